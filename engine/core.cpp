@@ -1,0 +1,146 @@
+#include "engine/core.h"
+
+#include "engine/physics.h"
+#include "engine/world.h"
+
+namespace eng {
+
+namespace {
+Affine localAffine(const Transform& t) {
+    const Orient& r = t.localRotation;
+    return {r.m00 * t.localScale.x, r.m01 * t.localScale.y, r.m10 * t.localScale.x,
+            r.m11 * t.localScale.y, t.localPosition.x, t.localPosition.y};
+}
+}  // namespace
+
+GameObject* Transform::parent() const { return resolveObject(owner->parent_); }
+
+Affine Transform::localToWorld() const {
+    Affine m = localAffine(*this);
+    for (GameObject* p = parent(); p; p = p->transform.parent()) m = localAffine(p->transform) * m;
+    return m;
+}
+
+Vec3 Transform::position() const {
+    GameObject* p = parent();
+    if (!p) return localPosition;
+    Vec2 w = p->transform.localToWorld().apply(localPosition.xy());
+    return {w.x, w.y, localPosition.z};
+}
+
+void Transform::setPosition(Vec3 pos) {
+    GameObject* p = parent();
+    if (!p) { localPosition = pos; return; }
+    Vec2 l = p->transform.localToWorld().inverse().apply(pos.xy());
+    localPosition = {l.x, l.y, pos.z};
+}
+
+Orient Transform::rotation() const {
+    GameObject* p = parent();
+    return p ? p->transform.rotation() * localRotation : localRotation;
+}
+
+void Transform::setRotation(Orient r) {
+    GameObject* p = parent();
+    localRotation = p ? p->transform.rotation().transposed() * r : r;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale;
+    for (GameObject* p = parent(); p; p = p->transform.parent()) {
+        s.x *= p->transform.localScale.x;
+        s.y *= p->transform.localScale.y;
+        s.z *= p->transform.localScale.z;
+    }
+    return s;
+}
+
+void Transform::translateLocal(Vec2 d) {
+    Vec2 w = rotation().apply(d);
+    Vec3 p = position();
+    setPosition({p.x + w.x, p.y + w.y, p.z});
+}
+
+void Transform::setParent(GameObject* np, bool keepWorld) {
+    Vec3 wp = position();
+    Orient wr = rotation();
+    if (GameObject* old = parent()) std::erase(old->children_, owner->id_);
+    owner->parent_ = np ? np->id_ : ObjId{};
+    if (np) np->children_.push_back(owner->id_);
+    if (keepWorld) { setPosition(wp); setRotation(wr); }
+}
+
+void Component::setEnabled(bool e) {
+    if (e && !enabled) {
+        enabled = true;
+        if (!owner_->isTemplate()) world().componentEnabled(*this);
+    } else {
+        enabled = e;
+    }
+}
+
+void Component::invoke(std::string name, double delay, std::function<void()> fn) {
+    world().schedule(*this, std::move(name), delay, 0, false, std::move(fn));
+}
+void Component::invokeRepeating(std::string name, double first, double period, std::function<void()> fn) {
+    world().schedule(*this, std::move(name), first, period, true, std::move(fn));
+}
+void Component::cancelInvoke() { world().cancelSchedules(*this); }
+void Component::cancelInvoke(std::string_view name) {
+    if (!name.empty()) world().cancelSchedules(*this, name);
+}
+bool Component::isInvoking(std::string_view name) const { return world().hasSchedule(*this, name); }
+
+RoutineHandle Component::startRoutine(std::string name, Routine r) {
+    return world().startRoutine(*this, std::move(name), std::move(r));
+}
+void Component::stopRoutine(RoutineHandle h) { world().stopRoutine(h); }
+void Component::stopRoutine(std::string_view name) {
+    if (!name.empty()) world().stopRoutines(*this, name);
+}
+void Component::stopAllRoutines() { world().stopRoutines(*this); }
+bool Component::isRunning(RoutineHandle h) const { return world().routineRunning(h); }
+
+void GameObject::setName(std::string n) {
+    std::string old = std::move(name_);
+    name_ = std::move(n);
+    if (!template_ && id_) world().nameChanged(*this, old);
+}
+
+bool GameObject::activeInHierarchy() const {
+    if (!active_ || template_) return false;
+    for (GameObject* p = transform.parent(); p; p = p->transform.parent())
+        if (!p->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool a) {
+    if (a == active_) return;
+    active_ = a;
+    if (a && !template_) world().objectActivated(*this);
+}
+
+GameObject* GameObject::child(std::string_view n) const {
+    for (ObjId c : children_)
+        if (GameObject* o = resolveObject(c); o && o->name() == n) return o;
+    return nullptr;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    c->index_ = int(components_.size());
+    c->started_ = false;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (!template_) {
+        World& w = world();
+        ref.addedTick_ = w.tickCount();
+        ref.execOrder_ = ref.executionOrder();
+        if (ref.enabled) w.componentEnabled(ref);
+        w.registerComponent(ref);
+    }
+    if (ref.wantsContacts()) listens_ = true;
+    return ref;
+}
+
+}  // namespace eng

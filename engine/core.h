@@ -1,0 +1,231 @@
+#pragma once
+// Objects, components, transforms and generational handles.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+using Json = nlohmann::ordered_json;
+
+class GameObject;
+class Component;
+class World;
+
+World& world();  // the running world (one at a time)
+
+// Generational handle of an object slot.
+struct ObjId {
+    uint32_t index = 0;
+    uint32_t gen = 0;  // 0 = empty
+    bool operator==(const ObjId&) const = default;
+    explicit operator bool() const { return gen != 0; }
+};
+
+GameObject* resolveObject(ObjId id);
+
+// Handle to an object (T = GameObject) or to one of its components. Reads as
+// empty once the object is destroyed; never dangles.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(ObjId obj, int comp) : obj_(obj), comp_(comp) {}
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
+    Ref(const Ref<U>& o) : obj_(o.objId()), comp_(o.compIndex()) {}
+
+    T* get() const;
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjId objId() const { return obj_; }
+    int compIndex() const { return comp_; }
+    bool operator==(const Ref& o) const { return obj_ == o.obj_ && comp_ == o.comp_; }
+    void reset() { obj_ = {}; comp_ = -1; }
+
+private:
+    ObjId obj_{};
+    int comp_ = -1;
+};
+
+using ObjRef = Ref<GameObject>;
+
+// Position, orientation and scale relative to the parent (or the world).
+class Transform {
+public:
+    Vec3 localPosition{};
+    Orient localRotation{};
+    Vec3 localScale{1, 1, 1};
+
+    GameObject* owner = nullptr;
+
+    // World-space accessors walk the parent chain.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Orient rotation() const;
+    void setRotation(Orient r);
+    Vec3 lossyScale() const;
+    Affine localToWorld() const;
+    Vec2 transformPoint(Vec2 local) const { return localToWorld().apply(local); }
+    Vec2 inverseTransformPoint(Vec2 worldPt) const { return localToWorld().inverse().apply(worldPt); }
+    // Turn about the own z axis (multiplies on the right).
+    void rotateZ(float degrees) { localRotation = localRotation * Orient::fromDegrees(degrees); }
+    // Move along the own axes; the rotation decides the direction, not the scale.
+    void translateLocal(Vec2 d);
+    GameObject* parent() const;
+    void setParent(GameObject* p, bool keepWorld = true);
+};
+
+class Component {
+public:
+    bool enabled = true;
+
+    Component() = default;
+    Component(const Component& o) : enabled(o.enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnTriggerEnter(ObjRef other) {}
+    virtual void OnTriggerExit(ObjRef other) {}
+    virtual void OnCollisionEnter(ObjRef other) {}
+    // Lower runs first among components starting or updating in one tick.
+    virtual int executionOrder() const { return 0; }
+    // Components that take part in contacts make their colliders listeners.
+    virtual bool wantsContacts() const { return false; }
+    // Inspectable components report a class name and their public fields.
+    virtual const char* typeName() const { return nullptr; }
+    virtual void fields(Json& out) const {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    void setEnabled(bool e);
+    template <class T = Component>
+    Ref<T> ref() const;
+
+    // Scheduled calls by name, in scaled game time.
+    void invoke(std::string name, double delay, std::function<void()> fn);
+    void invokeRepeating(std::string name, double first, double period, std::function<void()> fn);
+    void cancelInvoke();
+    void cancelInvoke(std::string_view name);
+    bool isInvoking(std::string_view name) const;
+
+    // Timed routines; the first part runs at once, up to its first wait.
+    RoutineHandle startRoutine(std::string name, Routine r);
+    void stopRoutine(RoutineHandle h);
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+    bool isRunning(RoutineHandle h) const;
+
+    // Engine bookkeeping.
+    GameObject* owner_ = nullptr;
+    int index_ = -1;
+    bool started_ = false;
+    uint64_t addedTick_ = 0;
+    int physIndex_ = -1;  // colliders only
+    int execOrder_ = 0;
+};
+
+// CRTP helper: gives clone() by copying every field.
+template <class D, class Base = Component>
+class ComponentT : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<D>(static_cast<const D&>(*this));
+    }
+};
+
+class GameObject {
+public:
+    Transform transform;
+
+    GameObject() { transform.owner = this; }
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n);
+    std::string tag = "Untagged";
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool a);
+    bool isTemplate() const { return template_; }
+    bool isDestroying() const { return destroyPending_; }
+
+    ObjRef ref() const { return ObjRef(id_, -1); }
+    ObjId id() const { return id_; }
+
+    template <class T, class... A>
+    T& add(A&&... args);
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
+    }
+    template <class T>
+    Ref<T> getRef() const {
+        for (auto& c : components_)
+            if (dynamic_cast<T*>(c.get())) return Ref<T>(id_, c->index_);
+        return {};
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<ObjId>& children() const { return children_; }
+    GameObject* child(std::string_view name) const;
+
+    // Engine bookkeeping.
+    Component& addComponent(std::unique_ptr<Component> c);
+    ObjId id_{};
+    ObjId parent_{};
+    std::vector<ObjId> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    bool active_ = true;
+    bool template_ = false;
+    bool destroyPending_ = false;
+    double destroyAt_ = std::numeric_limits<double>::infinity();
+    uint64_t createdTick_ = 0;
+    uint64_t serial_ = 0;
+    bool listens_ = false;
+};
+
+template <class T, class... A>
+T& GameObject::add(A&&... args) {
+    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
+}
+
+inline Transform& Component::transform() const { return owner_->transform; }
+
+template <class T>
+Ref<T> Component::ref() const {
+    return Ref<T>(owner_->id_, index_);
+}
+
+template <class T>
+T* Ref<T>::get() const {
+    GameObject* o = resolveObject(obj_);
+    if (!o) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return o;
+    } else {
+        if (comp_ < 0 || comp_ >= int(o->components_.size())) return nullptr;
+        return dynamic_cast<T*>(o->components_[size_t(comp_)].get());
+    }
+}
+
+}  // namespace eng

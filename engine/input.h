@@ -1,0 +1,56 @@
+#pragma once
+// Per-tick input. Live play and replays both feed InputFrames, so a replay can
+// never drift from what the player did.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+enum class Key : uint8_t {
+    None, Z, X, Enter, Escape, Space, Left, Right, Up, Down, W, A, S, D, F11,
+    PadA, PadB, PadStart, PadLeft, PadRight, PadUp, PadDown, Count
+};
+Key keyFromName(const std::string& name);
+const char* keyName(Key k);
+
+struct InputEvent {
+    enum Type : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, PadAxis, TapNoPos };
+    Type type;
+    float x = 0, y = 0;  // logical coordinates, or axis values for PadAxis
+    Key key = Key::None;
+};
+
+struct InputFrame {
+    std::vector<InputEvent> events;
+};
+
+class Input {
+public:
+    void begin(const InputFrame& f);
+
+    // A tap: the primary pointer went down this tick (or Z / Enter / Space).
+    bool tap() const { return tap_; }
+    // The pointer itself went down this tick, with a position.
+    bool pointerDown() const { return pointerDown_; }
+    bool pointerUp() const { return pointerUp_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    Vec2 pointer() const { return pointer_; }
+    bool keyPressed(Key k) const { return pressed_[size_t(k)]; }
+    bool keyHeld(Key k) const { return held_[size_t(k)]; }
+    Vec2 padAxis() const { return pad_; }
+    // Arrow keys and WASD as a normalised direction.
+    Vec2 keyAxis() const;
+    void reset();
+
+private:
+    bool tap_ = false, pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+    Vec2 pointer_{};
+    Vec2 pad_{};
+    std::array<bool, size_t(Key::Count)> pressed_{}, held_{};
+};
+
+}  // namespace eng

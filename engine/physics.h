@@ -1,0 +1,49 @@
+#pragma once
+// 2D colliders: box, circle and convex polygon, rotated and scaled with their
+// object. Only pairs where one side listens (a component that wants contacts)
+// are tested, so thousands of projectiles against one heart stay cheap.
+#include <vector>
+
+#include "engine/core.h"
+
+namespace eng {
+
+struct Shape {
+    // Either a convex polygon (count >= 3) or a circle (count == 0).
+    Vec2 pts[8];
+    int count = 0;
+    Vec2 center{};
+    float radius = 0;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    void computeBounds();
+};
+
+bool overlap(const Shape& a, const Shape& b);
+
+class Collider : public Component {
+public:
+    bool isTrigger = true;
+    Vec2 offset{};
+    virtual void worldShape(const Affine& m, Shape& out) const = 0;
+    void Start() override {}
+};
+
+class BoxCollider : public ComponentT<BoxCollider, Collider> {
+public:
+    Vec2 size{1, 1};
+    void worldShape(const Affine& m, Shape& out) const override;
+};
+
+class CircleCollider : public ComponentT<CircleCollider, Collider> {
+public:
+    float radius = 0.5f;
+    void worldShape(const Affine& m, Shape& out) const override;
+};
+
+class PolygonCollider : public ComponentT<PolygonCollider, Collider> {
+public:
+    std::vector<Vec2> points;  // convex, at most 8
+    void worldShape(const Affine& m, Shape& out) const override;
+};
+
+}  // namespace eng

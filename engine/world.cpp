@@ -1,0 +1,686 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+namespace {
+World* g_world = nullptr;
+}
+
+World& world() {
+    if (!g_world) throw std::logic_error("no world is running");
+    return *g_world;
+}
+
+GameObject* resolveObject(ObjId id) {
+    World* w = g_world;
+    if (!w || !id.gen || id.index >= w->slots_.size()) return nullptr;
+    const auto& s = w->slots_[id.index];
+    return s.gen == id.gen ? s.obj.get() : nullptr;
+}
+
+uint64_t currentTickForRoutines() { return world().tickCount(); }
+double currentTimeForRoutines() { return world().time(); }
+double currentRealTimeForRoutines() { return world().realTime(); }
+
+struct World::Scheduled {
+    uint64_t seq;
+    ObjId obj;
+    int comp;
+    std::string name;
+    double due;
+    double period;
+    bool repeat;
+    uint64_t madeTick;
+    uint64_t lastTick = 0;
+    std::function<void()> fn;
+    bool dead = false;
+};
+
+// ---- scene registry ---------------------------------------------------------
+
+void SceneRegistry::add(int index, std::string name, Builder b) {
+    entries_.push_back({index, std::move(name), std::move(b)});
+}
+const SceneRegistry::Entry* SceneRegistry::find(int index) const {
+    for (auto& e : entries_)
+        if (e.index == index && index >= 0) return &e;
+    return nullptr;
+}
+const SceneRegistry::Entry* SceneRegistry::find(const std::string& name) const {
+    for (auto& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+bool SceneRegistry::has(int index) const { return find(index) != nullptr; }
+bool SceneRegistry::has(const std::string& name) const { return find(name) != nullptr; }
+
+// ---- objects ----------------------------------------------------------------
+
+World::World(uint64_t seed) : random_(seed), looks_(seed ^ 0xA5A5A5A5ull) {
+    previous_ = g_world;
+    g_world = this;
+}
+
+World::~World() {
+    clearScene();
+    g_world = previous_;
+}
+
+void World::reseed(uint64_t seed) {
+    random_.reseed(seed);
+    looks_.reseed(seed ^ 0xA5A5A5A5ull);
+}
+
+GameObject& World::allocate(std::string name, bool isTemplate, GameObject* parent) {
+    uint32_t idx;
+    if (!free_.empty()) {
+        idx = free_.back();
+        free_.pop_back();
+    } else {
+        idx = uint32_t(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& s = slots_[idx];
+    if (++s.gen == 0) s.gen = 1;
+    s.obj = std::make_unique<GameObject>();
+    GameObject& o = *s.obj;
+    o.id_ = {idx, s.gen};
+    o.template_ = isTemplate;
+    o.name_ = std::move(name);
+    o.createdTick_ = tick_;
+    o.serial_ = nextSerial();
+    if (parent) {
+        o.parent_ = parent->id_;
+        parent->children_.push_back(o.id_);
+    }
+    if (!isTemplate) {
+        order_.push_back(o.id_);
+        ++liveCount_;
+        auto& v = byName_[o.name_];
+        if (v.size() >= 64 && v.size() == v.capacity())
+            std::erase_if(v, [](ObjId id) { return resolveObject(id) == nullptr; });
+        v.push_back(o.id_);
+    }
+    return o;
+}
+
+GameObject& World::create(std::string name, GameObject* parent) {
+    return allocate(std::move(name), parent && parent->isTemplate(), parent);
+}
+
+GameObject& World::createTemplate(std::string name, GameObject* parent) {
+    GameObject& o = allocate(std::move(name), true, parent);
+    o.active_ = false;
+    return o;
+}
+
+GameObject& World::copyTree(const GameObject& src, GameObject* parent, bool asTemplate) {
+    GameObject& o = allocate(src.name_, asTemplate, parent);
+    o.tag = src.tag;
+    o.active_ = src.template_ && !parent && !asTemplate ? true : src.active_;
+    o.transform.localPosition = src.transform.localPosition;
+    o.transform.localRotation = src.transform.localRotation;
+    o.transform.localScale = src.transform.localScale;
+    // Components first (so their start order follows the source), then children.
+    for (auto& c : src.components_) o.addComponent(c->clone());
+    for (ObjId cid : src.children_)
+        if (GameObject* c = resolveObject(cid)) copyTree(*c, &o, asTemplate);
+    return o;
+}
+
+GameObject& World::instantiate(const GameObject& source) {
+    GameObject& o = copyTree(source, nullptr, false);
+    std::string n = source.name_ + "(Clone)";
+    o.setName(std::move(n));
+    o.active_ = true;
+    if (!source.template_) o.active_ = source.active_;
+    return o;
+}
+
+GameObject& World::instantiate(const GameObject& source, Vec3 pos, Orient rot) {
+    GameObject& o = instantiate(source);
+    o.transform.localPosition = pos;
+    o.transform.localRotation = rot;
+    return o;
+}
+
+void World::destroy(GameObject& o) {
+    if (o.destroyPending_) return;
+    o.destroyPending_ = true;
+    destroyQueue_.push_back(o.id_);
+}
+
+void World::destroy(GameObject& o, double delay) {
+    if (delay <= 0) { destroy(o); return; }
+    double at = time_ + delay;
+    if (at < o.destroyAt_) o.destroyAt_ = at;
+}
+
+GameObject* World::get(ObjId id) const { return resolveObject(id); }
+
+GameObject* World::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    for (ObjId id : it->second) {
+        GameObject* o = resolveObject(id);
+        if (o && !o->template_ && o->name_ == name && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (ObjId id : order_)
+        if (GameObject* o = resolveObject(id); o && o->activeInHierarchy() && o->tag == tag) out.push_back(o);
+    return out;
+}
+
+std::vector<GameObject*> World::objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(liveCount_);
+    for (ObjId id : order_)
+        if (GameObject* o = resolveObject(id)) out.push_back(o);
+    return out;
+}
+
+void World::nameChanged(GameObject& o, const std::string& oldName) {
+    if (auto it = byName_.find(oldName); it != byName_.end()) std::erase(it->second, o.id_);
+    byName_[o.name_].push_back(o.id_);
+}
+
+void World::componentEnabled(Component& c) {
+    if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void World::objectActivated(GameObject& o) {
+    for (auto& c : o.components_)
+        if (c->enabled && !c->started_) pendingStart_.push_back(c.get());
+    for (ObjId cid : o.children_)
+        if (GameObject* ch = resolveObject(cid); ch && ch->active_) objectActivated(*ch);
+}
+
+void World::registerComponent(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        col->physIndex_ = int(colliders_.size());
+        colliders_.push_back(col);
+    }
+    if (dynamic_cast<Button*>(&c) || dynamic_cast<AnalogStick*>(&c)) uiComponents_.push_back(&c);
+    if (c.execOrder_ < 0) early_.push_back(&c);
+}
+
+void World::reallyDestroy(GameObject& o) {
+    for (ObjId cid : std::vector<ObjId>(o.children_))
+        if (GameObject* c = resolveObject(cid)) reallyDestroy(*c);
+    ObjId id = o.id_;
+    for (auto& r : routines_)
+        if (r.owner == id) r.dead = true;
+    for (auto& s : schedules_)
+        if (s->obj == id) s->dead = true;
+    for (auto& c : o.components_) {
+        if (c->physIndex_ >= 0) {
+            size_t i = size_t(c->physIndex_);
+            colliders_[i] = colliders_.back();
+            colliders_[i]->physIndex_ = int(i);
+            colliders_.pop_back();
+            c->physIndex_ = -1;
+        }
+        if (c->execOrder_ < 0) std::erase(early_, c.get());
+    }
+    std::erase_if(uiComponents_, [&](Component* c) { return c->owner_ == &o; });
+    if (!pendingStart_.empty())
+        std::erase_if(pendingStart_, [&](Component* c) { return c->owner_ == &o; });
+    if (GameObject* p = resolveObject(o.parent_)) std::erase(p->children_, id);
+    // Routines hold frames that may point at this object's components: end them first.
+    for (auto& r : routines_)
+        if (r.owner == id && r.h) { r.h.destroy(); r.h = {}; }
+    if (!o.template_) --liveCount_;
+    if (pressedButtonObj_ == id) pressedButtonObj_ = {};
+    Slot& s = slots_[id.index];
+    std::unique_ptr<GameObject> dying = std::move(s.obj);
+    free_.push_back(id.index);
+    dying.reset();
+}
+
+// ---- tick -------------------------------------------------------------------
+
+void World::tick(const InputFrame& in) {
+    ++tick_;
+    time_ += kTickSeconds * double(timeScale_);
+    realTime_ += kTickSeconds;
+    input_.begin(in);  // 1. input
+    runUi();
+    runPhysics();        // 2. contacts
+    runStarts();         // 3. Start
+    runUpdates();        // 4. Update
+    runSchedules();      // 5. scheduled calls
+    runRoutines(false);  // 6. routines
+    endOfTick();         // 7. end of frame, destruction, scene load
+}
+
+void World::runStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> ready, later;
+    for (Component* c : pendingStart_) {
+        if (c->started_ || !c->enabled) continue;
+        GameObject& o = *c->owner_;
+        if (o.createdTick_ >= tick_ || c->addedTick_ >= tick_) { later.push_back(c); continue; }
+        if (!o.activeInHierarchy()) continue;
+        ready.push_back(c);
+    }
+    pendingStart_ = std::move(later);
+    std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+        int oa = a->executionOrder(), ob = b->executionOrder();
+        if (oa != ob) return oa < ob;
+        if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
+        return a->index_ < b->index_;
+    });
+    // Starting can destroy nothing at once, but can enable others: they wait a tick.
+    std::vector<ObjId> ids;
+    std::vector<int> comps;
+    for (Component* c : ready) { ids.push_back(c->owner_->id_); comps.push_back(c->index_); }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        GameObject* o = resolveObject(ids[i]);
+        if (!o) continue;
+        Component* c = o->components_[size_t(comps[i])].get();
+        if (c->started_ || !c->enabled) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::runUpdates() {
+    auto eligible = [this](Component* c) {
+        GameObject* o = c->owner_;
+        return c->enabled && c->started_ && c->addedTick_ < tick_ && o->createdTick_ < tick_ &&
+               o->activeInHierarchy();
+    };
+    // Components that asked to run first (input controls) go before the rest.
+    if (!early_.empty()) {
+        std::vector<Component*> early(early_);
+        std::stable_sort(early.begin(), early.end(),
+                         [](Component* a, Component* b) { return a->execOrder_ < b->execOrder_; });
+        for (Component* c : early) {
+            Ref<Component> r(c->owner_->id_, c->index_);
+            if (r && eligible(c)) c->Update();
+        }
+    }
+    size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* o = resolveObject(order_[i]);
+        if (!o || o->createdTick_ >= tick_ || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->enabled || !c->started_ || c->addedTick_ >= tick_ || c->execOrder_ < 0) continue;
+            c->Update();
+            // Update may have deactivated the object; the rest of it waits.
+            if (!o->activeInHierarchy()) break;
+        }
+    }
+}
+
+namespace {
+double dueEpsilon(double dt) { return std::min(1e-7, dt * 0.01); }
+}  // namespace
+
+void World::schedule(Component& c, std::string name, double delay, double period, bool repeat,
+                     std::function<void()> fn) {
+    auto s = std::make_unique<Scheduled>();
+    s->seq = ++scheduleSeq_;
+    s->obj = c.owner_->id_;
+    s->comp = c.index_;
+    s->name = std::move(name);
+    s->due = time_ + delay;
+    s->period = period;
+    s->repeat = repeat;
+    s->madeTick = tick_;
+    s->fn = std::move(fn);
+    schedules_.push_back(std::move(s));
+}
+
+void World::cancelSchedules(const Component& c, std::string_view name) {
+    for (auto& s : schedules_)
+        if (s->obj == c.owner_->id_ && s->comp == c.index_ && (name.empty() || s->name == name)) s->dead = true;
+}
+
+bool World::hasSchedule(const Component& c, std::string_view name) const {
+    for (auto& s : schedules_)
+        if (!s->dead && s->obj == c.owner_->id_ && s->comp == c.index_ && (name.empty() || s->name == name))
+            return true;
+    return false;
+}
+
+void World::runSchedules() {
+    double eps = dueEpsilon(kTickSeconds * timeScale_);
+    std::vector<Scheduled*> due;
+    for (auto& s : schedules_)
+        if (!s->dead && s->madeTick < tick_ && s->lastTick < tick_ && s->due <= time_ + eps) due.push_back(s.get());
+    std::sort(due.begin(), due.end(), [](Scheduled* a, Scheduled* b) {
+        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+    });
+    for (Scheduled* s : due) {
+        if (s->dead) continue;
+        if (!resolveObject(s->obj)) { s->dead = true; continue; }
+        s->lastTick = tick_;
+        if (s->repeat) s->due = s->period > 0 ? s->due + s->period : time_;
+        else s->dead = true;
+        std::function<void()> fn = s->fn;  // the call may cancel (and so clear) its own entry
+        fn();
+    }
+    std::erase_if(schedules_, [](const std::unique_ptr<Scheduled>& s) { return s->dead; });
+}
+
+RoutineHandle World::startRoutine(Component& c, std::string name, Routine r) {
+    Routine::Handle h = r.release();
+    if (!h) return {};
+    uint64_t id = ++routineSeq_;
+    routines_.push_back({id, c.owner_->id_, c.index_, std::move(name), h, tick_, false});
+    h.resume();
+    if (h.done()) {
+        for (auto& e : routines_)
+            if (e.id == id) e.dead = true;
+        return {id};
+    }
+    return {id};
+}
+
+void World::stopRoutine(RoutineHandle h) {
+    for (auto& r : routines_)
+        if (r.id == h.id) r.dead = true;
+}
+
+void World::stopRoutines(const Component& c, std::string_view name) {
+    for (auto& r : routines_)
+        if (r.owner == c.owner_->id_ && r.comp == c.index_ && (name.empty() || r.name == name)) r.dead = true;
+}
+
+bool World::routineRunning(RoutineHandle h) const {
+    for (auto& r : routines_)
+        if (r.id == h.id) return !r.dead;
+    return false;
+}
+
+void World::resume(RoutineEntry& r) {
+    Routine::Handle h = r.h;
+    uint64_t id = r.id;
+    h.promise().wait.kind = WaitKind::None;
+    h.resume();
+    if (h.done())
+        for (auto& e : routines_)
+            if (e.id == id) e.dead = true;
+}
+
+void World::runRoutines(bool endFrame) {
+    double eps = dueEpsilon(kTickSeconds * timeScale_);
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].dead || !routines_[i].h) continue;
+        if (!resolveObject(routines_[i].owner)) { routines_[i].dead = true; continue; }
+        const WaitState& w = routines_[i].h.promise().wait;
+        bool ready = false;
+        if (endFrame) {
+            ready = w.kind == WaitKind::EndOfFrame;
+        } else if (w.tick < tick_) {
+            switch (w.kind) {
+            case WaitKind::Seconds: ready = w.due <= time_ + eps; break;
+            case WaitKind::Realtime: ready = w.due <= realTime_ + 1e-9; break;
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::Until: ready = w.cond && w.cond(); break;
+            default: break;
+            }
+        }
+        if (ready && !routines_[i].dead) resume(routines_[i]);
+    }
+}
+
+void World::endOfTick() {
+    runRoutines(true);
+    // Timed destructions that fell due.
+    double eps = dueEpsilon(kTickSeconds * timeScale_);
+    for (ObjId id : order_)
+        if (GameObject* o = resolveObject(id); o && o->destroyAt_ <= time_ + eps) destroy(*o);
+    while (!destroyQueue_.empty()) {
+        std::vector<ObjId> q;
+        q.swap(destroyQueue_);
+        for (ObjId id : q)
+            if (GameObject* o = resolveObject(id)) reallyDestroy(*o);
+    }
+    if (order_.size() > 64 && order_.size() > 2 * liveCount_ + 16)
+        std::erase_if(order_, [](ObjId id) { return resolveObject(id) == nullptr; });
+    // Finished routines.
+    for (auto& r : routines_)
+        if (r.dead && r.h) { r.h.destroy(); r.h = {}; }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead || !r.h; });
+    if (pendingScene_) {
+        auto req = *pendingScene_;
+        pendingScene_.reset();
+        const SceneRegistry::Entry* e = req.first >= 0 ? scenes_.find(req.first) : scenes_.find(req.second);
+        if (e) doLoad(*e);
+        else logLine("scene not found: " + (req.first >= 0 ? std::to_string(req.first) : req.second));
+    }
+}
+
+// ---- physics ----------------------------------------------------------------
+
+namespace {
+bool colliderLive(const Collider* c) {
+    return c->enabled && c->owner_->activeInHierarchy() && !c->owner_->isDestroying();
+}
+World::ContactKey contactKey(ObjId a, int ca, ObjId b, int cb) { return {a, b, ca, cb}; }
+}  // namespace
+
+void World::runPhysics() {
+    struct Event { ObjId a; ObjId b; int kind; };  // 0 trigger enter, 1 trigger exit, 2 collision enter
+    std::vector<Event> events;
+    std::vector<Collider*> listeners;
+    for (Collider* c : colliders_)
+        if (c->owner_->listens_ && colliderLive(c)) listeners.push_back(c);
+    Shape sl, sc;
+    for (Collider* l : listeners) {
+        l->worldShape(l->owner_->transform.localToWorld(), sl);
+        for (Collider* c : colliders_) {
+            if (c->owner_ == l->owner_ || !colliderLive(c)) continue;
+            // The other side may listen too: test each pair once.
+            if (c->owner_->listens_ && c->owner_->serial_ < l->owner_->serial_) continue;
+            c->worldShape(c->owner_->transform.localToWorld(), sc);
+            if (!overlap(sl, sc)) continue;
+            ObjId a = l->owner_->id_, b = c->owner_->id_;
+            World::ContactKey key = contactKey(a, l->index_, b, c->index_);
+            auto it = contacts_.find(key);
+            if (it == contacts_.end()) {
+                bool trig = l->isTrigger || c->isTrigger;
+                contacts_[key] = {a, b, l->index_, c->index_, trig, tick_};
+                events.push_back({a, b, trig ? 0 : 2});
+            } else {
+                it->second.seenTick = tick_;
+            }
+        }
+    }
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        if (it->second.seenTick == tick_) { ++it; continue; }
+        GameObject* a = resolveObject(it->second.a);
+        GameObject* b = resolveObject(it->second.b);
+        // Disabled or destroyed colliders end their contacts silently; a real
+        // separation of two live colliders reports an exit.
+        bool liveA = a && colliderLive(static_cast<Collider*>(a->components_[size_t(it->second.ca)].get()));
+        bool liveB = b && colliderLive(static_cast<Collider*>(b->components_[size_t(it->second.cb)].get()));
+        if (liveA && liveB && it->second.trigger) events.push_back({it->second.a, it->second.b, 1});
+        it = contacts_.erase(it);
+    }
+    for (const Event& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            ObjId self = side == 0 ? e.a : e.b, other = side == 0 ? e.b : e.a;
+            GameObject* o = resolveObject(self);
+            if (!o) continue;
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                if (e.kind == 0) c->OnTriggerEnter(ObjRef(other, -1));
+                else if (e.kind == 1) c->OnTriggerExit(ObjRef(other, -1));
+                else c->OnCollisionEnter(ObjRef(other, -1));
+                if (!resolveObject(self)) break;
+            }
+        }
+    }
+}
+
+// ---- UI: buttons fire on release inside, keyboard focus ---------------------
+
+namespace {
+bool buttonLive(Button* b) {
+    return b && b->enabled && b->interactable && b->owner_->activeInHierarchy();
+}
+bool inside(GameObject& o, Vec2 p) {
+    UIRect* r = o.get<UIRect>();
+    Vec2 size = r ? r->size : Vec2{0, 0};
+    Vec3 s = o.transform.lossyScale();
+    Vec3 c = o.transform.position();
+    return std::fabs(p.x - c.x) <= size.x * std::fabs(s.x) / 2 && std::fabs(p.y - c.y) <= size.y * std::fabs(s.y) / 2;
+}
+int canvasOrder(GameObject& o) {
+    UIRect* r = o.get<UIRect>();
+    return r ? r->canvasOrder : 0;
+}
+}  // namespace
+
+Button* World::focusedButton() const {
+    GameObject* o = resolveObject(focusObj_);
+    if (!o || focusComp_ < 0 || size_t(focusComp_) >= o->components_.size()) return nullptr;
+    auto* b = dynamic_cast<Button*>(o->components_[size_t(focusComp_)].get());
+    return buttonLive(b) ? b : nullptr;
+}
+
+void World::setFocus(Button* b) {
+    if (!b) { focusObj_ = {}; focusComp_ = -1; return; }
+    focusObj_ = b->owner_->id_;
+    focusComp_ = b->index_;
+}
+
+void World::runUi() {
+    std::vector<Button*> buttons;
+    bool stickShown = false;
+    for (Component* c : uiComponents_) {
+        if (!c->owner_->activeInHierarchy()) continue;
+        if (auto* b = dynamic_cast<Button*>(c); buttonLive(b)) buttons.push_back(b);
+        else if (auto* s = dynamic_cast<AnalogStick*>(c); s && s->enabled) stickShown = true;
+    }
+    // Creation order, so ties on the canvas go to the later (upper) button.
+    std::sort(buttons.begin(), buttons.end(),
+              [](Button* a, Button* b) { return a->owner_->serial_ < b->owner_->serial_; });
+    if (input_.pointerDown()) {
+        Button* top = nullptr;
+        for (Button* b : buttons)
+            if (inside(*b->owner_, input_.pointer()) &&
+                (!top || canvasOrder(*b->owner_) >= canvasOrder(*top->owner_)))
+                top = b;
+        pressedButtonObj_ = top ? top->owner_->id_ : ObjId{};
+        pressedButtonComp_ = top ? top->index_ : -1;
+        if (top) focusVisible_ = false;
+    }
+    if (input_.pointerUp()) {
+        GameObject* o = resolveObject(pressedButtonObj_);
+        pressedButtonObj_ = {};
+        if (o && size_t(pressedButtonComp_) < o->components_.size()) {
+            auto* b = dynamic_cast<Button*>(o->components_[size_t(pressedButtonComp_)].get());
+            if (buttonLive(b) && inside(*o, input_.pointer())) b->click();
+        }
+    }
+    if (stickShown || buttons.empty()) return;
+    Vec2 dir{};
+    if (input_.keyPressed(Key::Left) || input_.keyPressed(Key::PadLeft)) dir = {-1, 0};
+    if (input_.keyPressed(Key::Right) || input_.keyPressed(Key::PadRight)) dir = {1, 0};
+    if (input_.keyPressed(Key::Up) || input_.keyPressed(Key::PadUp)) dir = {0, 1};
+    if (input_.keyPressed(Key::Down) || input_.keyPressed(Key::PadDown)) dir = {0, -1};
+    Button* f = focusedButton();
+    if (f && !f->focusable) f = nullptr;
+    if (dir.x != 0 || dir.y != 0) {
+        focusVisible_ = true;
+        if (!f) {
+            // Start at the top-left-most button.
+            Button* best = nullptr;
+            for (Button* b : buttons) {
+                if (!b->focusable) continue;
+                Vec3 p = b->owner_->transform.position();
+                if (!best) { best = b; continue; }
+                Vec3 q = best->owner_->transform.position();
+                if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) best = b;
+            }
+            setFocus(best);
+        } else {
+            Vec3 from = f->owner_->transform.position();
+            Button* best = nullptr;
+            float bestScore = 1e30f;
+            for (Button* b : buttons) {
+                if (b == f || !b->focusable) continue;
+                Vec3 p = b->owner_->transform.position();
+                Vec2 d{p.x - from.x, p.y - from.y};
+                float along = d.dot(dir);
+                if (along <= 1) continue;
+                float across = std::fabs(d.x * dir.y - d.y * dir.x);
+                float score = along + across * 2;
+                if (score < bestScore) { bestScore = score; best = b; }
+            }
+            if (best) setFocus(best);
+        }
+    }
+    f = focusedButton();
+    if (f && focusVisible_ &&
+        (input_.keyPressed(Key::Enter) || input_.keyPressed(Key::Z) || input_.keyPressed(Key::PadA)))
+        f->click();
+}
+
+// ---- scenes -----------------------------------------------------------------
+
+void World::loadScene(int index) { pendingScene_ = std::make_pair(index, std::string()); }
+void World::loadScene(const std::string& name) { pendingScene_ = std::make_pair(-1, name); }
+
+void World::loadSceneNow(int index) {
+    if (auto* e = scenes_.find(index)) doLoad(*e);
+    else throw std::runtime_error("no scene with build index " + std::to_string(index));
+}
+void World::loadSceneNow(const std::string& name) {
+    if (auto* e = scenes_.find(name)) doLoad(*e);
+    else throw std::runtime_error("no scene named " + name);
+}
+
+void World::clearScene() {
+    for (auto& r : routines_)
+        if (r.h) { r.h.destroy(); r.h = {}; }
+    routines_.clear();
+    schedules_.clear();
+    contacts_.clear();
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    for (auto& s : slots_) {
+        if (!s.obj) continue;
+        std::unique_ptr<GameObject> o = std::move(s.obj);
+        o.reset();
+    }
+    free_.clear();
+    for (uint32_t i = uint32_t(slots_.size()); i-- > 0;) free_.push_back(i);
+    colliders_.clear();
+    uiComponents_.clear();
+    early_.clear();
+    order_.clear();
+    byName_.clear();
+    liveCount_ = 0;
+    focusObj_ = {};
+    pressedButtonObj_ = {};
+    focusVisible_ = false;
+}
+
+void World::doLoad(const SceneRegistry::Entry& e) {
+    clearScene();
+    sceneName_ = e.name;
+    sceneIndex_ = e.index;
+    e.build(*this);
+    if (onSceneLoaded) onSceneLoaded(*this);
+}
+
+}  // namespace eng
