@@ -1,0 +1,76 @@
+#pragma once
+// Local stand-ins for the outside services: game services (achievements,
+// leaderboards) and rewarded videos. Reports are fire-and-forget.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class GameServices {
+public:
+    struct Unlock { std::string id; std::string date; };  // date: ISO 8601, UTC
+    struct Entry { int64_t score; std::string date; };
+
+    // Persisted as JSON at `path` (same durability as the preferences store).
+    void open(const std::string& path);
+    void openMemory();
+
+    void Activate();
+    void SignIn(const std::function<void(bool)>& done);
+    void SignOut();
+    bool signedIn() const { return signedIn_; }
+    // Unlocks once; later reports change nothing.
+    void ReportProgress(const std::string& id, double progress, const std::function<void(bool)>& done = {});
+    // Keeps the ten best scores per board, best first.
+    void ReportScore(int64_t score, const std::string& board, const std::function<void(bool)>& done = {});
+    // The views (in-game screens, built by the main menu).
+    void ShowAchievementsUI();
+    void ShowLeaderboardUI();
+    std::function<void()> onShowAchievements, onShowLeaderboards;
+
+    const std::vector<Unlock>& unlocked() const { return unlocked_; }
+    bool isUnlocked(const std::string& id) const;
+    std::vector<Entry> board(const std::string& id) const;
+    std::vector<std::string> boards() const;
+    // Dates come from here so tests can pin them.
+    std::function<std::string()> clock;
+
+private:
+    void save() const;
+    std::string path_;
+    bool signedIn_ = false;
+    std::vector<Unlock> unlocked_;
+    std::vector<std::pair<std::string, std::vector<Entry>>> boards_;
+};
+
+// Rewarded videos. Providers: "none" (never ready) and "intermission" (always
+// ready: a short full-screen break, skippable after two seconds).
+class Ads {
+public:
+    void setProvider(const std::string& name);  // unknown names fall back to "intermission"
+    const std::string& provider() const { return provider_; }
+    void Initialize(const std::string& gameId, bool testMode);
+    bool IsReady(const std::string& placement) const;
+    // Starts the video and returns at once; callers never wait.
+    void Show(const std::string& placement);
+    int shown() const { return shown_; }
+    const std::string& lastPlacement() const { return last_; }
+    bool initialized() const { return initialized_; }
+
+private:
+    std::string provider_ = "intermission";
+    std::string gameId_, last_;
+    bool initialized_ = false;
+    int shown_ = 0;
+};
+
+GameServices& services();
+Ads& ads();
+
+// The one debug line written when a video cannot be shown.
+inline constexpr const char* kVideoNotReady =
+    "Rewarded video is not ready at the moment! Please try again later!";
+
+}  // namespace game

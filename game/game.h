@@ -1,0 +1,28 @@
+#pragma once
+// What the program needs of the game: start-up, the scene registry and the
+// game's part of the state dump.
+#include <string>
+
+#include "engine/core.h"
+#include "engine/world.h"
+
+namespace game {
+
+struct Config {
+    std::string dataDir;         // settings, services and records; empty: in memory only
+    std::string adsProvider;     // "none" or "intermission"; empty: the stored or default choice
+    bool debug = false;          // shows the story battle's debug panel
+};
+
+// Opens the store and services, loads sprites and synthesises sounds. Safe to call again.
+void init(const Config& cfg);
+const Config& config();
+// Registers every scene by build index and name.
+void registerScenes(eng::SceneRegistry& reg);
+// The scene a plain start opens.
+std::string defaultScene();
+// Adds "prefs", "achievements", "scores" and "sounds" to a dump; sounds played
+// since the previous dump are listed once.
+void dumpExtra(eng::Json& out);
+
+}  // namespace game
