@@ -65,6 +65,8 @@ bool SceneRegistry::has(const std::string& name) const { return find(name) != nu
 // ---- objects ----------------------------------------------------------------
 
 World::World(uint64_t seed) : random_(seed), looks_(seed ^ 0xA5A5A5A5ull) {
+    static uint64_t serials = 0;
+    worldSerial_ = ++serials;
     previous_ = g_world;
     g_world = this;
 }
@@ -104,7 +106,7 @@ GameObject& World::allocate(std::string name, bool isTemplate, GameObject* paren
     if (!isTemplate) {
         order_.push_back(o.id_);
         ++liveCount_;
-        auto& v = byName_[o.name_];
+        auto& v = nameLists_[nameId(o.name_)];
         if (v.size() >= 64 && v.size() == v.capacity())
             std::erase_if(v, [](ObjId id) { return resolveObject(id) == nullptr; });
         v.push_back(o.id_);
@@ -166,10 +168,31 @@ void World::destroy(GameObject& o, double delay) {
 
 GameObject* World::get(ObjId id) const { return resolveObject(id); }
 
+uint32_t World::nameId(const std::string& name) const {
+    auto it = nameIds_.find(name);
+    if (it != nameIds_.end()) return it->second;
+    uint32_t id = uint32_t(nameLists_.size());
+    nameIds_.emplace(name, id);
+    nameLists_.emplace_back();
+    return id;
+}
+
+GameObject* World::find(const Name& name) const {
+    if (name.world != worldSerial_) {
+        name.id = nameId(name.text);
+        name.world = worldSerial_;
+    }
+    return findInList(name.id, name.text);
+}
+
 GameObject* World::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
-    for (ObjId id : it->second) {
+    auto it = nameIds_.find(std::string(name));
+    if (it == nameIds_.end()) return nullptr;
+    return findInList(it->second, name);
+}
+
+GameObject* World::findInList(uint32_t listId, std::string_view name) const {
+    for (ObjId id : nameLists_[listId]) {
         GameObject* o = resolveObject(id);
         if (o && !o->template_ && o->name_ == name && o->activeInHierarchy()) return o;
     }
@@ -192,8 +215,8 @@ std::vector<GameObject*> World::objects() const {
 }
 
 void World::nameChanged(GameObject& o, const std::string& oldName) {
-    if (auto it = byName_.find(oldName); it != byName_.end()) std::erase(it->second, o.id_);
-    byName_[o.name_].push_back(o.id_);
+    if (auto it = nameIds_.find(oldName); it != nameIds_.end()) std::erase(nameLists_[it->second], o.id_);
+    nameLists_[nameId(o.name_)].push_back(o.id_);
 }
 
 void World::componentEnabled(Component& c) {
@@ -668,7 +691,7 @@ void World::clearScene() {
     uiComponents_.clear();
     early_.clear();
     order_.clear();
-    byName_.clear();
+    for (auto& l : nameLists_) l.clear();
     liveCount_ = 0;
     focusObj_ = {};
     pressedButtonObj_ = {};

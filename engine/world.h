@@ -54,6 +54,14 @@ public:
     void destroy(GameObject& o);
     void destroy(GameObject& o, double delay);
     GameObject* find(std::string_view name) const;  // active objects only
+    // Interned name for lookups made every frame by many objects.
+    struct Name {
+        explicit Name(std::string n) : text(std::move(n)) {}
+        std::string text;
+        mutable uint64_t world = 0;
+        mutable uint32_t id = 0;
+    };
+    GameObject* find(const Name& name) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* get(ObjId id) const;
     // Live objects in creation order.
@@ -166,7 +174,11 @@ private:
     std::vector<uint32_t> free_;
     std::vector<ObjId> order_;  // creation order, compacted lazily
     size_t liveCount_ = 0;
-    std::unordered_map<std::string, std::vector<ObjId>> byName_;
+    uint32_t nameId(const std::string& name) const;
+    GameObject* findInList(uint32_t id, std::string_view name) const;
+    mutable std::unordered_map<std::string, uint32_t> nameIds_;
+    mutable std::vector<std::vector<ObjId>> nameLists_;
+    uint64_t worldSerial_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Collider*> colliders_;
     std::vector<ObjId> destroyQueue_;

@@ -1,0 +1,131 @@
+#include "game/heart/heart_controller.h"
+
+#include <algorithm>
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/world.h"
+
+namespace game {
+
+namespace {
+const eng::World::Name kCanvas("Canvas"), kTop("1st"), kLeft("2st"), kBottom("3st"), kRight("4st");
+}
+
+HpOwner* HeartController::owner(const eng::Ref<eng::Component>& r) {
+    return dynamic_cast<HpOwner*>(r.get());
+}
+
+void HeartController::Start() {
+    eng::GameObject* canvas = eng::world().find(kCanvas);
+    if (!canvas) return;
+    for (auto& c : canvas->components()) {
+        if (!dynamic_cast<HpOwner*>(c.get())) continue;
+        if (IsArena) Can = c->ref();
+        else Canvas = c->ref();
+        break;
+    }
+}
+
+void HeartController::readWalls() {
+    eng::World& w = eng::world();
+    if (auto* o = w.find(kTop)) Walls[0] = o->transform.position().y;
+    if (auto* o = w.find(kLeft)) Walls[1] = o->transform.position().x;
+    if (auto* o = w.find(kBottom)) Walls[2] = o->transform.position().y;
+    if (auto* o = w.find(kRight)) Walls[3] = o->transform.position().x;
+}
+
+void HeartController::step(eng::Vec2 axes) {
+    float dt = eng::world().deltaTime();
+    transform().translateLocal(eng::Vec2{axes.x, axes.y} * (dt * speed));
+    eng::Vec3 lp = transform().localPosition;
+    // The limits are world values applied to the local position: the heart is
+    // placed so that the two coincide.
+    float x = std::clamp(lp.x, std::min(Walls[1], Walls[3]), std::max(Walls[1], Walls[3]));
+    float y = std::clamp(lp.y, std::min(Walls[2], Walls[0]), std::max(Walls[2], Walls[0]));
+    transform().localPosition = {x, y, 0};
+    if (speed < 200) speed += 1.5f;
+}
+
+void HeartController::Update() {
+    readWalls();
+    eng::Vec2 axes = Knob ? Knob->value() : eng::Vec2{};
+    step(axes);
+    ForCvet = axes;
+}
+
+void HeartController::Move(eng::Vec2 dir) { step(dir); }
+
+void HeartController::OnTriggerEnter(eng::ObjRef otherRef) {
+    eng::GameObject* other = otherRef.get();
+    if (!other) return;
+    const std::string& t = other->tag;
+    bool blue = t == "BlueAttack" && ForCvet.x != 0 && ForCvet.y != 0;
+    bool orange = t == "OrangeAttack" && ForCvet.x == 0 && ForCvet.y == 0;
+    if (!(t == "enemy" || blue || orange || t == "Special" || t == "Heavy" || t == "Low")) return;
+
+    if (Mode == 2)
+        if (auto* p = dynamic_cast<HitPenalty*>(SC.get())) p->StartIsDmged();
+
+    HpOwner* story = owner(Canvas);
+    if (!UnDMG) {
+        if (!IsArena && story) story->Hp -= story->extraDamagePerHit();
+        if (blue) DmgIs = 2;
+        else if (orange) DmgIs = 2;
+        else if (t == "Special") {
+            HpOwner* h = story ? story : owner(IsArena ? Can : Acan);
+            DmgIs = (h && h->Hp >= 7) ? 6 : 1;
+        } else if (t == "enemy") DmgIs = 2;
+        else if (t == "Heavy") DmgIs = 3;
+        else if (t == "Low") DmgIs = 1;
+    }
+    if (Sd) Sd->SoundPlay(19);
+    invoke("Unstoppable", 1.0, [this] { Unstoppable(); });
+    if (auto* col = gameObject().get<eng::PolygonCollider>()) col->enabled = false;
+    UnDMG = true;
+    switch (Mode) {
+    case 2:
+        if (HpOwner* h = owner(Acan)) { h->Hp -= DmgIs; h->HpChanged(); }
+        break;
+    case 1:
+        if (HpOwner* h = owner(Can)) h->Hp -= DmgIs;
+        break;
+    case 0:
+        if (story) { story->Hp -= DmgIs; story->HpChanged(); }
+        break;
+    default: break;
+    }
+    DmgIs = 0;
+    if (auto* an = gameObject().get<eng::Animator>()) an->setBool("IsHit", true);
+}
+
+void HeartController::Unstoppable() {
+    if (auto* an = gameObject().get<eng::Animator>()) an->setBool("IsHit", false);
+    UnDMG = false;
+    if (auto* col = gameObject().get<eng::PolygonCollider>()) col->setEnabled(true);
+}
+
+void HeartController::fields(eng::Json& out) const {
+    out["Mode"] = Mode;
+    out["ForCvet"] = {ForCvet.x, ForCvet.y};
+    out["UnDMG"] = UnDMG;
+    out["speed"] = speed;
+    out["IsArena"] = IsArena;
+    out["DmgIs"] = DmgIs;
+}
+
+void JyosikContr::Update() {
+    const eng::Input& in = eng::world().input();
+    if (!in.pointerDown() || in.pointer().x <= 66) return;
+    if (eng::GameObject* o = Obj.get()) o->transform.setPosition({in.pointer().x, in.pointer().y, 0});
+}
+
+void rearmStick(eng::AnalogStick* knob, eng::GameObject* jostik) {
+    if (knob) knob->setValue({0, 0});
+    if (!jostik) return;
+    jostik->setActive(true);
+    jostik->transform.setPosition(kStickRest);
+    if (auto* j = jostik->get<JyosikContr>()) j->setEnabled(true);
+}
+
+}  // namespace game

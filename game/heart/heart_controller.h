@@ -1,0 +1,61 @@
+#pragma once
+// The player's heart: moves inside the box under the stick, takes hits by the
+// projectile's tag, is invulnerable for a second after each counted hit.
+#include "engine/core.h"
+#include "engine/ui.h"
+#include "game/heart/audio_managare.h"
+#include "game/heart/hp_owner.h"
+
+namespace game {
+
+class HeartController : public eng::ComponentT<HeartController> {
+public:
+    int Mode = 0;                   // 0 story battle, 1 timed arena, 2 wave arena
+    eng::Vec2 ForCvet{};            // stick axes read last frame
+    bool UnDMG = false;
+    float speed = 140;
+    float Walls[4] = {0, 0, 0, 0};  // top y, left x, bottom y, right x
+    eng::Ref<eng::Component> Canvas;  // story battle controller
+    eng::Ref<eng::AnalogStick> Knob;
+    eng::Ref<AudioManagare> Sd;
+    eng::Ref<eng::Component> Can;   // timed arena controller
+    eng::Ref<eng::Component> Acan;  // wave arena controller
+    eng::Ref<eng::Component> SC;    // wave arena score counter
+    bool IsArena = false;
+    bool IsNewArena = false;
+    int DmgIs = 0;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(eng::ObjRef other) override;
+    bool wantsContacts() const override { return true; }
+    const char* typeName() const override { return "HeartController"; }
+    void fields(eng::Json& out) const override;
+
+    void Move(eng::Vec2 dir);
+    void SpeedStart() { speed = 140; }
+    void Unstoppable();
+
+private:
+    void step(eng::Vec2 axes);
+    void readWalls();
+    static HpOwner* owner(const eng::Ref<eng::Component>& r);
+};
+
+// The dynamic stick of the story battle: jumps under a press right of x 66.
+class JyosikContr : public eng::ComponentT<JyosikContr> {
+public:
+    eng::Vec2 pos{};
+    eng::ObjRef Obj;
+    void Update() override;
+    int executionOrder() const override { return -200; }  // before the stick reads the drag
+};
+
+// Where a re-armed stick waits until the player's thumb moves it.
+inline constexpr eng::Vec3 kStickRest{90, 70, 0};
+
+// The re-arm step the story battle makes one second after each attack start:
+// stick value reset, stick object shown at its rest place, the jump enabled.
+void rearmStick(eng::AnalogStick* knob, eng::GameObject* jostik);
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The recipe of every sound index and of every music loop.
+#include <string>
+#include <vector>
+
+#include "engine/synth.h"
+
+namespace game {
+
+constexpr int kSoundCount = 36;
+
+// Empty recipe outside 0..kSoundCount-1.
+eng::synth::Recipe soundRecipe(int index);
+// "sfx00".."sfx35": the clip name of a sound index.
+std::string soundClipName(int index);
+
+// The voice blip a speaker plays per typed character and the blip that ends its line
+// (the same index for speakers without a separate end).
+struct SpeakerBlips {
+    const char* speaker;
+    int voice;
+    int end;
+};
+const std::vector<SpeakerBlips>& speakerBlips();
+
+// "battle", "menu", "arena", "boss2", "ending".
+const std::vector<std::string>& musicNames();
+// The loop of a music name; a spec without parts or drums when the name is unknown.
+eng::synth::LoopSpec musicSpec(const std::string& name);
+// "music_battle" for "battle".
+std::string musicClipName(const std::string& name);
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// Every scene of the game by build index and name.
+#include <string>
+
+#include "engine/world.h"
+
+namespace game {
+
+void registerAllScenes(eng::SceneRegistry& reg);
+// The scene a plain start opens.
+std::string firstScene();
+
+// Scene builders, each beside the controller it serves.
+void buildSandbox(eng::World& w);
+
+}  // namespace game
