@@ -1,0 +1,48 @@
+#include "game/text.h"
+
+#include <fstream>
+#include <map>
+
+#include "engine/log.h"
+#include "game/content.h"
+
+namespace game {
+
+const nlohmann::json& textTable(const std::string& name) {
+    static std::map<std::string, nlohmann::json> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    nlohmann::json j = nlohmann::json::object();
+    std::string path = assetDir() + "/text/" + name + ".json";
+    std::ifstream in(path);
+    if (!in) {
+        eng::logLine("text table missing: " + path);
+    } else {
+        try {
+            j = nlohmann::json::parse(in);
+            if (!j.is_object()) throw std::runtime_error("not an object");
+        } catch (const std::exception& e) {
+            eng::logLine("text table broken: " + path + ": " + e.what());
+            j = nlohmann::json::object();
+        }
+    }
+    return cache.emplace(name, std::move(j)).first->second;
+}
+
+std::string text(const std::string& table, const std::string& key) {
+    const auto& t = textTable(table);
+    auto it = t.find(key);
+    return it != t.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::vector<std::string> textList(const std::string& table, const std::string& key) {
+    std::vector<std::string> out;
+    const auto& t = textTable(table);
+    auto it = t.find(key);
+    if (it == t.end() || !it->is_array()) return out;
+    for (auto& v : *it)
+        if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+}  // namespace game
