@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "game/frontend/durable_file.h"
+
 namespace game {
 
 class Prefs {
@@ -29,6 +31,7 @@ private:
     void save() const;
     std::map<std::string, std::variant<int, std::string>> values_;
     std::string path_;
+    mutable DurableFile file_;
 };
 
 Prefs& prefs();

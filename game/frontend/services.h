@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/durable_file.h"
+
 namespace game {
 
 class GameServices {
@@ -18,6 +20,7 @@ public:
     void openMemory();
 
     void Activate();
+    bool activated() const { return activated_; }
     void SignIn(const std::function<void(bool)>& done);
     void SignOut();
     bool signedIn() const { return signedIn_; }
@@ -39,7 +42,10 @@ public:
 
 private:
     void save() const;
+    std::string now() const;
     std::string path_;
+    mutable DurableFile file_;
+    bool activated_ = false;
     bool signedIn_ = false;
     std::vector<Unlock> unlocked_;
     std::vector<std::pair<std::string, std::vector<Entry>>> boards_;
@@ -58,11 +64,14 @@ public:
     int shown() const { return shown_; }
     const std::string& lastPlacement() const { return last_; }
     bool initialized() const { return initialized_; }
+    const std::string& gameId() const { return gameId_; }
+    bool testMode() const { return testMode_; }
 
 private:
     std::string provider_ = "intermission";
     std::string gameId_, last_;
     bool initialized_ = false;
+    bool testMode_ = false;
     int shown_ = 0;
 };
 

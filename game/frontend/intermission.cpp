@@ -1,0 +1,109 @@
+#include "game/frontend/intermission.h"
+
+#include <cmath>
+
+#include "engine/world.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
+
+namespace game {
+
+namespace {
+
+// Real time advances in sums of 1/60; keeps the thresholds on their tick.
+constexpr double kEps = 1e-6;
+constexpr int kCanvasOrder = 1000;
+
+eng::GameObject& uiObject(eng::World& w, const char* name, eng::GameObject& parent, eng::Vec2 pos,
+                          eng::Vec2 size, int order) {
+    eng::GameObject& o = w.create(name, &parent);
+    o.transform.setPosition({pos.x, pos.y, 0});
+    auto& r = o.add<eng::UIRect>();
+    r.size = size;
+    r.canvasOrder = order;
+    return o;
+}
+
+eng::Text& addText(eng::GameObject& o, const std::string& s, int size, eng::Color c) {
+    auto& t = o.add<eng::Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.color = c;
+    return t;
+}
+
+std::string countdownText(bool rus, int seconds) {
+    return (rus ? "Возвращаемся через " : "Back in ") + std::to_string(seconds);
+}
+
+}  // namespace
+
+eng::GameObject& Intermission::begin(eng::World& w) {
+    if (eng::GameObject* running = w.find("Intermission"); running && running->get<Intermission>())
+        return *running;
+
+    eng::GameObject& root = w.create("Intermission");
+    root.transform.setPosition({320, 180, 0});
+    auto& rect = root.add<eng::UIRect>();
+    rect.size = {640, 360};
+    rect.canvasOrder = kCanvasOrder;
+    root.add<eng::Image>().color = eng::Color::rgb(8, 8, 14, 240);
+    // Takes every press that lands on the screen, so nothing underneath reacts.
+    auto& shield = root.add<eng::Button>();
+    shield.onClick = [] {};
+    shield.focusable = false;
+
+    auto& self = root.add<Intermission>();
+    self.startedAt = w.realTime();
+    self.rus = prefs().GetInt(keys::kRus, 1) == 1;
+
+    eng::Color white = eng::Color::rgb(240, 240, 240);
+    eng::GameObject& title = uiObject(w, "IntermissionTitle", root, {320, 230}, {600, 60}, kCanvasOrder + 1);
+    addText(title, self.rus ? "Перерыв" : "Intermission", 32, white);
+
+    eng::GameObject& count = uiObject(w, "IntermissionCountdown", root, {320, 170}, {600, 40}, kCanvasOrder + 1);
+    self.countdown = addText(count, countdownText(self.rus, int(kLength)), 18, eng::Color::rgb(180, 180, 190))
+                         .ref<eng::Text>();
+
+    eng::GameObject& skipObj = uiObject(w, "AdSkip", root, {540, 50}, {170, 36}, kCanvasOrder + 1);
+    skipObj.add<eng::Image>().color = eng::Color::rgb(60, 60, 72);
+    addText(skipObj, self.rus ? "Пропустить ▸" : "Skip ▸", 16, white);
+    auto& skipButton = skipObj.add<eng::Button>();
+    skipButton.interactable = false;
+    eng::Ref<Intermission> me = self.ref<Intermission>();
+    skipButton.onClick = [me] {
+        if (me) me->finish();
+    };
+    self.skip = skipButton.ref<eng::Button>();
+    return root;
+}
+
+double Intermission::elapsed() const { return eng::world().realTime() - startedAt; }
+
+bool Intermission::skippable() const { return elapsed() + kEps >= kSkippableAfter; }
+
+void Intermission::Update() {
+    double t = elapsed();
+    if (t + kEps >= kLength) {
+        finish();
+        return;
+    }
+    if (countdown) countdown->text = countdownText(rus, int(std::ceil(kLength - t - kEps)));
+    if (!skip) return;
+    bool ready = skippable();
+    skip->interactable = ready;
+    // Keyboard focus must not wander to the buttons underneath.
+    eng::World& w = eng::world();
+    if (eng::Button* f = w.focusedButton(); f && f != skip.get()) w.setFocus(ready ? skip.get() : nullptr);
+    else if (!f && ready) w.setFocus(skip.get());
+}
+
+void Intermission::finish() {
+    eng::GameObject& o = gameObject();
+    if (o.isDestroying()) return;
+    // Hidden at once so the scene is usable again in this very tick.
+    o.setActive(false);
+    eng::world().destroy(o);
+}
+
+}  // namespace game
