@@ -1,0 +1,51 @@
+#include "app/program.h"
+
+#include <iostream>
+
+#include "app/runner.h"
+#include "engine/sdl/pref_path.h"
+#include "game/frontend/prefs.h"
+#include "game/game.h"
+
+namespace app {
+
+namespace {
+
+class GameHost : public Host {
+public:
+    void init(const Options& opt) override {
+        game::Config cfg;
+        cfg.dataDir = opt.dataDir.empty() ? eng::sdl::prefPath("heartbox", "heartbox") : opt.dataDir;
+        cfg.adsProvider = opt.ads;
+        cfg.debug = opt.debug;
+        game::init(cfg);
+    }
+    void registerScenes(eng::SceneRegistry& reg) override { game::registerScenes(reg); }
+    std::string defaultScene() override { return game::defaultScene(); }
+    void setPref(const std::string& key, int value) override { game::prefs().SetInt(key, value); }
+    void setPref(const std::string& key, const std::string& value) override {
+        game::prefs().SetString(key, value);
+    }
+    void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
+    std::string fontSetting() override { return game::prefs().GetString("font", ""); }
+    int windowScale() override {
+        int s = game::prefs().GetInt("WinScale", 2);
+        return s >= 1 && s <= 16 ? s : 2;
+    }
+    bool fullscreen() override { return game::prefs().GetInt("Fullscreen", 0) != 0; }
+    void saveWindow(int scale, bool fullscreen) override {
+        game::prefs().SetInt("WinScale", scale);
+        game::prefs().SetInt("Fullscreen", fullscreen ? 1 : 0);
+    }
+};
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    GameHost host;
+    return runProgram(args, host, std::cout, std::cerr);
+}
+
+}  // namespace app

@@ -1,0 +1,186 @@
+#include "app/replay.h"
+
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+const char* typeName(eng::InputEvent::Type t) {
+    switch (t) {
+    case eng::InputEvent::PointerDown: return "down";
+    case eng::InputEvent::PointerUp: return "up";
+    case eng::InputEvent::PointerMove: return "move";
+    case eng::InputEvent::KeyDown: return "key";
+    case eng::InputEvent::KeyUp: return "keyup";
+    case eng::InputEvent::PadAxis: return "stick";
+    case eng::InputEvent::TapNoPos: return "tap";
+    }
+    return "?";
+}
+
+bool hasPosition(eng::InputEvent::Type t) {
+    return t == eng::InputEvent::PointerDown || t == eng::InputEvent::PointerUp ||
+           t == eng::InputEvent::PointerMove || t == eng::InputEvent::PadAxis;
+}
+
+}  // namespace
+
+std::string buildId() {
+#ifdef HB_BUILD_ID
+    return HB_BUILD_ID;
+#else
+    return std::string(__DATE__) + " " + __TIME__;
+#endif
+}
+
+eng::Json eventsToJson(const std::vector<eng::InputEvent>& events) {
+    eng::Json arr = eng::Json::array();
+    for (const eng::InputEvent& e : events) {
+        eng::Json one = eng::Json::array({typeName(e.type)});
+        if (hasPosition(e.type)) {
+            one.push_back(double(e.x));
+            one.push_back(double(e.y));
+        } else if (e.type == eng::InputEvent::KeyDown || e.type == eng::InputEvent::KeyUp) {
+            one.push_back(eng::keyName(e.key));
+        }
+        arr.push_back(std::move(one));
+    }
+    return arr;
+}
+
+bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out) {
+    if (!j.is_array()) return false;
+    for (const eng::Json& one : j) {
+        if (!one.is_array() || one.empty() || !one[0].is_string()) return false;
+        const std::string type = one[0].get<std::string>();
+        eng::InputEvent e{eng::InputEvent::TapNoPos};
+        bool found = false;
+        for (auto t : {eng::InputEvent::PointerDown, eng::InputEvent::PointerUp, eng::InputEvent::PointerMove,
+                       eng::InputEvent::KeyDown, eng::InputEvent::KeyUp, eng::InputEvent::PadAxis,
+                       eng::InputEvent::TapNoPos})
+            if (type == typeName(t)) { e.type = t; found = true; }
+        if (!found) return false;
+        if (hasPosition(e.type)) {
+            if (one.size() != 3 || !one[1].is_number() || !one[2].is_number()) return false;
+            e.x = float(one[1].get<double>());
+            e.y = float(one[2].get<double>());
+        } else if (e.type == eng::InputEvent::KeyDown || e.type == eng::InputEvent::KeyUp) {
+            if (one.size() != 2 || !one[1].is_string()) return false;
+            e.key = eng::keyFromName(one[1].get<std::string>());
+            if (e.key == eng::Key::None) return false;
+        } else if (one.size() != 1) {
+            return false;
+        }
+        out.push_back(e);
+    }
+    return true;
+}
+
+bool Recorder::open(const std::string& path, const ReplayHeader& header, std::string& err) {
+    path_ = path;
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        err = path + ": cannot write the record";
+        return false;
+    }
+    eng::Json prefs = eng::Json::array();
+    for (const PrefValue& p : header.prefs) {
+        if (auto* i = std::get_if<int>(&p.value)) prefs.push_back({"int", p.key, *i});
+        else prefs.push_back({"str", p.key, std::get<std::string>(p.value)});
+    }
+    eng::Json h = {{"format", kReplayFormat}, {"version", kReplayVersion}, {"build", header.build},
+                   {"seed", header.seed},     {"scene", header.scene},     {"prefs", prefs}};
+    out_ << h.dump() << '\n';
+    return true;
+}
+
+void Recorder::frame(uint64_t tick, const eng::InputFrame& f) {
+    if (!out_.is_open() || f.events.empty()) return;
+    eng::Json line = {{"tick", tick}, {"events", eventsToJson(f.events)}};
+    out_ << line.dump() << '\n';
+}
+
+void Recorder::finish(uint64_t endTick) {
+    if (!out_.is_open()) return;
+    out_ << eng::Json{{"end", endTick}}.dump() << '\n';
+    out_.close();
+}
+
+const std::vector<eng::InputEvent>* Replay::at(uint64_t tick) const {
+    auto it = frames.find(tick);
+    return it == frames.end() ? nullptr : &it->second;
+}
+
+bool loadReplay(const std::string& path, Replay& out, std::string& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err = path + ": cannot read the replay";
+        return false;
+    }
+    out = Replay();
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& msg) {
+        err = path + ":" + std::to_string(lineNo) + ": " + msg;
+        return false;
+    };
+    if (!std::getline(in, line)) {
+        lineNo = 1;
+        return fail("empty file, not a heartbox replay");
+    }
+    lineNo = 1;
+    eng::Json h = eng::Json::parse(line, nullptr, false);
+    if (h.is_discarded() || !h.is_object() || !h.contains("format") || h["format"] != kReplayFormat)
+        return fail(std::string("not a heartbox replay (the first line must name the format \"") + kReplayFormat + "\")");
+    if (!h.contains("version") || !h["version"].is_number_integer())
+        return fail("the replay header has no version");
+    if (h["version"].get<int64_t>() != kReplayVersion)
+        return fail("replay version " + h["version"].dump() + " is not supported (this build reads version " +
+                    std::to_string(kReplayVersion) + ")");
+    if (!h.contains("seed") || !h["seed"].is_number_unsigned()) return fail("the replay header has no seed");
+    if (!h.contains("scene") || !h["scene"].is_string()) return fail("the replay header has no scene");
+    out.header.seed = h["seed"].get<uint64_t>();
+    out.header.scene = h["scene"].get<std::string>();
+    if (h.contains("build") && h["build"].is_string()) out.header.build = h["build"].get<std::string>();
+    if (h.contains("prefs")) {
+        if (!h["prefs"].is_array()) return fail("the replay header's prefs are not a list");
+        for (const eng::Json& p : h["prefs"]) {
+            if (!p.is_array() || p.size() != 3 || !p[0].is_string() || !p[1].is_string())
+                return fail("bad pref in the replay header");
+            if (p[0] == "int" && p[2].is_number_integer())
+                out.header.prefs.push_back({p[1].get<std::string>(), p[2].get<int>()});
+            else if (p[0] == "str" && p[2].is_string())
+                out.header.prefs.push_back({p[1].get<std::string>(), p[2].get<std::string>()});
+            else
+                return fail("bad pref in the replay header");
+        }
+    }
+    std::optional<uint64_t> end;
+    uint64_t last = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line == "\r") continue;
+        if (end) return fail("input after the end of the replay");
+        eng::Json j = eng::Json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+        if (j.contains("end")) {
+            if (!j["end"].is_number_unsigned()) return fail("bad end tick");
+            end = j["end"].get<uint64_t>();
+            continue;
+        }
+        if (!j.contains("tick") || !j["tick"].is_number_unsigned() || !j.contains("events"))
+            return fail("a tick line needs \"tick\" and \"events\"");
+        uint64_t t = j["tick"].get<uint64_t>();
+        if (t <= last) return fail("ticks must increase");
+        std::vector<eng::InputEvent> ev;
+        if (!eventsFromJson(j["events"], ev)) return fail("bad event list");
+        out.frames[t] = std::move(ev);
+        last = t;
+    }
+    out.endTick = end ? *end : last;
+    if (end && *end < last) return fail("the end tick comes before the last input");
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// Recorded input: a header line, then one line per tick that had events, then
+// the tick the run ended at.
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/input.h"
+
+namespace app {
+
+inline constexpr const char* kReplayFormat = "heartbox-replay";
+inline constexpr int kReplayVersion = 1;
+
+struct PrefValue {
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
+struct ReplayHeader {
+    std::string build;
+    uint64_t seed = 1;
+    std::string scene;
+    std::vector<PrefValue> prefs;  // written to the store before the scene starts
+};
+
+// Which build wrote a file: the git revision when the build knows it, else the compile date.
+std::string buildId();
+
+eng::Json eventsToJson(const std::vector<eng::InputEvent>& events);
+bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out);
+
+class Recorder {
+public:
+    bool open(const std::string& path, const ReplayHeader& header, std::string& err);
+    bool isOpen() const { return out_.is_open(); }
+    void frame(uint64_t tick, const eng::InputFrame& f);
+    void finish(uint64_t endTick);
+
+private:
+    std::ofstream out_;
+    std::string path_;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::map<uint64_t, std::vector<eng::InputEvent>> frames;
+    uint64_t endTick = 0;  // the recorded end, or the last tick with events
+    const std::vector<eng::InputEvent>* at(uint64_t tick) const;
+};
+
+// Messages name the file (and line); wrong format or version are refused.
+bool loadReplay(const std::string& path, Replay& out, std::string& err);
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#pragma once
+// The run itself, independent of which game it hosts: options, script, record
+// and replay, the headless loop and the desktop main loop.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/replay.h"
+#include "app/script.h"
+#include "engine/core.h"
+#include "engine/world.h"
+
+namespace app {
+
+// What a run needs from the game it hosts.
+class Host {
+public:
+    virtual ~Host() = default;
+    // Called once the options are known, before anything reads the settings.
+    virtual void init(const Options& opt) {}
+    virtual void registerScenes(eng::SceneRegistry& reg) = 0;
+    virtual std::string defaultScene() = 0;
+    virtual void setPref(const std::string& key, int value) {}
+    virtual void setPref(const std::string& key, const std::string& value) {}
+    // The game's part of every dump.
+    virtual void dumpExtra(eng::Json& out) {}
+    // Stored display settings; the command line overrides them.
+    virtual std::string fontSetting() { return {}; }
+    virtual int windowScale() { return 2; }
+    virtual bool fullscreen() { return false; }
+    virtual void saveWindow(int scale, bool fullscreen) {}
+};
+
+// Drives one world tick by tick: script commands, replayed and live input, the
+// record, dumps and the screenshot. Headless and desktop runs share it.
+class Session {
+public:
+    Session(eng::World& w, const Options& opt, Host& host, std::ostream& out);
+
+    void setScript(const Script* s) { script_ = s; }
+    void setReplay(const Replay* r) { replay_ = r; }
+    // The font for a screenshot ("" when none is taken).
+    void setFont(std::string f) { font_ = std::move(f); }
+    // Script keys seen by the desktop (F11 toggles fullscreen there as it does live).
+    std::function<void(eng::Key)> onScriptKey;
+
+    // The prefs of the script or replay, in order.
+    std::vector<PrefValue> prefs() const;
+    // Registers the scenes, loads the first one and opens the record. Returns an
+    // exit code (0: go on) with `err` set on failure.
+    int start(std::string& err);
+    // Runs what is due at the current tick, then one tick with the live events
+    // (ignored while a replay plays). Sets `ended` instead of ticking once the
+    // run is over. Returns an exit code (0: go on).
+    int step(const std::vector<eng::InputEvent>& live, bool& ended, std::string& err);
+    // The final dump, the end of the record. Returns an exit code.
+    int finish(std::string& err);
+
+    void dump();
+    bool replaying() const;
+
+private:
+    int runScriptNow(std::string& err);
+    int takeScreenshot(std::string& err);
+    bool scriptDone() const;
+    bool endReached() const;
+
+    eng::World& world_;
+    const Options& opt_;
+    Host& host_;
+    std::ostream& out_;
+    const Script* script_ = nullptr;
+    const Replay* replay_ = nullptr;
+    std::string font_;
+    uint64_t seed_ = 1;
+    size_t pc_ = 0;
+    uint64_t waitLeft_ = 0;
+    std::map<uint64_t, std::vector<eng::InputEvent>> queued_;
+    Recorder recorder_;
+    bool shotTaken_ = false;
+};
+
+// The whole program on a host: parses `args`, runs headless or on the
+// desktop, and returns the exit code. Problems go to `err`, dumps to `out`.
+int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err);
+
+}  // namespace app

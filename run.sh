@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it. Extra arguments go
+# to the game (for example: ./run.sh --scene TimedArena).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh play
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHB_BENCH=OFF -DHB_TESTS=OFF >/dev/null
+ninja -C build-release heartbox
+exec ./build-release/heartbox "$@"

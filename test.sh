@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test suite: once in a
+# normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The benchmarks are built (not run: ./build-test/heartbox_bench runs them).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh test
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== build"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build-test -j"$jobs"
+echo "== tests"
+./build-test/heartbox_tests --gtest_brief=1
+
+echo "== build (sanitizers)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHB_SANITIZE=ON >/dev/null
+ninja -C build-asan -j"$jobs" heartbox heartbox_tests
+echo "== tests (sanitizers)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ./build-asan/heartbox_tests --gtest_brief=1
+echo "== all tests passed"

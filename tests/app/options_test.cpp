@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+using app::parseOptions;
+
+TEST(AppOptions, GoodCommandLines) {
+    {
+        auto r = parseOptions(std::vector<std::string>{});
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_FALSE(r.options.headless);
+        EXPECT_FALSE(r.options.seed);
+        EXPECT_FALSE(r.options.stopTick());
+    }
+    {
+        auto r = parseOptions({"--headless", "--scene", "Sandbox", "--seed", "18446744073709551615", "--data-dir",
+                               "/tmp/x", "--seconds", "2.5", "--script", "s.txt", "--dump", "--screenshot",
+                               "a.png", "--at", "1", "--record", "r.txt", "--debug", "--font", "f.ttf", "--ads",
+                               "none", "--scale", "3", "--fullscreen"});
+        ASSERT_EQ(r.exitCode, 0) << r.message;
+        const app::Options& o = r.options;
+        EXPECT_TRUE(o.headless);
+        EXPECT_EQ(*o.scene, "Sandbox");
+        EXPECT_EQ(*o.seed, 18446744073709551615ull);
+        EXPECT_EQ(o.dataDir, "/tmp/x");
+        EXPECT_EQ(*o.stopTick(), 150u);
+        EXPECT_EQ(o.script, "s.txt");
+        EXPECT_TRUE(o.dump);
+        EXPECT_EQ(o.screenshot, "a.png");
+        EXPECT_EQ(*o.shotTick(), 60u);
+        EXPECT_EQ(o.record, "r.txt");
+        EXPECT_TRUE(o.debug);
+        EXPECT_EQ(o.font, "f.ttf");
+        EXPECT_EQ(o.ads, "none");
+        EXPECT_EQ(*o.scale, 3);
+        EXPECT_TRUE(o.fullscreen);
+    }
+    {
+        // Both limits: whichever ends first.
+        auto r = parseOptions({"--seconds", "10", "--frames", "30"});
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_EQ(*r.options.stopTick(), 30u);
+        r = parseOptions({"--frames=600", "--seconds=0.5", "--scene=3"});
+        ASSERT_EQ(r.exitCode, 0) << r.message;
+        EXPECT_EQ(*r.options.stopTick(), 30u);
+        EXPECT_EQ(*r.options.scene, "3");
+    }
+    {
+        auto r = parseOptions({"--replay", "r.txt", "--help"});
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.options.help);
+        EXPECT_EQ(r.options.replay, "r.txt");
+    }
+}
+
+TEST(AppOptions, SecondsRoundToTicks) {
+    EXPECT_EQ(app::ticksFor(0), 0u);
+    EXPECT_EQ(app::ticksFor(1.0 / 60 * 0.49), 0u);
+    EXPECT_EQ(app::ticksFor(0.025), 2u);  // 1.5 ticks rounds up
+    EXPECT_EQ(app::ticksFor(3), 180u);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(AppOptions, BadCommandLinesExitTwoNamingTheProblem) {
+    const BadCase cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--scene", "--headless"}, "--scene needs a value"},
+        {{"--seed="}, "--seed needs a value"},
+        {{"--seed", "abc"}, "--seed: 'abc' is not a whole number"},
+        {{"--seed", "-1"}, "--seed: '-1' is not a whole number"},
+        {{"--seed", "99999999999999999999999"}, "not a whole number"},
+        {{"--frames", "1.5"}, "--frames: '1.5' is not a whole number"},
+        {{"--seconds", "nan"}, "--seconds: 'nan' is not a number of seconds"},
+        {{"--seconds", "1e3"}, "not a number of seconds"},
+        {{"--seconds", "-2"}, "not a number of seconds"},
+        {{"--at", "x", "--screenshot", "a.png"}, "--at: 'x' is not a number of seconds"},
+        {{"--at", "2"}, "--at needs --screenshot"},
+        {{"--screenshot", "a.bmp"}, "must be a .png file"},
+        {{"--ads", "banner"}, "--ads: 'banner' is not one of none, intermission"},
+        {{"--scale", "0"}, "--scale: '0' is not a whole number from 1 to 16"},
+        {{"--headless=1"}, "--headless takes no value"},
+        {{"--replay", "r", "--script", "s"}, "--replay and --script cannot be used together"},
+        {{"--screenshot", "a.png", "--at", "3", "--seconds", "10", "--frames", "120"}, "--at is later"},
+    };
+    for (const BadCase& c : cases) {
+        auto r = parseOptions(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << "got: " << r.message;
+    }
+}
+
+}  // namespace

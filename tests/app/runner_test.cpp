@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/runner.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+
+namespace {
+
+// Watches the input the way game components do and reports it in the dump.
+class Probe : public eng::ComponentT<Probe> {
+public:
+    int start = 0;
+    int clicks = 0;
+    std::vector<uint64_t> tapTicks, downTicks, upTicks, zTicks;
+    std::vector<std::vector<float>> downs;
+    eng::Vec2 stick{};
+    bool zHeld = false;
+
+    const char* typeName() const override { return "Probe"; }
+    void Update() override {
+        const eng::Input& in = eng::world().input();
+        uint64_t t = eng::world().tickCount();
+        if (in.tap()) tapTicks.push_back(t);
+        if (in.pointerDown()) {
+            downTicks.push_back(t);
+            downs.push_back({in.pointer().x, in.pointer().y});
+        }
+        if (in.pointerUp()) upTicks.push_back(t);
+        if (in.keyPressed(eng::Key::Z)) zTicks.push_back(t);
+        zHeld = in.keyHeld(eng::Key::Z);
+        stick = in.padAxis();
+        if (auto* label = eng::world().find("Label"); label && !tapTicks.empty())
+            label->get<eng::Text>()->text = "taps " + std::to_string(tapTicks.size());
+    }
+    void fields(eng::Json& out) const override {
+        out["start"] = start;
+        out["clicks"] = clicks;
+        out["tapTicks"] = tapTicks;
+        out["downTicks"] = downTicks;
+        out["upTicks"] = upTicks;
+        out["zTicks"] = zTicks;
+        out["downs"] = downs;
+        out["stick"] = {stick.x, stick.y};
+        out["zHeld"] = zHeld;
+    }
+};
+
+// Walks by the play generator, so its path shows the seed.
+class Walker : public eng::ComponentT<Walker> {
+public:
+    void Update() override {
+        auto& p = transform().localPosition;
+        p.x += eng::world().random().range(-3.0f, 3.0f);
+        p.y += eng::world().random().range(-3.0f, 3.0f);
+    }
+};
+
+class TestHost : public app::Host {
+public:
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> strs;
+    int dumps = 0;
+
+    void registerScenes(eng::SceneRegistry& reg) override {
+        reg.add(0, "Probe", [this](eng::World& w) {
+            auto& counter = w.create("Counter");
+            counter.add<Probe>().start = ints.count("Start") ? ints["Start"] : -1;
+            auto& go = w.create("Go");
+            go.transform.localPosition = {100, 50};
+            go.add<eng::UIRect>().size = {40, 20};
+            go.add<eng::Button>().onClick = [] { ++eng::world().find("Counter")->get<Probe>()->clicks; };
+            auto& hidden = w.create("Hidden");
+            hidden.add<eng::UIRect>();
+            hidden.setActive(false);
+            w.create("Label").add<eng::Text>().text = strs.count("Greeting") ? strs["Greeting"] : "";
+            auto& walker = w.create("Walker");
+            walker.transform.localPosition = {320, 180};
+            walker.add<eng::SpriteRenderer>();
+            walker.add<Walker>();
+        });
+        reg.add(-1, "Empty", [](eng::World&) {});
+    }
+    std::string defaultScene() override { return "Probe"; }
+    void setPref(const std::string& key, int value) override { ints[key] = value; }
+    void setPref(const std::string& key, const std::string& value) override { strs[key] = value; }
+    void dumpExtra(eng::Json& out) override { out["dumps"] = ++dumps; }
+};
+
+struct Result {
+    int code;
+    std::string out, err;
+    std::vector<eng::Json> dumps() const {
+        std::vector<eng::Json> list;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) list.push_back(eng::Json::parse(line));
+        return list;
+    }
+};
+
+class AppRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hb_app_runner_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string file(const std::string& name, const std::string& text) {
+        std::string p = (dir_ / name).string();
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static Result run(std::vector<std::string> args) {
+        TestHost host;
+        std::ostringstream out, err;
+        int code = app::runProgram(args, host, out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    std::filesystem::path dir_;
+};
+
+const char* kScript =
+    "pref int Start 5\n"
+    "pref str Greeting hello there\n"
+    "wait 0.5\n"
+    "dump\n"
+    "tap\n"
+    "frames 1\n"
+    "tap 10 20\n"
+    "frames 2\n"
+    "click Go\n"
+    "frames 2\n"
+    "key z\n"
+    "frames 2\n"
+    "stick 0.5 -0.5\n"
+    "frames 3\n"
+    "dump\n"
+    "stick 0 0\n"
+    "frames 1\n";
+
+TEST_F(AppRunner, ScriptDrivesTheTicksAndDumps) {
+    Result r = run({"--headless", "--script", file("s.txt", kScript), "--dump"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 3u);
+
+    EXPECT_EQ(d[0]["tick"], 30);
+    EXPECT_EQ(d[0]["scene"], "Probe");
+    EXPECT_EQ(d[0]["fields"]["Probe"]["start"], 5);  // prefs land before the scene is built
+    EXPECT_EQ(d[0]["texts"]["Label"], "hello there");
+    EXPECT_TRUE(d[0]["fields"]["Probe"]["tapTicks"].empty());
+    EXPECT_EQ(d[0]["dumps"], 1);
+
+    const eng::Json& p = d[1]["fields"]["Probe"];
+    EXPECT_EQ(d[1]["tick"], 40);
+    EXPECT_EQ(p["tapTicks"], eng::Json({31, 32, 34, 36}));
+    EXPECT_EQ(p["downTicks"], eng::Json({32, 34}));
+    EXPECT_EQ(p["upTicks"], eng::Json({33, 35}));
+    EXPECT_EQ(p["downs"], eng::Json({{10, 20}, {100, 50}}));
+    EXPECT_EQ(p["clicks"], 1);
+    EXPECT_EQ(p["zTicks"], eng::Json({36}));
+    EXPECT_EQ(p["zHeld"], false);
+    EXPECT_EQ(p["stick"], eng::Json({0.5, -0.5}));
+    EXPECT_EQ(d[1]["texts"]["Label"], "taps 4");
+
+    // The run stops where the script ends; --dump adds the final state.
+    EXPECT_EQ(d[2]["tick"], 41);
+    EXPECT_EQ(d[2]["fields"]["Probe"]["stick"], eng::Json({0.0, 0.0}));
+    EXPECT_EQ(d[2]["dumps"], 3);
+}
+
+TEST_F(AppRunner, SameSeedSameBytesOtherSeedOtherPath) {
+    std::string s = file("s.txt", kScript);
+    Result a = run({"--headless", "--script", s, "--dump", "--seed", "3"});
+    Result b = run({"--headless", "--script", s, "--dump", "--seed", "3"});
+    Result c = run({"--headless", "--script", s, "--dump", "--seed", "4"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.dumps().back()["objects"], c.dumps().back()["objects"]);
+}
+
+TEST_F(AppRunner, TimeLimitsCutTheScript) {
+    std::string s = file("s.txt", kScript);
+    Result r = run({"--headless", "--script", s, "--dump", "--frames", "35"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[1]["tick"], 35);
+    // Tick 35 itself runs (the button's release), nothing after it.
+    EXPECT_EQ(d[1]["fields"]["Probe"]["clicks"], 1);
+    EXPECT_EQ(d[1]["fields"]["Probe"]["tapTicks"], eng::Json({31, 32, 34}));
+    EXPECT_TRUE(d[1]["fields"]["Probe"]["zTicks"].empty());
+}
+
+TEST_F(AppRunner, WithoutScriptRunsToTheLimitOrStopsAtOnce) {
+    Result r = run({"--headless", "--seconds", "1", "--dump", "--scene", "0"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.dumps().at(0)["tick"], 60);
+    r = run({"--headless", "--dump", "--scene", "Empty"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.dumps().at(0)["tick"], 0);
+    EXPECT_EQ(r.dumps().at(0)["index"], -1);
+}
+
+TEST_F(AppRunner, RecordThenReplayEndsInTheSameState) {
+    std::string rec = path("run.hbr");
+    Result a = run({"--headless", "--script", file("s.txt", kScript), "--seed", "7", "--record", rec, "--dump"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    std::ifstream in(rec);
+    std::string first;
+    std::getline(in, first);
+    eng::Json header = eng::Json::parse(first);
+    EXPECT_EQ(header["format"], "heartbox-replay");
+    EXPECT_EQ(header["version"], 1);
+    EXPECT_EQ(header["seed"], 7);
+    EXPECT_EQ(header["scene"], "Probe");
+    EXPECT_FALSE(header["build"].get<std::string>().empty());
+
+    Result b = run({"--headless", "--replay", rec, "--dump"});
+    ASSERT_EQ(b.code, 0) << b.err;
+    ASSERT_EQ(b.dumps().size(), 1u);
+    eng::Json last = a.dumps().back(), replayed = b.dumps().back();
+    last.erase("dumps");
+    replayed.erase("dumps");
+    EXPECT_EQ(replayed.dump(), last.dump());
+
+    // The command line still wins over the header.
+    Result c = run({"--headless", "--replay", rec, "--dump", "--seed", "8"});
+    ASSERT_EQ(c.code, 0) << c.err;
+    EXPECT_NE(c.dumps().back()["objects"], last["objects"]);
+}
+
+TEST_F(AppRunner, BadReplayHeadersFailCleanly) {
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {"", ":1: empty file, not a heartbox replay"},
+        {"hello\n", ":1: not a heartbox replay"},
+        {R"({"format":"other","version":1,"seed":1,"scene":"Probe"})" "\n", ":1: not a heartbox replay"},
+        {R"({"format":"heartbox-replay","version":2,"seed":1,"scene":"Probe"})" "\n",
+         ":1: replay version 2 is not supported (this build reads version 1)"},
+        {R"({"format":"heartbox-replay","version":1,"scene":"Probe"})" "\n", ":1: the replay header has no seed"},
+        {R"({"format":"heartbox-replay","version":1,"seed":1,"scene":"Probe"})" "\n" R"({"tick":3,"events":[["jump"]]})"
+         "\n",
+         ":2: bad event list"},
+    };
+    for (const Case& c : cases) {
+        std::string f = file("bad.hbr", c.text);
+        Result r = run({"--headless", "--replay", f, "--dump"});
+        EXPECT_EQ(r.code, 2) << c.text;
+        EXPECT_EQ(r.err.rfind(f + c.message, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.back(), '\n');
+        EXPECT_TRUE(r.out.empty());
+    }
+    Result r = run({"--headless", "--replay", path("missing.hbr")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, path("missing.hbr") + ": cannot read the replay\n");
+}
+
+TEST_F(AppRunner, ClickOnAMissingObjectStopsWithTheLine) {
+    std::string s = file("click.txt", "wait 0.1\nclick Go\nframes 2\n# hidden\nclick Hidden\nframes 1\n");
+    Result r = run({"--headless", "--script", s, "--dump"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, s + ":5: no active object named Hidden\n");
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(AppRunner, BadScriptAndBadSceneExitTwo) {
+    std::string s = file("bad.txt", "wait 1\n\nwarp 3\n");
+    Result r = run({"--headless", "--script", s});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, s + ":3: unknown command 'warp'\n");
+
+    for (const char* scene : {"Nowhere", "7"}) {
+        r = run({"--headless", "--scene", scene});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, std::string("heartbox: unknown scene '") + scene + "' (known: 0 Probe, Empty)\n");
+    }
+    r = run({"--headless", "--frames", "x"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("--frames: 'x' is not a whole number"), std::string::npos);
+}
+
+TEST_F(AppRunner, HelpPrintsUsage) {
+    Result r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--screenshot FILE.png"), std::string::npos);
+    EXPECT_NE(r.out.find("--replay FILE"), std::string::npos);
+}
+
+}  // namespace
