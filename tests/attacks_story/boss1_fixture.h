@@ -1,0 +1,95 @@
+#pragma once
+// A first-boss battle without the battle: box, heart, stick, the sound player,
+// a story host that records what attacks ask of it, and the attack host with
+// every first-boss attack added. Geometry as in the real scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "game/attacks/common/attack_base.h"
+#include "game/attacks/story/boss1_attacks.h"
+#include "game/content.h"
+#include "game/frontend/prefs.h"
+#include "game/heart/battle_box.h"
+
+namespace testing_support {
+
+class FakeStory : public eng::ComponentT<FakeStory>, public game::HpOwner, public game::StoryHost {
+public:
+    int menus = 0, skips = 0, ends = 0;
+    std::vector<std::string> lines;
+    void MainMenu() override { ++menus; }
+    void SpecQwote(const std::string& line) override { lines.push_back(line); }
+    void DSkip3() override { ++skips; }
+    void End1() override { ++ends; }
+};
+
+struct Boss1Scene {
+    static constexpr eng::Vec3 kCentre{320, 170, 0};  // box centre C
+    static constexpr eng::Vec2 kBase{5, 1.5f};         // box background at scale 1
+    eng::World w{11};
+    FakeStory* story = nullptr;
+    game::AudioManagare* sd = nullptr;
+    game::BattleBox box;
+    eng::GameObject* host = nullptr;   // "Attacker", 175 left of the centre
+    eng::GameObject* heart = nullptr;
+    eng::GameObject* vurdal = nullptr;
+
+    Boss1Scene() {
+        game::prefs().openMemory();
+        game::loadContent();
+        sd = &game::addAudioManagare(w);
+        box = game::buildBattleBox(w, kCentre, kBase, {30, 90});
+        game::StickParts stick = game::buildStick(w, {90, 70, 0}, true, "J1");
+        eng::GameObject& canvas = w.create("Canvas");
+        canvas.add<eng::AudioSource>();
+        story = &canvas.add<FakeStory>();
+        story->Hp = 36;
+        heart = &game::buildHeart(w, kCentre, 0, false, sd, stick.stick).gameObject();
+        story->Hurt = heart->ref();
+        story->Jostik = stick.object->ref();
+        story->BigPlane = box.plane->ref();
+        story->Sd = sd->ref<game::AudioManagare>();
+        eng::GameObject& menu = w.create("MenuPanel");
+        story->FDisable = {menu.ref()};
+        vurdal = &w.create("Vurdal0");
+        vurdal->transform.localPosition = {320, 300, 0};
+        host = &w.create("Attacker");
+        host->transform.localPosition = {kCentre.x - 175, kCentre.y, 0};
+        game::Boss1Setup s;
+        s.canvas = story->ref<eng::Component>();
+        s.sd = story->Sd;
+        s.bigPlane = box.plane->ref();
+        s.heart = heart->ref();
+        s.vurdal = vurdal->ref();
+        game::addBoss1AttacksTurns0to7(w, *host, s);
+        game::addBoss1AttacksTurns8to16(w, *host, s);
+        w.tick();
+    }
+
+    // The attack component on the host by its class name (nullptr if absent).
+    game::Attack* attack(const std::string& cls) {
+        for (auto& c : host->components())
+            if (c->typeName() && cls == c->typeName()) return dynamic_cast<game::Attack*>(c.get());
+        return nullptr;
+    }
+    // Starts an attack the way the controller does.
+    game::Attack* start(const std::string& cls) {
+        game::Attack* a = attack(cls);
+        if (a) game::launchAttack(*a);
+        return a;
+    }
+    int countNamed(const std::string& name) const {
+        int n = 0;
+        for (eng::GameObject* o : w.objects()) n += o->name() == name && o->activeInHierarchy();
+        return n;
+    }
+    eng::Vec2 boxSize() const {
+        eng::Vec3 s = box.plane->transform.localScale;
+        return {s.x, s.y};
+    }
+};
+
+}  // namespace testing_support
