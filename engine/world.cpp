@@ -120,7 +120,8 @@ GameObject& World::create(std::string name, GameObject* parent) {
 
 GameObject& World::createTemplate(std::string name, GameObject* parent) {
     GameObject& o = allocate(std::move(name), true, parent);
-    o.active_ = false;
+    // Only the root is held back: parts made inside a template come out live in every copy.
+    if (!parent || !parent->isTemplate()) o.active_ = false;
     return o;
 }
 
@@ -236,7 +237,7 @@ void World::registerComponent(Component& c) {
         colliders_.push_back(col);
     }
     if (dynamic_cast<Button*>(&c) || dynamic_cast<AnalogStick*>(&c)) uiComponents_.push_back(&c);
-    if (c.execOrder_ < 0) early_.push_back(&c);
+    if (c.execOrder_ != 0) ordered_.push_back(&c);
 }
 
 void World::reallyDestroy(GameObject& o) {
@@ -255,7 +256,7 @@ void World::reallyDestroy(GameObject& o) {
             colliders_.pop_back();
             c->physIndex_ = -1;
         }
-        if (c->execOrder_ < 0) std::erase(early_, c.get());
+        if (c->execOrder_ != 0) std::erase(ordered_, c.get());
     }
     std::erase_if(uiComponents_, [&](Component* c) { return c->owner_ == &o; });
     if (!pendingStart_.empty())
@@ -278,23 +279,26 @@ void World::tick(const InputFrame& in) {
     ++tick_;
     time_ += kTickSeconds * double(timeScale_);
     realTime_ += kTickSeconds;
+    // Components enabled by a click or a contact below start on the next tick.
+    size_t startable = pendingStart_.size();
     input_.begin(in);  // 1. input
     runUi();
     runPhysics();        // 2. contacts
-    runStarts();         // 3. Start
+    runStarts(startable);  // 3. Start
     runUpdates();        // 4. Update
     runSchedules();      // 5. scheduled calls
     runRoutines(false);  // 6. routines
     endOfTick();         // 7. end of frame, destruction, scene load
 }
 
-void World::runStarts() {
+void World::runStarts(size_t startable) {
     if (pendingStart_.empty()) return;
     std::vector<Component*> ready, later;
-    for (Component* c : pendingStart_) {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
         if (c->started_ || !c->enabled) continue;
         GameObject& o = *c->owner_;
-        if (o.createdTick_ >= tick_ || c->addedTick_ >= tick_) { later.push_back(c); continue; }
+        if (i >= startable || o.createdTick_ >= tick_ || c->addedTick_ >= tick_) { later.push_back(c); continue; }
         if (!o.activeInHierarchy()) continue;
         ready.push_back(c);
     }
@@ -325,28 +329,30 @@ void World::runUpdates() {
         return c->enabled && c->started_ && c->addedTick_ < tick_ && o->createdTick_ < tick_ &&
                o->activeInHierarchy();
     };
-    // Components that asked to run first (input controls) go before the rest.
-    if (!early_.empty()) {
-        std::vector<Component*> early(early_);
-        std::stable_sort(early.begin(), early.end(),
-                         [](Component* a, Component* b) { return a->execOrder_ < b->execOrder_; });
-        for (Component* c : early) {
-            Ref<Component> r(c->owner_->id_, c->index_);
-            if (r && eligible(c)) c->Update();
-        }
-    }
+    // Components with a declared order run before (negative, such as input
+    // controls) or after (positive) the rest, lower first, as Start does.
+    std::vector<Component*> ordered(ordered_);
+    std::stable_sort(ordered.begin(), ordered.end(), [](Component* a, Component* b) {
+        if (a->execOrder_ != b->execOrder_) return a->execOrder_ < b->execOrder_;
+        if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
+        return a->index_ < b->index_;
+    });
+    for (Component* c : ordered)
+        if (c->execOrder_ < 0 && eligible(c)) c->Update();
     size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         GameObject* o = resolveObject(order_[i]);
         if (!o || o->createdTick_ >= tick_ || !o->activeInHierarchy()) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (!c->enabled || !c->started_ || c->addedTick_ >= tick_ || c->execOrder_ < 0) continue;
+            if (!c->enabled || !c->started_ || c->addedTick_ >= tick_ || c->execOrder_ != 0) continue;
             c->Update();
             // Update may have deactivated the object; the rest of it waits.
             if (!o->activeInHierarchy()) break;
         }
     }
+    for (Component* c : ordered)
+        if (c->execOrder_ > 0 && eligible(c)) c->Update();
 }
 
 namespace {
@@ -689,7 +695,7 @@ void World::clearScene() {
     for (uint32_t i = uint32_t(slots_.size()); i-- > 0;) free_.push_back(i);
     colliders_.clear();
     uiComponents_.clear();
-    early_.clear();
+    ordered_.clear();
     order_.clear();
     for (auto& l : nameLists_) l.clear();
     liveCount_ = 0;

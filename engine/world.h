@@ -159,7 +159,7 @@ private:
     GameObject& allocate(std::string name, bool isTemplate, GameObject* parent);
     GameObject& copyTree(const GameObject& src, GameObject* parent, bool asTemplate);
     void reallyDestroy(GameObject& o);
-    void runStarts();
+    void runStarts(size_t startable);
     void runUpdates();
     void runSchedules();
     void runRoutines(bool endOfFrame);
@@ -186,7 +186,7 @@ private:
     std::vector<RoutineEntry> routines_;
     std::unordered_map<ContactKey, Contact, ContactHash> contacts_;
     std::vector<Component*> uiComponents_;
-    std::vector<Component*> early_;
+    std::vector<Component*> ordered_;  // components with a nonzero execution order
     ObjId pressedButtonObj_{};
     int pressedButtonComp_ = -1;
     ObjId focusObj_{};

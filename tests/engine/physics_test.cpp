@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "tests/engine/recorder.h"
+
+namespace {
+
+using enginetest::contains;
+using enginetest::Log;
+using enginetest::Recorder;
+using enginetest::tickLog;
+using eng::Orient;
+using eng::Vec2;
+using eng::Vec3;
+
+// ---- overlap of shapes --------------------------------------------------------
+
+struct Body {
+    enum Kind { Box, Circle, Poly } kind = Box;
+    Vec2 size{1, 1};      // box
+    float radius = 0.5f;  // circle
+    std::vector<Vec2> points;
+    Vec3 pos{};
+    float deg = 0;
+    Vec3 scale{1, 1, 1};
+    Vec2 offset{};
+    bool mirror = false;
+};
+
+Body box(Vec2 size, Vec3 pos, float deg = 0, Vec3 scale = {1, 1, 1}) {
+    Body b;
+    b.size = size;
+    b.pos = pos;
+    b.deg = deg;
+    b.scale = scale;
+    return b;
+}
+Body circle(float r, Vec3 pos, Vec3 scale = {1, 1, 1}) {
+    Body b;
+    b.kind = Body::Circle;
+    b.radius = r;
+    b.pos = pos;
+    b.scale = scale;
+    return b;
+}
+Body poly(std::vector<Vec2> pts, Vec3 pos, bool mirror = false) {
+    Body b;
+    b.kind = Body::Poly;
+    b.points = std::move(pts);
+    b.pos = pos;
+    b.mirror = mirror;
+    return b;
+}
+Body shifted(Body b, Vec2 offset) {
+    b.offset = offset;
+    return b;
+}
+
+eng::Collider& build(eng::World& w, const Body& b) {
+    auto& o = w.create("body");
+    o.transform.localPosition = b.pos;
+    o.transform.localRotation = b.mirror ? Orient::halfTurnY() : Orient::fromDegrees(b.deg);
+    o.transform.localScale = b.scale;
+    eng::Collider* c = nullptr;
+    switch (b.kind) {
+    case Body::Box: {
+        auto& x = o.add<eng::BoxCollider>();
+        x.size = b.size;
+        c = &x;
+        break;
+    }
+    case Body::Circle: {
+        auto& x = o.add<eng::CircleCollider>();
+        x.radius = b.radius;
+        c = &x;
+        break;
+    }
+    case Body::Poly: {
+        auto& x = o.add<eng::PolygonCollider>();
+        x.points = b.points;
+        c = &x;
+        break;
+    }
+    }
+    c->offset = b.offset;
+    return *c;
+}
+
+struct OverlapCase {
+    const char* name;
+    Body a, b;
+    bool overlap;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+
+class Overlap : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(Overlap, MatchesTheGeometry) {
+    const OverlapCase& c = GetParam();
+    eng::World w;
+    eng::Collider& a = build(w, c.a);
+    eng::Collider& b = build(w, c.b);
+    eng::Shape sa, sb;
+    a.worldShape(a.transform().localToWorld(), sa);
+    b.worldShape(b.transform().localToWorld(), sb);
+    EXPECT_EQ(eng::overlap(sa, sb), c.overlap);
+    EXPECT_EQ(eng::overlap(sb, sa), c.overlap) << "overlap is symmetric";
+}
+
+const std::vector<Vec2> kTriangle{{0, 0}, {10, 0}, {0, 10}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, Overlap,
+    ::testing::Values(
+        OverlapCase{"BoxesApart", box({10, 10}, {0, 0}), box({10, 10}, {10.5f, 0}), false},
+        OverlapCase{"BoxesOverlap", box({10, 10}, {0, 0}), box({10, 10}, {9.5f, 3}), true},
+        OverlapCase{"BoxInsideBox", box({10, 10}, {0, 0}), box({1, 1}, {1, 1}), true},
+        OverlapCase{"RotatedBoxReachesFurther", box({10, 10}, {0, 0}, 45), box({2, 2}, {6.5f, 0}), true},
+        OverlapCase{"RotatedBoxCornerGap", box({10, 10}, {0, 0}, 45), box({2, 2}, {6.5f, 6.5f}), false},
+        OverlapCase{"ScaledBoxIsLong", box({1, 1}, {0, 0}, 0, {20, 2, 1}), circle(1, {9.5f, 0}), true},
+        OverlapCase{"ScaledBoxIsThin", box({1, 1}, {0, 0}, 0, {20, 2, 1}), circle(1, {0, 2.5f}), false},
+        OverlapCase{"ScaledThenRotated", box({1, 1}, {0, 0}, 90, {20, 2, 1}), circle(1, {0, 9.5f}), true},
+        OverlapCase{"ScaledThenRotatedSide", box({1, 1}, {0, 0}, 90, {20, 2, 1}), circle(1, {9.5f, 0}), false},
+        OverlapCase{"CrossedBars", box({20, 2}, {0, 0}), box({20, 2}, {0, 0}, 90), true},
+        OverlapCase{"ParallelTiltedBarsApart", box({20, 2}, {0, 0}, 30), box({20, 2}, {-1.5f, 2.6f}, 30), false},
+        OverlapCase{"CirclesTouchingInside", circle(5, {0, 0}), circle(5, {9.9f, 0}), true},
+        OverlapCase{"CirclesApart", circle(5, {0, 0}), circle(5, {10.1f, 0}), false},
+        OverlapCase{"ScaledCircle", circle(1, {0, 0}, {5, 5, 1}), circle(1, {5.5f, 0}), true},
+        OverlapCase{"ScaledCircleApart", circle(1, {0, 0}, {5, 5, 1}), circle(1, {6.5f, 0}), false},
+        OverlapCase{"CircleNearBoxCornerApart", box({10, 10}, {0, 0}), circle(2, {6.5f, 6.5f}), false},
+        OverlapCase{"CircleOnBoxCorner", box({10, 10}, {0, 0}), circle(2.2f, {6.5f, 6.5f}), true},
+        OverlapCase{"CircleOnBoxSide", box({10, 10}, {0, 0}), circle(2, {6.5f, 0}), true},
+        OverlapCase{"TriangleBesideHypotenuse", poly(kTriangle, {0, 0}), circle(1, {6, 6}), false},
+        OverlapCase{"TriangleInside", poly(kTriangle, {0, 0}), circle(1, {2, 2}), true},
+        OverlapCase{"TriangleAndBoxApart", poly(kTriangle, {0, 0}), box({2, 2}, {6.5f, 6.5f}), false},
+        OverlapCase{"TriangleAndBox", poly(kTriangle, {0, 0}), box({2, 2}, {5, 5}), true},
+        OverlapCase{"MirroredTriangle", poly(kTriangle, {0, 0}, true), circle(1, {-3, 3}), true},
+        OverlapCase{"MirroredTriangleOtherSide", poly(kTriangle, {0, 0}, true), circle(1, {3, 3}), false},
+        OverlapCase{"BoxOffset", shifted(box({2, 2}, {0, 0}), {10, 0}), circle(1, {11.5f, 0}), true},
+        OverlapCase{"BoxOffsetLeavesCentre", shifted(box({2, 2}, {0, 0}), {10, 0}), circle(1, {0, 0}), false},
+        OverlapCase{"RotatedOffset", shifted(box({2, 2}, {0, 0}, 90), {10, 0}), circle(1, {0, 10.5f}), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- contacts -------------------------------------------------------------
+
+struct Scene {
+    Log log;
+    eng::World w;
+    // A listener "L" and a plain collider "P", apart at first.
+    eng::GameObject& listener = w.create("L");
+    eng::GameObject& plain = w.create("P");
+    Recorder& lrec = listener.add<Recorder>("L", &log, 0, true);
+    Recorder& prec = plain.add<Recorder>("P", &log);
+    eng::BoxCollider& lcol = listener.add<eng::BoxCollider>();
+    eng::BoxCollider& pcol = plain.add<eng::BoxCollider>();
+    Scene() {
+        lcol.size = {10, 10};
+        pcol.size = {10, 10};
+        apart();
+        w.tick();
+        log.clear();
+    }
+    void apart() { plain.transform.localPosition = {50, 0}; }
+    void together() { plain.transform.localPosition = {5, 0}; }
+    // Contact lines of the next tick.
+    Log step() {
+        Log out;
+        for (auto& l : tickLog(w, log))
+            if (l.rfind("Update:", 0) != 0) out.push_back(l);
+        return out;
+    }
+};
+
+TEST(Contacts, EnterOnceWhileOverlappingExitWhenSeparated) {
+    Scene s;
+    s.together();
+    EXPECT_EQ(s.step(), (Log{"Enter:L:P", "Enter:P:L"}));
+    EXPECT_EQ(s.step(), Log{});
+    s.plain.transform.localPosition = {8, 3};  // moved but still touching
+    EXPECT_EQ(s.step(), Log{});
+    s.apart();
+    EXPECT_EQ(s.step(), (Log{"Exit:L:P", "Exit:P:L"}));
+    EXPECT_EQ(s.step(), Log{});
+    s.together();
+    EXPECT_EQ(s.step(), (Log{"Enter:L:P", "Enter:P:L"}));
+}
+
+TEST(Contacts, ReenabledColliderGetsAFreshEnter) {
+    Scene s;
+    s.together();
+    s.step();
+    s.pcol.setEnabled(false);
+    EXPECT_EQ(s.step(), Log{}) << "disabling ends the contact without an exit";
+    EXPECT_EQ(s.step(), Log{});
+    s.pcol.setEnabled(true);
+    EXPECT_EQ(s.step(), (Log{"Enter:L:P", "Enter:P:L"}));
+    // The same from the listener's side.
+    s.lcol.setEnabled(false);
+    EXPECT_EQ(s.step(), Log{});
+    s.lcol.setEnabled(true);
+    EXPECT_EQ(s.step(), (Log{"Enter:L:P", "Enter:P:L"}));
+    // And hiding the object.
+    s.plain.setActive(false);
+    EXPECT_EQ(s.step(), Log{});
+    s.plain.setActive(true);
+    EXPECT_EQ(s.step(), (Log{"Enter:L:P", "Enter:P:L"}));
+}
+
+TEST(Contacts, DestroyingEndsContacts) {
+    Scene s;
+    s.together();
+    s.step();
+    s.w.destroy(s.plain);
+    EXPECT_EQ(s.step(), Log{});
+    EXPECT_EQ(s.step(), Log{}) << "no exit from a destroyed collider";
+    // Something new in the same place (likely in the freed slot) is a new contact.
+    auto& again = s.w.create("Q");
+    again.add<eng::BoxCollider>().size = {1, 1};
+    EXPECT_EQ(s.step(), (Log{"Enter:L:Q"}));
+    s.w.destroy(s.listener);
+    EXPECT_EQ(s.step(), Log{});
+    EXPECT_EQ(s.step(), Log{});
+}
+
+TEST(Contacts, OnlyPairsWithAListenerAreReported) {
+    Log log;
+    eng::World w;
+    auto& a = w.create("A");
+    a.add<Recorder>("A", &log);
+    a.add<eng::BoxCollider>().size = {10, 10};
+    auto& b = w.create("B");
+    b.add<Recorder>("B", &log);
+    b.add<eng::CircleCollider>().radius = 5;
+    w.ticks(3);
+    for (auto& l : log) EXPECT_EQ(l.rfind("Enter", 0), std::string::npos) << l;
+}
+
+TEST(Contacts, TwoListenersGetOneEnterEach) {
+    Log log;
+    eng::World w;
+    auto& a = w.create("A");
+    a.add<Recorder>("A", &log, 0, true);
+    a.add<eng::BoxCollider>().size = {10, 10};
+    auto& b = w.create("B");
+    b.add<Recorder>("B", &log, 0, true);
+    b.add<eng::BoxCollider>().size = {10, 10};
+    w.tick();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:A:B"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:B:A"), 1);
+}
+
+TEST(Contacts, AllEntersOfOnePassAreDeliveredEvenIfTheFirstDisablesTheCollider) {
+    Log log;
+    eng::World w;
+    auto& heart = w.create("Heart");
+    auto& hrec = heart.add<Recorder>("H", &log, 0, true);
+    auto& hcol = heart.add<eng::PolygonCollider>();
+    hcol.points = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    hrec.onEnter = [&](Recorder&, eng::ObjRef) { hcol.setEnabled(false); };
+    for (const char* n : {"S1", "S2"}) {
+        auto& shot = w.create(n);
+        shot.add<eng::CircleCollider>().radius = 2;
+        shot.transform.localPosition = {n[1] == '1' ? -3.f : 3.f, 0};
+    }
+    w.tick();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:H:S1"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:H:S2"), 1);
+    EXPECT_FALSE(hcol.enabled);
+    log.clear();
+    w.ticks(3);
+    for (auto& l : log) EXPECT_EQ(l.rfind("Enter", 0), std::string::npos) << l;
+}
+
+TEST(Contacts, SolidPairsCollideTriggersEnter) {
+    struct Case {
+        bool listenerTrigger, otherTrigger;
+        const char* want;
+    };
+    for (Case c : {Case{false, false, "Collide:L:O"}, Case{true, false, "Enter:L:O"}, Case{false, true, "Enter:L:O"},
+                   Case{true, true, "Enter:L:O"}}) {
+        Log log;
+        eng::World w;
+        auto& l = w.create("L");
+        l.add<Recorder>("L", &log, 0, true);
+        auto& lc = l.add<eng::BoxCollider>();
+        lc.size = {4, 4};
+        lc.isTrigger = c.listenerTrigger;
+        auto& o = w.create("O");
+        auto& oc = o.add<eng::BoxCollider>();
+        oc.size = {4, 4};
+        oc.isTrigger = c.otherTrigger;
+        w.tick();
+        Log contacts;
+        for (auto& s : log)
+            if (s.rfind("Start", 0) != 0 && s.rfind("Update", 0) != 0) contacts.push_back(s);
+        EXPECT_EQ(contacts, Log{c.want}) << c.listenerTrigger << c.otherTrigger;
+        w.ticks(2);
+        EXPECT_EQ(std::count(log.begin(), log.end(), c.want), 1);
+    }
+}
+
+TEST(Contacts, ChildColliderMovesAndScalesWithItsParent) {
+    Log log;
+    eng::World w;
+    auto& l = w.create("L");
+    l.add<Recorder>("L", &log, 0, true);
+    l.add<eng::CircleCollider>().radius = 1;
+    auto& p = w.create("P");
+    p.transform.localPosition = {20, 0};
+    p.transform.localScale = {3, 3, 1};
+    auto& c = w.create("C", &p);
+    c.transform.localPosition = {-6, 0};      // world x 2
+    c.add<eng::BoxCollider>().size = {2, 2};  // world half size 3: reaches x -1
+    w.tick();
+    EXPECT_TRUE(contains(log, "Enter:L:C"));
+    log.clear();
+    p.transform.localScale = {1, 1, 1};  // now at x 14, half size 1
+    w.tick();
+    EXPECT_TRUE(contains(log, "Exit:L:C"));
+}
+
+TEST(Contacts, TemplatesTakeNoPartButTheirCopiesDo) {
+    Log log;
+    eng::World w;
+    auto& tpl = w.createTemplate("T");
+    tpl.add<Recorder>("T", &log, 0, true);
+    tpl.add<eng::BoxCollider>().size = {4, 4};
+    auto& l = w.create("L");
+    l.add<Recorder>("L", &log, 0, true);
+    l.add<eng::BoxCollider>().size = {4, 4};
+    w.ticks(2);
+    EXPECT_EQ(log, (Log{"Start:L", "Update:L", "Update:L"}));
+    log.clear();
+    w.instantiate(tpl);
+    w.tick();
+    EXPECT_TRUE(contains(log, "Enter:L:T(Clone)"));
+    EXPECT_TRUE(contains(log, "Enter:T:L"));
+}
+
+TEST(Contacts, CallbacksMaySpawnAndDestroyFreely) {
+    Log log;
+    eng::World w;
+    auto& l = w.create("L");
+    auto& lrec = l.add<Recorder>("L", &log, 0, true);
+    l.add<eng::BoxCollider>().size = {10, 10};
+    for (int i = 0; i < 3; ++i) {
+        auto& shot = w.create("S" + std::to_string(i));
+        shot.add<eng::BoxCollider>().size = {2, 2};
+    }
+    lrec.onEnter = [&](Recorder&, eng::ObjRef other) {
+        w.destroy(*other);
+        auto& spawned = w.create("N");
+        spawned.add<eng::BoxCollider>().size = {2, 2};
+    };
+    w.tick();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("Enter:L:S", 0) == 0; }),
+              3);
+    EXPECT_EQ(w.find("S0"), nullptr);
+    log.clear();
+    lrec.onEnter = nullptr;
+    w.tick();  // the spawned ones join now
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:L:N"), 3);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "tests/engine/recorder.h"
+
+namespace {
+
+using enginetest::keyDown;
+using enginetest::keyUp;
+using enginetest::Log;
+using enginetest::pointer;
+using eng::InputEvent;
+using eng::Key;
+
+struct Ui {
+    Log log;
+    eng::World w;
+
+    eng::Button& button(const std::string& name, eng::Vec2 pos, int canvasOrder = 0, eng::Vec2 size = {100, 30}) {
+        auto& o = w.create(name);
+        o.transform.localPosition = pos;
+        auto& r = o.add<eng::UIRect>();
+        r.size = size;
+        r.canvasOrder = canvasOrder;
+        auto& b = o.add<eng::Button>();
+        b.onClick = [this, name] { log.push_back("click:" + name); };
+        return b;
+    }
+    Log run(const eng::InputFrame& f) {
+        log.clear();
+        w.tick(f);
+        return log;
+    }
+    Log press(float x, float y) { return run(pointer(InputEvent::PointerDown, x, y)); }
+    Log release(float x, float y) { return run(pointer(InputEvent::PointerUp, x, y)); }
+    Log key(Key k) {
+        Log l = run(keyDown(k));
+        w.tick(keyUp(k));
+        return l;
+    }
+};
+
+TEST(Button, FiresOnReleaseInsideAfterTheDownWasATap) {
+    Ui ui;
+    ui.button("OK", {320, 180});
+    bool tapOnDown = false;
+    auto& watcher = ui.w.create("watcher").add<enginetest::Recorder>("W", &ui.log);
+    watcher.onUpdate = [&](enginetest::Recorder&) {
+        if (ui.w.input().tap()) tapOnDown = true;
+    };
+    ui.w.tick();
+    EXPECT_EQ(ui.press(320, 180), Log{"Update:W"});
+    EXPECT_TRUE(tapOnDown);
+    ui.run(pointer(InputEvent::PointerMove, 300, 170));
+    EXPECT_EQ(ui.release(360, 190), (Log{"click:OK", "Update:W"})) << "release inside, away from the press point";
+    EXPECT_EQ(ui.release(320, 180), Log{"Update:W"}) << "a release without a press does nothing";
+}
+
+struct PressCase {
+    const char* name;
+    eng::Vec2 down, up;
+    bool interactable;
+    bool clicks;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonPress : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(ButtonPress, ClicksOnlyOnAFullPressInside) {
+    const PressCase& c = GetParam();
+    Ui ui;
+    ui.button("B", {320, 180}).interactable = c.interactable;
+    ui.press(c.down.x, c.down.y);
+    Log l = ui.release(c.up.x, c.up.y);
+    EXPECT_EQ(enginetest::contains(l, "click:B"), c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, ButtonPress,
+                         ::testing::Values(PressCase{"Inside", {320, 180}, {320, 180}, true, true},
+                                           PressCase{"EdgeInside", {271, 166}, {369, 194}, true, true},
+                                           PressCase{"ReleaseOutside", {320, 180}, {320, 200}, true, false},
+                                           PressCase{"PressOutside", {400, 180}, {320, 180}, true, false},
+                                           PressCase{"NotInteractable", {320, 180}, {320, 180}, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Button, BecomingUnavailableBetweenDownAndUpPreventsTheClick) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::Button&)> change;
+    };
+    for (const Case& c : {Case{"interactable", [](eng::Button& b) { b.interactable = false; }},
+                          Case{"disabled", [](eng::Button& b) { b.setEnabled(false); }},
+                          Case{"hidden", [](eng::Button& b) { b.gameObject().setActive(false); }}}) {
+        Ui ui;
+        auto& b = ui.button("B", {320, 180});
+        ui.press(320, 180);
+        c.change(b);
+        EXPECT_EQ(ui.release(320, 180), Log{}) << c.name;
+    }
+}
+
+TEST(Button, DownAndUpInOneTickClicks) {
+    Ui ui;
+    ui.button("B", {100, 100});
+    eng::InputFrame f = pointer(InputEvent::PointerDown, 100, 100);
+    f.events.push_back({InputEvent::PointerUp, 100, 100, Key::None});
+    EXPECT_EQ(ui.run(f), Log{"click:B"});
+}
+
+TEST(Button, TopMostCanvasTakesThePress) {
+    Ui ui;
+    ui.button("Front", {320, 180}, 5);
+    ui.button("Back", {330, 180}, 0);
+    ui.press(325, 180);
+    EXPECT_EQ(ui.release(325, 180), Log{"click:Front"});
+    // Same canvas: the one made later lies on top.
+    ui.button("Later", {325, 180}, 5);
+    ui.press(325, 180);
+    EXPECT_EQ(ui.release(325, 180), Log{"click:Later"});
+    // Where only the lower one is, it gets the press.
+    ui.press(378, 180);
+    EXPECT_EQ(ui.release(378, 180), Log{"click:Back"});
+}
+
+TEST(Button, ScaledRectIsTheHitArea) {
+    Ui ui;
+    auto& b = ui.button("B", {100, 100}, 0, {20, 20});
+    b.gameObject().transform.localScale = {3, 1, 1};
+    ui.press(125, 100);
+    EXPECT_EQ(ui.release(125, 100), Log{"click:B"});
+    ui.press(100, 115);
+    EXPECT_EQ(ui.release(100, 115), Log{});
+}
+
+TEST(Focus, ArrowsMoveFocusAndEnterClicks) {
+    Ui ui;
+    ui.button("Left", {100, 100});
+    ui.button("Right", {300, 100});
+    ui.button("Below", {100, 40});
+    EXPECT_EQ(ui.key(Key::Enter), Log{}) << "no focus yet";
+    EXPECT_EQ(ui.w.focusedButton(), nullptr);
+    ui.key(Key::Right);
+    ASSERT_NE(ui.w.focusedButton(), nullptr);
+    EXPECT_TRUE(ui.w.focusVisible());
+    EXPECT_EQ(ui.w.focusedButton()->gameObject().name(), "Left") << "first arrow picks the top-left button";
+    ui.key(Key::Right);
+    EXPECT_EQ(ui.w.focusedButton()->gameObject().name(), "Right");
+    EXPECT_EQ(ui.key(Key::Enter), Log{"click:Right"});
+    ui.key(Key::Left);
+    ui.key(Key::Down);
+    EXPECT_EQ(ui.w.focusedButton()->gameObject().name(), "Below");
+    EXPECT_EQ(ui.key(Key::Enter), Log{"click:Below"});
+    // A pointer press on a button hides the focus outline; Enter then does nothing.
+    ui.press(300, 100);
+    EXPECT_FALSE(ui.w.focusVisible());
+    ui.release(500, 300);
+    EXPECT_EQ(ui.key(Key::Enter), Log{});
+}
+
+TEST(Focus, SkipsButtonsThatCannotBeUsed) {
+    Ui ui;
+    ui.button("A", {100, 100});
+    ui.button("Off", {200, 100}).interactable = false;
+    ui.button("C", {300, 100});
+    ui.key(Key::Right);
+    ui.key(Key::Right);
+    EXPECT_EQ(ui.w.focusedButton()->gameObject().name(), "C");
+}
+
+TEST(Focus, OnlyWhenNoAnalogStickIsActive) {
+    Ui ui;
+    ui.button("A", {100, 100});
+    auto& stick = ui.w.create("stick");
+    stick.transform.localPosition = {500, 60};
+    stick.add<eng::AnalogStick>();
+    ui.key(Key::Right);
+    EXPECT_EQ(ui.w.focusedButton(), nullptr);
+    EXPECT_EQ(ui.key(Key::Enter), Log{});
+    stick.setActive(false);
+    ui.key(Key::Right);
+    ASSERT_NE(ui.w.focusedButton(), nullptr);
+    EXPECT_EQ(ui.key(Key::Enter), Log{"click:A"});
+    stick.setActive(true);
+    EXPECT_EQ(ui.key(Key::Enter), Log{}) << "a shown stick takes the keys back";
+}
+
+TEST(Input, TapFromKeysAndPointerButNotFromHeldKeys) {
+    eng::World w;
+    struct Case {
+        eng::InputFrame frame;
+        bool tap, pointerDown;
+    };
+    eng::InputFrame noPos;
+    noPos.events.push_back({InputEvent::TapNoPos, 0, 0, Key::None});
+    for (const Case& c : {Case{keyDown(Key::Z), true, false}, Case{keyDown(Key::Enter), true, false},
+                          Case{keyDown(Key::Space), true, false}, Case{keyDown(Key::X), false, false},
+                          Case{pointer(InputEvent::PointerDown, 5, 5), true, true}, Case{noPos, true, false},
+                          Case{pointer(InputEvent::PointerMove, 5, 5), false, false}}) {
+        w.tick(c.frame);
+        EXPECT_EQ(w.input().tap(), c.tap);
+        EXPECT_EQ(w.input().pointerDown(), c.pointerDown);
+        w.tick();
+        EXPECT_FALSE(w.input().tap()) << "a tap lasts one tick";
+        w.tick(keyUp(Key::Z));
+        w.tick(keyUp(Key::Enter));
+        w.tick(keyUp(Key::Space));
+        w.tick(keyUp(Key::X));
+        w.tick(pointer(InputEvent::PointerUp, 5, 5));
+    }
+}
+
+TEST(Input, ArrowsAndWasdMakeANormalisedAxis) {
+    eng::World w;
+    eng::InputFrame f = keyDown(Key::Right);
+    f.events.push_back({InputEvent::KeyDown, 0, 0, Key::W});
+    w.tick(f);
+    EXPECT_NEAR(w.input().keyAxis().x, 0.70710678f, 1e-5);
+    EXPECT_NEAR(w.input().keyAxis().y, 0.70710678f, 1e-5);
+    w.tick();
+    EXPECT_TRUE(w.input().keyHeld(Key::Right)) << "held until released";
+    EXPECT_FALSE(w.input().keyPressed(Key::Right));
+    w.tick(keyUp(Key::W));
+    EXPECT_EQ(w.input().keyAxis(), (eng::Vec2{1, 0}));
+}
+
+}  // namespace
