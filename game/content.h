@@ -14,7 +14,7 @@ void loadContent();
 eng::SpriteId sprite(const std::string& name);
 // The clip array shared by every scene's sound-effect player, by sound index.
 const std::vector<eng::ClipId>& soundClips();
-// Music loops by name ("battle", "menu", "arena").
+// Music loops by name ("battle", "menu", "arena", "boss2", "ending"); -1 if unknown.
 eng::ClipId music(const std::string& name);
 // Where assets live (HB_ASSET_DIR, or HEARTBOX_ASSETS in the environment).
 std::string assetDir();

@@ -9,7 +9,7 @@ namespace {
 using eng::synth::kHold;
 using eng::synth::kRest;
 using eng::synth::LoopPart;
-using eng::synth::LoopSpec;
+using eng::synth::LoopScore;
 using eng::synth::Note;
 using eng::synth::noteHz;
 using eng::synth::Recipe;
@@ -140,7 +140,8 @@ Recipe blasterCharge() {
 Recipe bossHit() {
     return mix({T(Wave::Noise, 5000, 0.16, 0.55).env(0.001, 0.03, 0.5, 0.1).seed(12),
                 T(Wave::Square, 190, 0.15, 0.3).to(55).env(0.001, 0.03, 0.6, 0.08),
-                T(Wave::Noise, 700, 0.12, 0.4).lp(1200).env(0.001, 0.02, 0.6, 0.06).seed(120)});
+                T(Wave::Noise, 700, 0.12, 0.4).lp(1200).env(0.001, 0.02, 0.6, 0.06).seed(120)},
+               0.85);
 }
 
 Recipe munching() {
@@ -184,7 +185,7 @@ Recipe darkSting() {
 }
 
 Recipe flickerTick() {
-    return mix({T(Wave::Square, 2100, 0.012, 0.25).env(0.0005, 0.003, 0.5, 0.005)});
+    return mix({T(Wave::Square, 2100, 0.012, 0.35).env(0.0005, 0.003, 0.5, 0.005)});
 }
 
 Recipe drop() {
@@ -193,12 +194,12 @@ Recipe drop() {
 }
 
 Recipe menuMove() {
-    return mix({T(Wave::Square, 660, 0.04, 0.25).duty(0.25).env(0.001, 0.01, 0.5, 0.02)});
+    return mix({T(Wave::Square, 660, 0.04, 0.35).duty(0.25).env(0.001, 0.01, 0.5, 0.02)});
 }
 
 Recipe menuSelect() {
     Recipe r;
-    add(r, eng::synth::sequence(T(Wave::Square, 1, 1, 0.25).env(0.001, 0.02, 0.6, 0.02),
+    add(r, eng::synth::sequence(T(Wave::Square, 1, 1, 0.35).env(0.001, 0.02, 0.6, 0.02),
                                 notes({76, 83}, 0.06)));
     r.layers.back().length = 0.1;
     return r;
@@ -232,7 +233,7 @@ Recipe softClick() {
 }
 
 Recipe toggle(bool on) {
-    return mix({T(Wave::Square, on ? 440 : 880, 0.08, 0.25).to(on ? 880 : 440)
+    return mix({T(Wave::Square, on ? 440 : 880, 0.08, 0.35).to(on ? 880 : 440)
                     .env(0.002, 0.02, 0.6, 0.03)});
 }
 
@@ -257,19 +258,19 @@ Recipe shopBuy() {
 }
 
 Recipe coin() {
-    return mix({T(Wave::Square, noteHz(83), 0.06, 0.25).env(0.001, 0.0, 1, 0.01),
-                T(Wave::Square, noteHz(88), 0.25, 0.25).at(0.06).env(0.001, 0.05, 0.6, 0.15)});
+    return mix({T(Wave::Square, noteHz(83), 0.06, 0.35).env(0.001, 0.0, 1, 0.01),
+                T(Wave::Square, noteHz(88), 0.25, 0.35).at(0.06).env(0.001, 0.05, 0.6, 0.15)});
 }
 
 Recipe warningBeep() {
-    return mix({T(Wave::Square, 880, 0.1, 0.3).env(0.002, 0.0, 1, 0.01),
-                T(Wave::Square, 880, 0.1, 0.3).at(0.15).env(0.002, 0.0, 1, 0.01)});
+    return mix({T(Wave::Square, 880, 0.1, 0.35).env(0.002, 0.0, 1, 0.01),
+                T(Wave::Square, 880, 0.1, 0.35).at(0.15).env(0.002, 0.0, 1, 0.01)});
 }
 
 Recipe wingFlap() {
     // Starts and ends silent so the loop has no seam: a strong down-stroke, a soft up-stroke.
-    return mix({T(Wave::Noise, 44100, 0.26, 0.55).lp(350, 1600).env(0.1, 0.06, 0.4, 0.1).seed(35),
-                T(Wave::Noise, 44100, 0.14, 0.25).lp(900, 300).at(0.26).env(0.05, 0.0, 1, 0.09)
+    return mix({T(Wave::Noise, 44100, 0.26, 0.8).lp(350, 1600).env(0.1, 0.06, 0.4, 0.1).seed(35),
+                T(Wave::Noise, 44100, 0.14, 0.4).lp(900, 300).at(0.26).env(0.05, 0.0, 1, 0.09)
                     .seed(350)});
 }
 
@@ -363,9 +364,9 @@ std::vector<int> pulsingBass(std::initializer_list<int> roots) {
     return out;
 }
 
-LoopSpec battle() {
+LoopScore battle() {
     // A minor, Am - F - G - E, driving eighths.
-    LoopSpec s;
+    LoopScore s;
     s.bpm = 160;
     s.parts.push_back(part(Wave::Square, 0.16, {0.004, 0.05, 0.6, 0.03},
                            {81, R, 84, 88, 86, 84, 83, 84,  //
@@ -380,9 +381,9 @@ LoopSpec battle() {
     return s;
 }
 
-LoopSpec menu() {
+LoopScore menu() {
     // C major, C - Am - F - G, long soft notes.
-    LoopSpec s;
+    LoopScore s;
     s.bpm = 90;
     s.parts.push_back(part(Wave::Triangle, 0.35, {0.02, 0.2, 0.6, 0.08},
                            {72, H, 76, H, 79, H, 76, H,  //
@@ -399,9 +400,9 @@ LoopSpec menu() {
     return s;
 }
 
-LoopSpec arena() {
+LoopScore arena() {
     // E minor at a run, Em - C - D - B, arpeggios over a pulsing bass.
-    LoopSpec s;
+    LoopScore s;
     s.bpm = 180;
     s.parts.push_back(part(Wave::Square, 0.14, {0.003, 0.04, 0.5, 0.02},
                            {76, 79, 83, 88, 86, 83, 79, 83,  //
@@ -414,9 +415,9 @@ LoopSpec arena() {
     return s;
 }
 
-LoopSpec boss2() {
+LoopScore boss2() {
     // D minor march, Dm - Bb - C - A, root and fifth on the beat, snare on two and four.
-    LoopSpec s;
+    LoopScore s;
     s.bpm = 112;
     s.parts.push_back(part(Wave::Square, 0.16, {0.004, 0.06, 0.6, 0.03},
                            {74, H, 74, 77, 81, H, 77, 74,  //
@@ -433,9 +434,9 @@ LoopSpec boss2() {
     return s;
 }
 
-LoopSpec ending() {
+LoopScore ending() {
     // F major, slow, F - Dm - Bb - C.
-    LoopSpec s;
+    LoopScore s;
     s.bpm = 70;
     s.parts.push_back(part(Wave::Triangle, 0.35, {0.03, 0.3, 0.6, 0.15},
                            {72, H, H, 69, 65, H, 67, 69,  //
@@ -454,7 +455,7 @@ LoopSpec ending() {
 
 }  // namespace
 
-LoopSpec musicSpec(const std::string& name) {
+LoopScore musicScore(const std::string& name) {
     if (name == "battle") return battle();
     if (name == "menu") return menu();
     if (name == "arena") return arena();

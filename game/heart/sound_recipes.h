@@ -25,8 +25,8 @@ const std::vector<SpeakerBlips>& speakerBlips();
 
 // "battle", "menu", "arena", "boss2", "ending".
 const std::vector<std::string>& musicNames();
-// The loop of a music name; a spec without parts or drums when the name is unknown.
-eng::synth::LoopSpec musicSpec(const std::string& name);
+// The loop of a music name; a score without parts or drums when the name is unknown.
+eng::synth::LoopScore musicScore(const std::string& name);
 // "music_battle" for "battle".
 std::string musicClipName(const std::string& name);
 
