@@ -68,6 +68,7 @@ void Transform::setParent(GameObject* np, bool keepWorld) {
     owner->parent_ = np ? np->id_ : ObjId{};
     if (np) np->children_.push_back(owner->id_);
     if (keepWorld) { setPosition(wp); setRotation(wr); }
+    world().refreshActive(*owner);
 }
 
 void Component::setEnabled(bool e) {
@@ -107,16 +108,11 @@ void GameObject::setName(std::string n) {
     if (!template_ && id_) world().nameChanged(*this, old);
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (!active_ || template_) return false;
-    for (GameObject* p = transform.parent(); p; p = p->transform.parent())
-        if (!p->active_) return false;
-    return true;
-}
 
 void GameObject::setActive(bool a) {
     if (a == active_) return;
     active_ = a;
+    world().refreshActive(*this);
     if (a && !template_) world().objectActivated(*this);
 }
 

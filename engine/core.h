@@ -162,7 +162,7 @@ public:
     std::string tag = "Untagged";
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeH_; }
     void setActive(bool a);
     bool isTemplate() const { return template_; }
     bool isDestroying() const { return destroyPending_; }
@@ -202,6 +202,7 @@ public:
     uint64_t createdTick_ = 0;
     uint64_t serial_ = 0;
     bool listens_ = false;
+    bool activeH_ = false;  // active in hierarchy, kept up to date by the world
 };
 
 template <class T, class... A>

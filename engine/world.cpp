@@ -103,6 +103,7 @@ GameObject& World::allocate(std::string name, bool isTemplate, GameObject* paren
         o.parent_ = parent->id_;
         parent->children_.push_back(o.id_);
     }
+    o.activeH_ = !isTemplate && (!parent || parent->activeH_);
     if (!isTemplate) {
         order_.push_back(o.id_);
         ++liveCount_;
@@ -122,6 +123,7 @@ GameObject& World::createTemplate(std::string name, GameObject* parent) {
     GameObject& o = allocate(std::move(name), true, parent);
     // Only the root is held back: parts made inside a template come out live in every copy.
     if (!parent || !parent->isTemplate()) o.active_ = false;
+    refreshActive(o);
     return o;
 }
 
@@ -129,6 +131,7 @@ GameObject& World::copyTree(const GameObject& src, GameObject* parent, bool asTe
     GameObject& o = allocate(src.name_, asTemplate, parent);
     o.tag = src.tag;
     o.active_ = src.template_ && !parent && !asTemplate ? true : src.active_;
+    refreshActive(o);
     o.transform.localPosition = src.transform.localPosition;
     o.transform.localRotation = src.transform.localRotation;
     o.transform.localScale = src.transform.localScale;
@@ -145,6 +148,7 @@ GameObject& World::instantiate(const GameObject& source) {
     o.setName(std::move(n));
     o.active_ = true;
     if (!source.template_) o.active_ = source.active_;
+    refreshActive(o);
     return o;
 }
 
@@ -161,10 +165,18 @@ void World::destroy(GameObject& o) {
     destroyQueue_.push_back(o.id_);
 }
 
+namespace {
+// Heap order for timed destructions: the earliest on top.
+bool laterFirst(const std::pair<double, ObjId>& a, const std::pair<double, ObjId>& b) { return a.first > b.first; }
+}  // namespace
+
 void World::destroy(GameObject& o, double delay) {
     if (delay <= 0) { destroy(o); return; }
     double at = time_ + delay;
-    if (at < o.destroyAt_) o.destroyAt_ = at;
+    if (at >= o.destroyAt_) return;
+    o.destroyAt_ = at;
+    destroyHeap_.push_back({at, o.id_});
+    std::push_heap(destroyHeap_.begin(), destroyHeap_.end(), laterFirst);
 }
 
 GameObject* World::get(ObjId id) const { return resolveObject(id); }
@@ -215,18 +227,26 @@ std::vector<GameObject*> World::objects() const {
     return out;
 }
 
+void World::refreshActive(GameObject& o) {
+    GameObject* p = resolveObject(o.parent_);
+    bool a = o.active_ && !o.template_ && (!p || p->activeH_);
+    o.activeH_ = a;
+    for (ObjId cid : o.children_)
+        if (GameObject* c = resolveObject(cid)) refreshActive(*c);
+}
+
 void World::nameChanged(GameObject& o, const std::string& oldName) {
     if (auto it = nameIds_.find(oldName); it != nameIds_.end()) std::erase(nameLists_[it->second], o.id_);
     nameLists_[nameId(o.name_)].push_back(o.id_);
 }
 
 void World::componentEnabled(Component& c) {
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) pendingStart_.push_back({c.owner_->id_, c.index_});
 }
 
 void World::objectActivated(GameObject& o) {
     for (auto& c : o.components_)
-        if (c->enabled && !c->started_) pendingStart_.push_back(c.get());
+        if (c->enabled && !c->started_) pendingStart_.push_back({o.id_, c->index_});
     for (ObjId cid : o.children_)
         if (GameObject* ch = resolveObject(cid); ch && ch->active_) objectActivated(*ch);
 }
@@ -259,8 +279,6 @@ void World::reallyDestroy(GameObject& o) {
         if (c->execOrder_ != 0) std::erase(ordered_, c.get());
     }
     std::erase_if(uiComponents_, [&](Component* c) { return c->owner_ == &o; });
-    if (!pendingStart_.empty())
-        std::erase_if(pendingStart_, [&](Component* c) { return c->owner_ == &o; });
     if (GameObject* p = resolveObject(o.parent_)) std::erase(p->children_, id);
     // Routines hold frames that may point at this object's components: end them first.
     for (auto& r : routines_)
@@ -293,12 +311,16 @@ void World::tick(const InputFrame& in) {
 
 void World::runStarts(size_t startable) {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> ready, later;
+    std::vector<Component*> ready;
+    std::vector<std::pair<ObjId, int>> later;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
+        // Entries are handles: a component destroyed meanwhile just drops out.
+        GameObject* owner = resolveObject(pendingStart_[i].first);
+        if (!owner) continue;
+        Component* c = owner->components_[size_t(pendingStart_[i].second)].get();
         if (c->started_ || !c->enabled) continue;
-        GameObject& o = *c->owner_;
-        if (i >= startable || o.createdTick_ >= tick_ || c->addedTick_ >= tick_) { later.push_back(c); continue; }
+        GameObject& o = *owner;
+        if (i >= startable || o.createdTick_ >= tick_ || c->addedTick_ >= tick_) { later.push_back(pendingStart_[i]); continue; }
         if (!o.activeInHierarchy()) continue;
         ready.push_back(c);
     }
@@ -323,6 +345,14 @@ void World::runStarts(size_t startable) {
     }
 }
 
+void World::prefetchObject(ObjId id, bool components) const {
+    if (id.index >= slots_.size()) return;
+    const GameObject* o = slots_[id.index].obj.get();
+    if (!o) return;
+    if (!components) { __builtin_prefetch(o); return; }
+    for (const auto& c : o->components_) __builtin_prefetch(c.get());
+}
+
 void World::runUpdates() {
     auto eligible = [this](Component* c) {
         GameObject* o = c->owner_;
@@ -340,7 +370,12 @@ void World::runUpdates() {
     for (Component* c : ordered)
         if (c->execOrder_ < 0 && eligible(c)) c->Update();
     size_t n = order_.size();
+    // Objects live scattered on the heap: fetch a few ahead so thousands of
+    // projectiles do not wait on memory one by one.
+    constexpr size_t kAheadObj = 12, kAheadComp = 6;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAheadObj < n) prefetchObject(order_[i + kAheadObj], false);
+        if (i + kAheadComp < n) prefetchObject(order_[i + kAheadComp], true);
         GameObject* o = resolveObject(order_[i]);
         if (!o || o->createdTick_ >= tick_ || !o->activeInHierarchy()) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
@@ -473,8 +508,12 @@ void World::endOfTick() {
     runRoutines(true);
     // Timed destructions that fell due.
     double eps = dueEpsilon(kTickSeconds * timeScale_);
-    for (ObjId id : order_)
+    while (!destroyHeap_.empty() && destroyHeap_.front().first <= time_ + eps) {
+        ObjId id = destroyHeap_.front().second;
+        std::pop_heap(destroyHeap_.begin(), destroyHeap_.end(), laterFirst);
+        destroyHeap_.pop_back();
         if (GameObject* o = resolveObject(id); o && o->destroyAt_ <= time_ + eps) destroy(*o);
+    }
     while (!destroyQueue_.empty()) {
         std::vector<ObjId> q;
         q.swap(destroyQueue_);
@@ -514,7 +553,11 @@ void World::runPhysics() {
     Shape sl, sc;
     for (Collider* l : listeners) {
         l->worldShape(l->owner_->transform.localToWorld(), sl);
-        for (Collider* c : colliders_) {
+        const size_t nc = colliders_.size();
+        for (size_t ci = 0; ci < nc; ++ci) {
+            if (ci + 12 < nc) __builtin_prefetch(colliders_[ci + 12]);
+            if (ci + 6 < nc) __builtin_prefetch(colliders_[ci + 6]->owner_);
+            Collider* c = colliders_[ci];
             if (c->owner_ == l->owner_ || !colliderLive(c)) continue;
             // The other side may listen too: test each pair once.
             if (c->owner_->listens_ && c->owner_->serial_ < l->owner_->serial_) continue;
@@ -686,6 +729,7 @@ void World::clearScene() {
     contacts_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
+    destroyHeap_.clear();
     for (auto& s : slots_) {
         if (!s.obj) continue;
         std::unique_ptr<GameObject> o = std::move(s.obj);

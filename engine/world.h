@@ -117,6 +117,7 @@ public:
     void objectActivated(GameObject& o);
     void registerComponent(Component& c);
     void nameChanged(GameObject& o, const std::string& oldName);
+    void refreshActive(GameObject& o);
     uint64_t nextSerial() { return ++serial_; }
 
 private:
@@ -161,6 +162,7 @@ private:
     void reallyDestroy(GameObject& o);
     void runStarts(size_t startable);
     void runUpdates();
+    void prefetchObject(ObjId id, bool components) const;
     void runSchedules();
     void runRoutines(bool endOfFrame);
     void resume(RoutineEntry& r);
@@ -179,9 +181,11 @@ private:
     mutable std::unordered_map<std::string, uint32_t> nameIds_;
     mutable std::vector<std::vector<ObjId>> nameLists_;
     uint64_t worldSerial_ = 0;
-    std::vector<Component*> pendingStart_;
+    std::vector<std::pair<ObjId, int>> pendingStart_;  // components waiting for Start
     std::vector<Collider*> colliders_;
     std::vector<ObjId> destroyQueue_;
+    // Timed destructions, earliest first (entries go stale when an earlier request wins).
+    std::vector<std::pair<double, ObjId>> destroyHeap_;
     std::vector<std::unique_ptr<Scheduled>> schedules_;
     std::vector<RoutineEntry> routines_;
     std::unordered_map<ContactKey, Contact, ContactHash> contacts_;

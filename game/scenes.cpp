@@ -4,8 +4,11 @@ namespace game {
 
 void registerAllScenes(eng::SceneRegistry& reg) {
     reg.add(-1, "Sandbox", buildSandbox);
+    reg.add(0, "SampleScene", buildMainMenu);
+    reg.add(1, "Vurdalak", buildStoryBoss1);
+    reg.add(3, "TimedArena", buildTimedArena);
 }
 
-std::string firstScene() { return "Sandbox"; }
+std::string firstScene() { return "SampleScene"; }
 
 }  // namespace game

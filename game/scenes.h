@@ -12,5 +12,8 @@ std::string firstScene();
 
 // Scene builders, each beside the controller it serves.
 void buildSandbox(eng::World& w);
+void buildMainMenu(eng::World& w);
+void buildTimedArena(eng::World& w);
+void buildStoryBoss1(eng::World& w);
 
 }  // namespace game

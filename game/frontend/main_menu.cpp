@@ -1,0 +1,234 @@
+#include "game/frontend/main_menu.h"
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/content.h"
+#include "game/frontend/menu_ui.h"
+#include "game/frontend/pause.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/service_views.h"
+#include "game/frontend/services.h"
+#include "game/frontend/url_open.h"
+#include "game/heart/audio_managare.h"
+
+namespace game {
+
+namespace {
+
+eng::Ref<MainMenu>& liveRef() {
+    static eng::Ref<MainMenu> r;
+    return r;
+}
+
+constexpr const char* kDynamic = "Динамический \n(Рекомендуемо)";
+constexpr const char* kStatic = "Статический";
+constexpr int kFocusMove = 1;
+constexpr int kBack = 4;
+
+}  // namespace
+
+MainMenu* MainMenu::live() { return liveRef().get(); }
+
+void MainMenu::fields(eng::Json& out) const {
+    out["Test"] = Test;
+    out["numed"] = numed;
+    out["Text"] = Text;
+}
+
+const std::string& MainMenu::entry(size_t i) const {
+    static const std::string none;
+    return i < Text.size() ? Text[i] : none;
+}
+
+void MainMenu::setText(const eng::Ref<eng::Text>& t, const std::string& s) {
+    if (eng::Text* p = t.get()) p->text = s;
+}
+
+void MainMenu::showSound() {
+    bool on = eng::audio().masterVolume() == 1.0f;
+    setText(SndOp, entry(on ? 7 : 8));
+    if (eng::Image* i = SoundIcon.get()) {
+        i->sprite = sprite(on ? "sound_on" : "sound_off");
+        i->color = on ? ui::kWhite : ui::kGrey;
+    }
+}
+
+void MainMenu::Start() {
+    liveRef() = ref<MainMenu>();
+    Prefs& p = prefs();
+    eng::world().setTimeScale(1);
+    Text = p.GetInt(keys::kRus, 1) == 1 ? RuText : EngText;
+    if (p.GetInt(keys::kWas, 0) == 0) {
+        if (eng::GameObject* l = LanguageChoose.get()) l->setActive(true);
+        p.SetInt(keys::kWas, 1);
+    }
+    eng::audio().setMasterVolume(float(p.GetInt(keys::kSnd, 0)));
+    setText(RecordVish, entry(0) + p.GetString(keys::kRec, "00:00"));
+    setText(RecordVish2, entry(9) + std::to_string(p.GetInt(keys::kRNS, 0)));
+    Kubki();
+    if (p.GetInt(keys::kDf, 0) == 2) {
+        setText(Dif, entry(1));
+        setText(DifOp, entry(2));
+    } else if (p.GetInt(keys::kDf, 0) == 0) {
+        setText(Dif, entry(3));
+        setText(DifOp, entry(4));
+    } else if (p.GetInt(keys::kDf, 1) == 1) {
+        setText(Dif, entry(5));
+        setText(DifOp, entry(6));
+    }
+    showSound();
+    setText(Language, p.GetInt(keys::kRus, 1) != 0 ? "Рус" : "Eng");
+    setText(Culture_Mode_Now, entry(p.GetInt(keys::kCulM, 0) == 1 ? 7 : 8));
+    services().Activate();
+    services().SignIn([](bool ok) { prefs().SetInt(keys::kGp, ok ? 1 : 0); });
+}
+
+void MainMenu::Update() {
+    eng::World& w = eng::world();
+    if (eng::GameObject* screen = openServiceScreen(w)) {
+        // The screen handles its own keys.
+        (void)screen;
+    } else if (eng::GameObject* l = LanguageChoose.get(); l && l->activeSelf()) {
+        // The first run must end in a choice: no way back from here.
+        trap_.keep(w, *l);
+    } else if (ui::backPressed(w.input()) && numed >= 0) {
+        SoundPlay(kBack);
+        size_t open = size_t(numed);
+        Button(numed);
+        if (open < PanelButtons.size()) {
+            if (eng::Button* b = PanelButtons[open].get()) w.setFocus(b);
+        }
+    }
+    eng::Button* f = w.focusVisible() ? w.focusedButton() : nullptr;
+    if (f && f != lastFocus_.get()) SoundPlay(kFocusMove);
+    lastFocus_ = f ? f->ref<eng::Button>() : eng::Ref<eng::Button>();
+}
+
+void MainMenu::Changer(int Rus) {
+    if (Rus == 1) {
+        prefs().SetInt(keys::kRus, 1);
+        Text = RuText;
+    } else {
+        prefs().SetInt(keys::kRus, 0);
+        Text = EngText;
+    }
+    if (eng::GameObject* l = LanguageChoose.get()) l->setActive(false);
+    eng::world().loadScene(0);
+}
+
+void MainMenu::ChLng() {
+    int was = prefs().GetInt(keys::kRus, 0);
+    setText(Language, was != 0 ? "Eng" : "Рус");
+    prefs().SetInt(keys::kRus, 1 - prefs().GetInt(keys::kRus, 0));
+    eng::world().loadScene(0);
+}
+
+void MainMenu::Snd() {
+    switchSound();
+    showSound();
+}
+
+void MainMenu::RptContr() {
+    switchSound();
+    showSound();
+}
+
+void MainMenu::CultureMode() {
+    if (prefs().GetInt(keys::kCulM, 0) != 0) {
+        prefs().SetInt(keys::kCulM, 0);
+        setText(Culture_Mode_Now, entry(8));
+    } else {
+        prefs().SetInt(keys::kCulM, 1);
+        setText(Culture_Mode_Now, entry(7));
+    }
+}
+
+void MainMenu::Dificult() {
+    switch (prefs().GetInt(keys::kDf, 1)) {
+    case 1:
+        prefs().SetInt(keys::kDf, 2);
+        setText(Dif, entry(1));
+        setText(DifOp, entry(2));
+        break;
+    case 2:
+        prefs().SetInt(keys::kDf, 0);
+        setText(Dif, entry(3));
+        setText(DifOp, entry(4));
+        break;
+    case 0:
+        prefs().SetInt(keys::kDf, 1);
+        setText(Dif, entry(5));
+        setText(DifOp, entry(6));
+        break;
+    default: break;  // a value the menu does not know is left as it is
+    }
+}
+
+void MainMenu::JyostikHow() {
+    if (prefs().GetInt(keys::kJH, 0) != 0) {
+        setText(HowPlay, kDynamic);
+        prefs().SetInt(keys::kJH, 0);
+    } else {
+        setText(HowPlay, kStatic);
+        prefs().SetInt(keys::kJH, 1);
+    }
+}
+
+void MainMenu::Button(int num) {
+    for (auto& p : Panels)
+        if (eng::GameObject* o = p.get()) o->setActive(false);
+    if (num == numed) {
+        numed = -1;
+        return;
+    }
+    if (num >= 0 && size_t(num) < Panels.size())
+        if (eng::GameObject* o = Panels[size_t(num)].get()) o->setActive(true);
+    numed = num;
+}
+
+void MainMenu::Play() { eng::world().loadScene(1); }
+
+void MainMenu::Play2() { eng::world().loadScene(2); }
+
+void MainMenu::LevelLoaf(const std::string& Name) { eng::world().loadScene(Name); }
+
+void MainMenu::Perehod(const std::string& urls) {
+    bool configured = false;
+    for (const std::string& u : Urls)
+        if (u == urls) configured = true;
+    if (!configured || urls.rfind("https://", 0) != 0) {
+        eng::logLine("Perehod: refused to open '" + urls + "'");
+        return;
+    }
+    openUrl(urls);
+}
+
+void MainMenu::SoundPlay(int n) {
+    if (AudioManagare* s = sd.get()) s->SoundPlay(n);
+}
+
+void MainMenu::Achiev() {
+    services().SignIn([](bool ok) {
+        if (ok) services().ShowAchievementsUI();
+    });
+}
+
+void MainMenu::LeaderBord() { services().ShowLeaderboardUI(); }
+
+void MainMenu::Kubki() {
+    for (size_t i = 0; i < std::size(keys::kTrophies) && i < Kuboks.size(); ++i) {
+        if (prefs().GetInt(keys::kTrophies[i], 0) != 1) continue;
+        if (eng::GameObject* k = Kuboks[i].get())
+            if (auto* img = k->get<eng::Image>()) img->color = Gold;
+    }
+}
+
+void onApplicationQuit() {
+    if (!MainMenu::live()) return;
+    services().SignOut();
+    prefs().SetInt(keys::kGp, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+// Building blocks of the front end's screens (menu, panels, service views,
+// pause): white-framed boxes in the battle box's style, labels and buttons.
+#include <functional>
+#include <string>
+
+#include "engine/core.h"
+#include "engine/input.h"
+#include "engine/ui.h"
+
+namespace eng { class World; }
+
+namespace game::ui {
+
+inline constexpr eng::Color kWhite = eng::Color::rgb(240, 240, 240);
+inline constexpr eng::Color kGrey = eng::Color::rgb(120, 120, 132);
+inline constexpr eng::Color kDim = eng::Color::rgb(80, 80, 92);
+inline constexpr eng::Color kBlack = eng::Color::rgb(0, 0, 0);
+inline constexpr eng::Color kOrange = eng::Color::rgb(255, 160, 40);
+inline constexpr eng::Color kYellow = eng::Color::rgb(255, 230, 60);
+inline constexpr eng::Color kGoldText = eng::Color::rgb(255, 204, 64);
+
+// A UI object at world position `pos` (the centre of its rectangle).
+eng::GameObject& node(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                      eng::Vec2 size, int order);
+// A plain filled rectangle.
+eng::GameObject& fill(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                      eng::Vec2 size, int order, eng::Color c);
+// A black box with a white frame `border` units thick; returns the frame object.
+eng::GameObject& frame(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                       eng::Vec2 size, int order, int border = 2);
+eng::Text& label(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                 eng::Vec2 size, int order, const std::string& text, int fontSize,
+                 eng::Color c = kWhite, int halign = 1);
+// A button: a white frame "<name>Frame" around the black button object
+// `name`, which carries the caption.
+eng::Button& button(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                    eng::Vec2 size, int order, const std::string& caption, int fontSize,
+                    std::function<void()> onClick);
+// Greys a button out (or back) and makes it (not) interactable.
+void setButtonEnabled(eng::Button& b, bool on);
+// A full-screen dimmer that swallows every press, so nothing underneath reacts.
+eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject* parent, int order,
+                        eng::Color c = eng::Color::rgb(0, 0, 0, 190));
+
+bool isWithin(const eng::GameObject& o, const eng::GameObject& root);
+// The first interactable, focusable button under `root` in creation order.
+eng::Button* firstButton(const eng::GameObject& root);
+// While a modal screen is up the keyboard focus stays on it: a move that
+// leaves it is undone, and a focus from outside lands on the screen's first
+// button (or nowhere until the player starts moving it).
+class FocusTrap {
+public:
+    void keep(eng::World& w, const eng::GameObject& root);
+
+private:
+    eng::Ref<eng::Button> last_;
+};
+// X, Escape or the gamepad's B: one step back.
+bool backPressed(const eng::Input& in);
+
+}  // namespace game::ui
+
+namespace game {
+// A label of the front end from assets/text/menu.json ("labels"), in Russian
+// when `rus`, else English; the key itself when the table lacks it.
+std::string menuText(const std::string& key, bool rus);
+}  // namespace game

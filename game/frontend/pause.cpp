@@ -1,0 +1,154 @@
+#include "game/frontend/pause.h"
+
+#include <cmath>
+
+#include "engine/audio.h"
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/frontend/menu_ui.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kOrder = 900;
+
+bool soundOn() { return eng::audio().masterVolume() == 1.0f; }
+
+std::string soundCaption(bool rus) {
+    return menuText("pause_sound", rus) + ": " + menuText(soundOn() ? "on" : "off", rus);
+}
+
+// The scene's own sound button shows the state too; keep it in step.
+void recolourZvuk() {
+    eng::GameObject* z = eng::world().find("Zvuk");
+    if (!z) return;
+    if (auto* img = z->get<eng::Image>()) img->color = soundOn() ? ui::kWhite : ui::kGrey;
+    if (auto* sr = z->get<eng::SpriteRenderer>()) sr->color = soundOn() ? ui::kWhite : ui::kGrey;
+}
+
+}  // namespace
+
+bool switchSound() {
+    if (eng::audio().masterVolume() != 1.0f) {
+        prefs().SetInt(keys::kSnd, 1);
+        eng::audio().setMasterVolume(1);
+        return true;
+    }
+    prefs().SetInt(keys::kSnd, 0);
+    eng::audio().setMasterVolume(0);
+    return false;
+}
+
+void PauseOverlay::fields(eng::Json& out) const {
+    out["Paused"] = Paused;
+    out["PrevScale"] = PrevScale;
+}
+
+bool PauseOverlay::canPause() const {
+    eng::World& w = eng::world();
+    return !w.find("GameOver") && !w.find("Intermission") && !w.sceneLoadPending();
+}
+
+void PauseOverlay::Update() {
+    const eng::Input& in = eng::world().input();
+    if (in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadStart)) {
+        Toggle();
+        return;
+    }
+    if (!Paused) return;
+    if (in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::PadB)) {
+        Resume();
+        return;
+    }
+    if (eng::GameObject* m = Menu.get()) trap_.keep(eng::world(), *m);
+}
+
+void PauseOverlay::Toggle() {
+    if (SceneOwnPause) {
+        SceneOwnPause();
+        return;
+    }
+    if (Paused) Resume();
+    else Open();
+}
+
+void PauseOverlay::Open() {
+    if (Paused || SceneOwnPause || !canPause()) return;
+    eng::World& w = eng::world();
+    Paused = true;
+    PrevScale = w.timeScale();
+    w.setTimeScale(0);
+    Sticks.clear();
+    for (eng::GameObject* o : w.objects())
+        if (auto* s = o->get<eng::AnalogStick>(); s && s->enabled) {
+            s->setEnabled(false);
+            Sticks.push_back(s->ref<eng::AnalogStick>());
+        }
+    if (eng::Text* t = SoundLabel.get()) t->text = soundCaption(rus);
+    if (eng::GameObject* m = Menu.get()) m->setActive(true);
+    w.setFocus(nullptr);
+}
+
+void PauseOverlay::Resume() {
+    if (!Paused) return;
+    Paused = false;
+    eng::World& w = eng::world();
+    w.setTimeScale(PrevScale);
+    for (auto& s : Sticks)
+        if (s) s->setEnabled(true);
+    Sticks.clear();
+    if (eng::GameObject* m = Menu.get()) m->setActive(false);
+    w.setFocus(nullptr);
+}
+
+void PauseOverlay::SoundSwitch() {
+    switchSound();
+    recolourZvuk();
+    if (eng::Text* t = SoundLabel.get()) t->text = soundCaption(rus);
+}
+
+void PauseOverlay::ToMenu() {
+    Paused = false;
+    Sticks.clear();
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(0);
+}
+
+void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause) {
+    bool rus = prefs().GetInt(keys::kRus, 1) == 1;
+    eng::GameObject& ctl = w.create("PauseControl");
+    auto& p = ctl.add<PauseOverlay>();
+    p.rus = rus;
+    p.SceneOwnPause = std::move(sceneOwnPause);
+    eng::Ref<PauseOverlay> me = p.ref<PauseOverlay>();
+
+    // A scene with its own pause button keeps it; the keys still reach it.
+    if (!(p.SceneOwnPause && w.find("Pause"))) {
+        auto& b = ui::button(w, "Pause", nullptr, {620, 342}, {26, 22}, kOrder - 1, "II", 12, [me] {
+            if (me) me->Toggle();
+        });
+        b.focusable = false;
+    }
+    if (p.SceneOwnPause) return;
+
+    eng::GameObject& menu = ui::shield(w, "PauseMenu", nullptr, kOrder);
+    ui::frame(w, "PauseBox", &menu, {320, 180}, {240, 170}, kOrder);
+    ui::label(w, "PauseTitle", &menu, {320, 240}, {220, 30}, kOrder, menuText("pause_title", rus), 20);
+    ui::button(w, "Resume", &menu, {320, 200}, {180, 26}, kOrder, menuText("resume", rus), 13, [me] {
+        if (me) me->Resume();
+    });
+    eng::Button& snd = ui::button(w, "Sound", &menu, {320, 166}, {180, 26}, kOrder, soundCaption(rus), 13, [me] {
+        if (me) me->SoundSwitch();
+    });
+    p.SoundLabel = snd.gameObject().getRef<eng::Text>();
+    ui::button(w, "ToMenu", &menu, {320, 132}, {180, 26}, kOrder, menuText("to_menu", rus), 13, [me] {
+        if (me) me->ToMenu();
+    });
+    menu.setActive(false);
+    p.Menu = menu.ref();
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The pause overlay of the battle scenes: a "Pause" button in the corner, and
+// Esc or the gamepad's start button, freeze the scene behind a small menu
+// ("Resume", "Sound", "ToMenu").
+#include <functional>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/ui.h"
+#include "game/frontend/menu_ui.h"
+
+namespace eng { class World; }
+
+namespace game {
+
+// The one sound-switch rule of every scene: a master volume that is not exactly
+// 1 becomes 1 and "Snd" 1, otherwise both become 0. Returns true when sound is now on.
+bool switchSound();
+
+class PauseOverlay : public eng::ComponentT<PauseOverlay> {
+public:
+    bool Paused = false;
+    float PrevScale = 1;  // the time scale to give back on resume
+    eng::ObjRef Menu;     // the overlay, hidden while the scene runs
+    eng::Ref<eng::Text> SoundLabel;
+    // Set in scenes that pause themselves (the wave arena): the button and the
+    // keys call it and this overlay stays out of the way.
+    std::function<void()> SceneOwnPause;
+    bool rus = true;
+    // Sticks switched off while paused, so the arrows move the focus instead.
+    std::vector<eng::Ref<eng::AnalogStick>> Sticks;
+
+    void Update() override;
+    const char* typeName() const override { return "PauseOverlay"; }
+    void fields(eng::Json& out) const override;
+
+    void Toggle();
+    void Open();
+    void Resume();
+    void SoundSwitch();
+    void ToMenu();
+    // False while the scene shows its defeat screen or a video break.
+    bool canPause() const;
+
+private:
+    ui::FocusTrap trap_;
+};
+
+// Call it at the end of a battle scene's builder: a scene that passes its own
+// pause keeps its own "Pause" button when it already made one.
+void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause = {});
+
+}  // namespace game

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "game/content.h"
+#include "game/heart/audio_managare.h"
+#include "game/frontend/pref_keys.h"
+#include "tests/frontend/menu_test_util.h"
+
+namespace {
+
+using menutest::MenuWorld;
+namespace keys = game::keys;
+
+class MenuSwitch : public MenuWorld {
+protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        game::prefs().SetInt(keys::kWas, 1);
+    }
+};
+
+// stored: nullopt = never written.
+struct IntCase {
+    std::optional<int> stored;
+    int after;
+    int label;  // index into the label table, -1: unchanged
+};
+
+TEST_F(MenuSwitch, DificultCyclesAndLeavesOtherValues) {
+    // The button reads with default 1, so a fresh store goes to 2.
+    const IntCase cases[] = {{std::nullopt, 2, 1}, {1, 2, 1}, {2, 0, 3}, {0, 1, 5}, {5, 5, -1}, {-2, -2, -1}};
+    for (const IntCase& c : cases) {
+        game::prefs().openMemory();
+        game::prefs().SetInt(keys::kWas, 1);
+        if (c.stored) game::prefs().SetInt(keys::kDf, *c.stored);
+        start();
+        std::string dif = textOf("Dif"), op = textOf("DifOp");
+        menu().Dificult();
+        EXPECT_EQ(pref(keys::kDf), c.after) << c.stored.value_or(99);
+        if (c.label < 0) {
+            EXPECT_EQ(textOf("Dif"), dif);
+            EXPECT_EQ(textOf("DifOp"), op);
+        } else {
+            EXPECT_EQ(textOf("Dif"), ru()[size_t(c.label)]);
+            EXPECT_EQ(textOf("DifOp"), ru()[size_t(c.label) + 1]);
+        }
+    }
+}
+
+TEST_F(MenuSwitch, DificultFullCycleThroughTheButton) {
+    start();
+    click("Settings");
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        click("Difficulty");
+        seen.push_back(pref(keys::kDf));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 0, 1, 2}));
+    EXPECT_EQ(textOf("Dif"), ru()[1]);
+}
+
+TEST_F(MenuSwitch, CultureModeRule) {
+    const IntCase cases[] = {{std::nullopt, 1, 7}, {0, 1, 7}, {1, 0, 8}, {4, 0, 8}, {-1, 0, 8}};
+    for (const IntCase& c : cases) {
+        game::prefs().openMemory();
+        game::prefs().SetInt(keys::kWas, 1);
+        if (c.stored) game::prefs().SetInt(keys::kCulM, *c.stored);
+        start();
+        menu().CultureMode();
+        EXPECT_EQ(pref(keys::kCulM), c.after) << c.stored.value_or(99);
+        EXPECT_EQ(textOf("Culture_Mode_Now"), ru()[size_t(c.label)]) << c.stored.value_or(99);
+    }
+}
+
+TEST_F(MenuSwitch, JyostikHowRuleWithItsFixedTexts) {
+    struct Case { std::optional<int> stored; int after; const char* text; };
+    const Case cases[] = {{std::nullopt, 1, "Статический"},
+                          {0, 1, "Статический"},
+                          {1, 0, "Динамический \n(Рекомендуемо)"},
+                          {3, 0, "Динамический \n(Рекомендуемо)"}};
+    for (const Case& c : cases) {
+        game::prefs().openMemory();
+        game::prefs().SetInt(keys::kWas, 1);
+        game::prefs().SetInt(keys::kRus, 0);  // the texts are Russian in English too
+        if (c.stored) game::prefs().SetInt(keys::kJH, *c.stored);
+        start();
+        menu().JyostikHow();
+        EXPECT_EQ(pref(keys::kJH), c.after);
+        EXPECT_EQ(textOf("HowPlay"), c.text);
+    }
+}
+
+TEST_F(MenuSwitch, BothSoundSwitchesFollowTheMasterVolume) {
+    struct Case { float volume; int stored; float after; int label; };
+    // Only exactly 1 counts as on.
+    const Case cases[] = {{0, 1, 1, 7}, {1, 0, 0, 8}, {0.5f, 1, 1, 7}};
+    for (bool second : {false, true}) {
+        for (const Case& c : cases) {
+            game::prefs().openMemory();
+            game::prefs().SetInt(keys::kWas, 1);
+            start();
+            eng::audio().setMasterVolume(c.volume);
+            if (second) menu().RptContr();
+            else menu().Snd();
+            EXPECT_EQ(pref(keys::kSnd), c.stored);
+            EXPECT_EQ(eng::audio().masterVolume(), c.after);
+            EXPECT_EQ(textOf("SndOp"), ru()[size_t(c.label)]);
+            EXPECT_EQ(any("SoundIconImage")->get<eng::Image>()->sprite,
+                      game::sprite(c.after == 1 ? "sound_on" : "sound_off"));
+        }
+    }
+}
+
+TEST_F(MenuSwitch, SpeakerOnTheMainScreenSwitchesSound) {
+    start();
+    ASSERT_EQ(eng::audio().masterVolume(), 0.0f);
+    click("SoundIcon");
+    EXPECT_EQ(pref(keys::kSnd), 1);
+    EXPECT_EQ(eng::audio().masterVolume(), 1.0f);
+    click("SoundIcon");
+    EXPECT_EQ(pref(keys::kSnd), 0);
+}
+
+TEST_F(MenuSwitch, ButtonOpensClosesAndSwitchesPanels) {
+    start();
+    game::MainMenu& m = menu();
+    EXPECT_EQ(m.numed, -1);
+    const char* panels[] = {"SettingsPanel", "RecordsPanel", "AboutPanel"};
+    auto open = [&] {
+        std::vector<std::string> out;
+        for (const char* p : panels)
+            if (shown(p)) out.push_back(p);
+        return out;
+    };
+    EXPECT_TRUE(open().empty());
+    click("Settings");
+    EXPECT_EQ(m.numed, 0);
+    EXPECT_EQ(open(), std::vector<std::string>{"SettingsPanel"});
+    click("Settings");
+    EXPECT_EQ(m.numed, -1);
+    EXPECT_TRUE(open().empty());
+    click("Records");
+    click("About");
+    EXPECT_EQ(m.numed, 2);
+    EXPECT_EQ(open(), std::vector<std::string>{"AboutPanel"});
+    m.Button(1);
+    EXPECT_EQ(open(), std::vector<std::string>{"RecordsPanel"});
+    m.Button(1);
+    EXPECT_TRUE(open().empty());
+}
+
+TEST_F(MenuSwitch, BackKeysCloseTheOpenPanel) {
+    start();
+    for (eng::Key k : {eng::Key::X, eng::Key::Escape, eng::Key::PadB}) {
+        click("Records");
+        ASSERT_TRUE(shown("RecordsPanel"));
+        key(k);
+        EXPECT_FALSE(shown("RecordsPanel")) << eng::keyName(k);
+        EXPECT_EQ(menu().numed, -1);
+        EXPECT_EQ(focused(), "Records");
+    }
+    // With nothing open the key does nothing.
+    key(eng::Key::Escape);
+    EXPECT_EQ(menu().numed, -1);
+}
+
+TEST_F(MenuSwitch, ChangerStoresAndReloadsInTheChosenLanguage) {
+    game::prefs().openMemory();
+    start();
+    ASSERT_TRUE(shown("LanguageChoose"));
+    click("English");
+    EXPECT_EQ(pref(keys::kRus), 0);
+    EXPECT_FALSE(shown("LanguageChoose"));
+    ASSERT_TRUE(w.sceneLoadPending() || w.sceneIndex() == 0);
+    settle();
+    EXPECT_EQ(w.sceneIndex(), 0);
+    EXPECT_EQ(menu().Text, en());
+    EXPECT_FALSE(shown("LanguageChoose"));
+    EXPECT_EQ(textOf("Settings"), "Settings");
+    EXPECT_EQ(textOf("SndOp"), en()[8]);
+
+    menu().Changer(1);
+    EXPECT_EQ(menu().Text, ru());
+    EXPECT_EQ(pref(keys::kRus), 1);
+    settle();
+    EXPECT_EQ(textOf("Settings"), "Настройки");
+    // Anything but 1 means English.
+    menu().Changer(7);
+    EXPECT_EQ(pref(keys::kRus), 0);
+}
+
+TEST_F(MenuSwitch, ChLngFlipsTheStoredLanguageAndReloads) {
+    struct Case { std::optional<int> stored; const char* label; int after; bool russianAfter; };
+    // A fresh store reads 0 here, although the menu itself shows Russian for it.
+    const Case cases[] = {{std::nullopt, "Рус", 1, true}, {0, "Рус", 1, true}, {1, "Eng", 0, false}};
+    for (const Case& c : cases) {
+        game::prefs().openMemory();
+        game::prefs().SetInt(keys::kWas, 1);
+        if (c.stored) game::prefs().SetInt(keys::kRus, *c.stored);
+        start();
+        menu().ChLng();
+        EXPECT_EQ(textOf("Language"), c.label);
+        EXPECT_EQ(pref(keys::kRus), c.after);
+        settle();
+        EXPECT_EQ(menu().Text, c.russianAfter ? ru() : en());
+        EXPECT_EQ(textOf("Language"), c.russianAfter ? "Рус" : "Eng");
+        EXPECT_EQ(menu().numed, -1);
+    }
+}
+
+TEST_F(MenuSwitch, PerehodOpensOnlyTheSceneOwnHttpsAddresses) {
+    start();
+    game::MainMenu& m = menu();
+    ASSERT_EQ(m.Urls.size(), 1u);
+    const std::string site = m.Urls[0];
+    ASSERT_EQ(site.rfind("https://", 0), 0u);
+    click("About");
+    click("Site");
+    EXPECT_EQ(opened, std::vector<std::string>{site});
+
+    opened.clear();
+    m.Perehod("http://example.org/heartbox");
+    m.Perehod("https://example.org/elsewhere");
+    m.Perehod("file:///etc/passwd");
+    m.Perehod("");
+    EXPECT_TRUE(opened.empty());
+    auto lines = log.lines();
+    long refusals = std::count_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.find("Perehod: refused") == 0; });
+    EXPECT_EQ(refusals, 4);
+    // Even a configured address must be https.
+    m.Urls.push_back("http://example.org/heartbox");
+    m.Perehod("http://example.org/heartbox");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MenuSwitch, LevelLoafLoadsByName) {
+    w.scenes().add(3, "TimedArena", menutest::stubScene);
+    start();
+    menu().LevelLoaf("TimedArena");
+    settle();
+    EXPECT_EQ(w.sceneName(), "TimedArena");
+}
+
+TEST_F(MenuSwitch, ButtonsPlayTheirOwnSound) {
+    start();
+    game::takePlayedSounds();
+    click("Settings");
+    click("Difficulty");
+    EXPECT_EQ(game::takePlayedSounds(), (std::vector<int>{16, 3}));
+    menu().SoundPlay(22);
+    EXPECT_EQ(game::takePlayedSounds(), std::vector<int>{22});
+}
+
+}  // namespace
