@@ -4,6 +4,7 @@
 
 #include "app/runner.h"
 #include "engine/sdl/pref_path.h"
+#include "game/frontend/main_menu.h"
 #include "game/frontend/prefs.h"
 #include "game/game.h"
 
@@ -22,6 +23,7 @@ public:
     }
     void registerScenes(eng::SceneRegistry& reg) override { game::registerScenes(reg); }
     std::string defaultScene() override { return game::defaultScene(); }
+    void quit() override { game::onApplicationQuit(); }
     void setPref(const std::string& key, int value) override { game::prefs().SetInt(key, value); }
     void setPref(const std::string& key, const std::string& value) override {
         game::prefs().SetString(key, value);

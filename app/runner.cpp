@@ -284,6 +284,10 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
     try {
         eng::World world(opt.seed ? *opt.seed : 1);
         host.init(opt);
+        struct QuitGuard {
+            Host& h;
+            ~QuitGuard() { h.quit(); }
+        } quitGuard{host};
         Session session(world, opt, host, out);
         if (!opt.script.empty()) session.setScript(&script);
         if (!opt.replay.empty()) session.setReplay(&replay);

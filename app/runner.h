@@ -33,6 +33,8 @@ public:
     virtual int windowScale() { return 2; }
     virtual bool fullscreen() { return false; }
     virtual void saveWindow(int scale, bool fullscreen) {}
+    // The program is about to end, the world still alive.
+    virtual void quit() {}
 };
 
 // Drives one world tick by tick: script commands, replayed and live input, the

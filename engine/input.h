@@ -45,6 +45,8 @@ public:
     // Arrow keys and WASD as a normalised direction.
     Vec2 keyAxis() const;
     void reset();
+    // A modal overlay holds this tick's press for itself.
+    void blockTaps() { tap_ = pointerDown_ = false; }
 
 private:
     bool tap_ = false, pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;

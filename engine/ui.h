@@ -53,6 +53,11 @@ public:
     }
 };
 
+// While an active object carries this (a modal overlay), presses and taps do
+// not reach the game underneath: buttons still get their clicks, components
+// see no tap and no pointer press.
+class InputBlocker : public ComponentT<InputBlocker> {};
+
 // The on-screen analog stick: drag under the pointer, arrow keys and WASD, or a
 // gamepad's left stick. value() is the normalised axis of the last tick.
 class AnalogStick : public ComponentT<AnalogStick> {

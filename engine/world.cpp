@@ -256,7 +256,8 @@ void World::registerComponent(Component& c) {
         col->physIndex_ = int(colliders_.size());
         colliders_.push_back(col);
     }
-    if (dynamic_cast<Button*>(&c) || dynamic_cast<AnalogStick*>(&c)) uiComponents_.push_back(&c);
+    if (dynamic_cast<Button*>(&c) || dynamic_cast<AnalogStick*>(&c) || dynamic_cast<InputBlocker*>(&c))
+        uiComponents_.push_back(&c);
     if (c.execOrder_ != 0) ordered_.push_back(&c);
 }
 
@@ -636,12 +637,18 @@ void World::setFocus(Button* b) {
 
 void World::runUi() {
     std::vector<Button*> buttons;
-    bool stickShown = false;
+    bool stickShown = false, blocked = false;
     for (Component* c : uiComponents_) {
         if (!c->owner_->activeInHierarchy()) continue;
         if (auto* b = dynamic_cast<Button*>(c); buttonLive(b)) buttons.push_back(b);
         else if (auto* s = dynamic_cast<AnalogStick*>(c); s && s->enabled) stickShown = true;
+        else if (dynamic_cast<InputBlocker*>(c) && c->enabled) blocked = true;
     }
+    struct BlockAtEnd {
+        Input& in;
+        bool on;
+        ~BlockAtEnd() { if (on) in.blockTaps(); }
+    } blockAtEnd{input_, blocked};
     // Creation order, so ties on the canvas go to the later (upper) button.
     std::sort(buttons.begin(), buttons.end(),
               [](Button* a, Button* b) { return a->owner_->serial_ < b->owner_->serial_; });

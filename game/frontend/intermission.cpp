@@ -52,6 +52,7 @@ eng::GameObject& Intermission::begin(eng::World& w) {
     auto& shield = root.add<eng::Button>();
     shield.onClick = [] {};
     shield.focusable = false;
+    root.add<eng::InputBlocker>();
 
     auto& self = root.add<Intermission>();
     self.startedAt = w.realTime();

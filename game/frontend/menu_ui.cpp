@@ -70,6 +70,7 @@ eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject*
     auto& b = o.add<eng::Button>();
     b.onClick = [] {};
     b.focusable = false;
+    o.add<eng::InputBlocker>();
     return o;
 }
 
