@@ -1,0 +1,247 @@
+#include "game/arena/timed/arena_control.h"
+
+#include <algorithm>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/frontend/gpgs_ids.h"
+#include "game/frontend/menu_ui.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
+#include "game/text.h"
+
+namespace game {
+
+namespace {
+const eng::World::Name kAttacker("Attacker"), kZvuk("Zvuk"), kNewQwote("NewQwote");
+
+// A character outside the BMP takes two UTF-16 units (a surrogate pair).
+size_t unitsOf(unsigned char lead) { return (lead >> 3) == 0x1E ? 2 : 1; }
+
+size_t bytesOf(unsigned char lead) {
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+eng::Text* textOf(eng::GameObject* o) {
+    if (!o) return nullptr;
+    if (auto* t = o->get<eng::Text>()) return t;
+    for (eng::ObjId id : o->children())
+        if (eng::GameObject* c = eng::world().get(id))
+            if (auto* t = c->get<eng::Text>()) return t;
+    return nullptr;
+}
+
+void setText(const eng::ObjRef& o, const std::string& s) {
+    if (eng::Text* t = textOf(o.get())) t->text = s;
+}
+
+// Typing counts UTF-16 units and never splits a character.
+size_t utf16Length(const std::string& s) {
+    size_t n = 0;
+    for (size_t p = 0; p < s.size(); p += bytesOf(static_cast<unsigned char>(s[p])))
+        n += unitsOf(static_cast<unsigned char>(s[p]));
+    return n;
+}
+
+std::string utf16Prefix(const std::string& s, size_t k) {
+    size_t units = 0, p = 0;
+    while (p < s.size()) {
+        unsigned char lead = static_cast<unsigned char>(s[p]);
+        if (units + unitsOf(lead) > k) break;
+        units += unitsOf(lead);
+        p += bytesOf(lead);
+    }
+    return s.substr(0, std::min(p, s.size()));
+}
+}  // namespace
+
+std::string ArenaControl::openingLine(int rus) {
+    const auto& t = textTable("timed_arena");
+    auto it = t.find("opening");
+    if (it == t.end() || !it->is_object()) return {};
+    auto v = it->find(lang(rus));
+    return v != it->end() && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+void ArenaControl::fields(eng::Json& out) const {
+    out["Hp"] = Hp;
+    out["HpMax"] = HpMax;
+    out["IsText"] = IsText;
+    out["CutDialog"] = CutDialog;
+    out["IsReady"] = IsReady;
+    out["cntrl"] = cntrl;
+    out["IsGameOver"] = IsGameOver;
+    out["ThisStr"] = ThisStr;
+    out["couter"] = couter;
+    out["SoundNumber1"] = SoundNumber1;
+    out["SoundNumber2"] = SoundNumber2;
+    out["ADSUsed"] = ADSUsed;
+    out["TTT"] = TTT;
+    out["TakStop"] = TakStop;
+    out["gameId"] = gameId;
+    out["myPlacementId"] = myPlacementId;
+    out["IsUsed"] = IsUsed;
+}
+
+void ArenaControl::sound(int index) {
+    if (AudioManagare* a = Sd.get()) a->SoundPlay(index);
+}
+
+void ArenaControl::Start() {
+    ads().Initialize(gameId, false);
+    eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 1)));
+    startRoutine("DialogTyping", DialogTyping(openingLine(prefs().GetInt(keys::kRus, 1))));
+    showSoundState();
+}
+
+void ArenaControl::showSoundState() {
+    eng::GameObject* z = eng::world().find(kZvuk);
+    auto* img = z ? z->get<eng::Image>() : nullptr;
+    if (!img) return;
+    // The same two tones as the pause menu's sound switch, which recolours this button too.
+    img->color = eng::audio().masterVolume() == 1.0f ? ui::kWhite : ui::kGrey;
+}
+
+eng::Routine ArenaControl::DialogTyping(std::string text) {
+    IsText = true;
+    CutDialog = IsReady = cntrl = false;
+    ThisStr = std::move(text);
+    const size_t L = utf16Length(ThisStr);
+    for (size_t k = 0; k <= L;) {
+        if (couter == 1) {
+            setText(DialogText, ThisStr);
+            co_return;
+        }
+        setText(DialogText, utf16Prefix(ThisStr, k));
+        k += 1;
+        if (k >= L) {
+            couter = 1;
+            sound(7);
+        }
+        if (k < L) sound(14);
+        co_await eng::wait(0.05);
+    }
+}
+
+eng::Routine ArenaControl::PlainTyping(std::string text) {
+    const size_t L = utf16Length(text);
+    for (size_t k = 0; k <= L; ++k) {
+        setText(Qwote, utf16Prefix(text, k));
+        sound(k + 1 < L ? SoundNumber1 : SoundNumber2);
+        co_await eng::wait(0.05);
+    }
+}
+
+void ArenaControl::Update() {
+    if (eng::Text* label = HpScore.get())
+        label->text = "хп " + std::to_string(Hp) + "/" + std::to_string(HpMax);
+
+    if (eng::world().input().tap()) {
+        eng::GameObject* dialog = Dialog.get();
+        bool shown = dialog && dialog->activeInHierarchy();
+        if (shown || IsText) {
+            int was = couter;
+            couter += 1;
+            if (was == 0 && shown) DSkip1(dialog);
+            else if (couter == 1 && IsText) DSkip1(Qwote.get());
+            else if (couter > 1) DSkip2();
+        }
+    }
+
+    if (Hp > 0) return;
+    if (!TakStop) HpOut();
+    if (!Disable.empty())
+        if (eng::GameObject* o = Disable[0].get()) o->setActive(false);
+    if (!IsUsed) Hp = 1;
+}
+
+void ArenaControl::DSkip1(eng::GameObject* pan) {
+    if (eng::Text* t = textOf(pan)) t->text = ThisStr;
+}
+
+void ArenaControl::DSkip2() {
+    if (eng::GameObject* d = Dialog.get()) d->setActive(false);
+    BattlePhase();
+}
+
+void ArenaControl::BattlePhase() {
+    if (eng::GameObject* host = eng::world().find(kAttacker))
+        if (auto* spawner = host->get<ArenaS>()) spawner->setEnabled(true);
+}
+
+void ArenaControl::HpOut() {
+    ArenaS* ar = Ar.get();
+    TakStop = true;
+    if (ar)
+        if (eng::GameObject* h = ar->hurt.get()) h->setActive(false);
+
+    if (ar) {
+        int M = ar->m, S = ar->s;
+        int bestM = prefs().GetInt(keys::kM, 0), bestS = prefs().GetInt(keys::kS, 0);
+        if (M > bestM || (M == bestM && S > bestS)) {
+            eng::Text* clock = ar->TimerCount.get();
+            prefs().SetString(keys::kRec, clock ? clock->text : clockText(M, S));
+            prefs().SetInt(keys::kM, M);
+            prefs().SetInt(keys::kS, S);
+        }
+    }
+    if (eng::Text* label = ArenaScore.get()) label->text = "Рекорд:" + prefs().GetString(keys::kRec, "00:00");
+    if (ar) ar->AntiATK = true;
+
+    if (auto* music = gameObject().get<eng::AudioSource>()) music->stop();
+    ArrayContrl(Disable, false);
+
+    if (eng::GameObject* g = GameOver.get()) g->setActive(true);
+    IsGameOver = true;
+
+    if (eng::GameObject* q = eng::world().find(kNewQwote)) Qwote = q->ref();
+    SoundNumber1 = 14;
+    SoundNumber2 = 7;
+    if (!DeathNote.empty()) {
+        int pick = eng::world().random().range(0, int(DeathNote.size()) - 1);
+        startRoutine("PlainTyping", PlainTyping(DeathNote[size_t(pick)]));
+    }
+
+    TTT = ar ? ar->t : 0;
+    services().ReportScore(int64_t(TTT), GPGSIds::leaderboard_top_of_drelintime);
+    if (TTT >= 136) services().ReportProgress(GPGSIds::achievement_215, 100.0);
+}
+
+void ArenaControl::Adds() {
+    if (!ads().IsReady(myPlacementId) || IsUsed) {
+        eng::logLine(kVideoNotReady);
+        return;
+    }
+    ads().Show(myPlacementId);
+    IsUsed = true;
+    if (ArenaS* ar = Bitva.get()) ar->Return();
+    if (eng::GameObject* g = GameOver.get()) g->setActive(false);
+    if (!Disable.empty())
+        if (eng::GameObject* o = Disable[0].get()) o->setActive(true);
+    TakStop = false;
+}
+
+void ArenaControl::SoundOff() {
+    if (eng::audio().masterVolume() != 1.0f) {
+        prefs().SetInt(keys::kSnd, 1);
+        eng::audio().setMasterVolume(1);
+    } else {
+        prefs().SetInt(keys::kSnd, 0);
+        eng::audio().setMasterVolume(0);
+    }
+    showSoundState();
+}
+
+void ArenaControl::Restart(int num) { eng::world().loadScene(num); }
+
+void ArenaControl::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
+    for (const eng::ObjRef& r : Array)
+        if (eng::GameObject* o = r.get()) o->setActive(WhatIs);
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// The timed arena's controller on "Canvas": the opening line, the HP label,
+// defeat with the record and the reports, and the one revive of a run.
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/ui.h"
+#include "game/arena/timed/arena_s.h"
+#include "game/heart/audio_managare.h"
+#include "game/heart/hp_owner.h"
+
+namespace game {
+
+class ArenaControl : public eng::ComponentT<ArenaControl>, public HpOwner {
+public:
+    eng::Ref<ArenaS> Bitva;
+    bool IsText = false;
+    bool CutDialog = false, IsReady = false, cntrl = false;
+    bool IsGameOver = false;
+    std::string ThisStr;
+    std::vector<std::string> DeathNote;
+    int couter = 0;
+    eng::ObjRef Dialog, Qwote, DialogText;
+    std::vector<eng::ObjRef> Disable;
+    eng::ObjRef GameOver;
+    eng::Ref<AudioManagare> Sd;
+    int SoundNumber1 = 0, SoundNumber2 = 0;
+    int HpMax = 48;
+    eng::Ref<eng::Text> HpScore;
+    bool ADSUsed = false;
+    eng::Ref<ArenaS> Ar;
+    eng::Ref<eng::Text> ArenaScore;
+    int TTT = 0;
+    bool TakStop = false;
+    std::string gameId = "heartbox";
+    std::string myPlacementId = "rewardedVideo";
+    bool IsUsed = false;
+
+    ArenaControl() { Hp = 48; }
+
+    void Start() override;
+    void Update() override;
+    const char* typeName() const override { return "ArenaControl"; }
+    void fields(eng::Json& out) const override;
+
+    void BattlePhase();
+    void DSkip1(eng::GameObject* pan);
+    void DSkip2();
+    void SoundOff();
+    void Adds();
+    void Restart(int num);
+    void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
+    void HpOut();
+
+    // The opening line by language flag (1 Russian).
+    static std::string openingLine(int rus);
+
+private:
+    eng::Routine DialogTyping(std::string text);
+    eng::Routine PlainTyping(std::string text);
+    void showSoundState();
+    void sound(int index);
+};
+
+}  // namespace game

@@ -1,0 +1,173 @@
+// The timed arena scene: the box, the heart, the spawner on the attack host,
+// the opening bubble, the labels and the defeat screen.
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/arena/timed/arena_control.h"
+#include "game/arena/timed/arena_s.h"
+#include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/templates.h"
+#include "game/content.h"
+#include "game/frontend/menu_ui.h"
+#include "game/frontend/pause.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
+#include "game/heart/battle_box.h"
+#include "game/scenes.h"
+#include "game/text.h"
+
+namespace game {
+
+namespace {
+
+// The host sits 250 left of the box centre at its height: the plates then fall
+// at the box's left, middle and right, and both blasters' beams meet over the
+// centre. The box is tall enough for the blaster's four firing heights
+// (60 apart around the centre) to cross it.
+constexpr eng::Vec3 kCentre{320, 150, 0};
+constexpr eng::Vec2 kBoxSize{340, 170};
+constexpr eng::Vec3 kHost{kCentre.x - 250, kCentre.y, 0};
+constexpr eng::Vec3 kWallRight{kCentre.x + 250, kCentre.y, 0};
+
+std::string label(const char* key, int rus) {
+    const auto& t = textTable("timed_arena");
+    auto it = t.find(key);
+    if (it == t.end() || !it->is_object()) return key;
+    auto v = it->find(lang(rus));
+    return v != it->end() && v->is_string() ? v->get<std::string>() : std::string(key);
+}
+
+std::vector<std::string> lines(const char* key, int rus) {
+    std::vector<std::string> out;
+    const auto& t = textTable("timed_arena");
+    auto it = t.find(key);
+    if (it == t.end() || !it->is_object()) return out;
+    auto v = it->find(lang(rus));
+    if (v == it->end() || !v->is_array()) return out;
+    for (auto& s : *v)
+        if (s.is_string()) out.push_back(s.get<std::string>());
+    return out;
+}
+
+void fitCollider(eng::GameObject& o, float fraction) {
+    auto* r = o.get<eng::SpriteRenderer>();
+    auto* c = o.get<eng::BoxCollider>();
+    const eng::SpriteAsset* a = r ? eng::assets().sprite(r->sprite) : nullptr;
+    if (c && a) c->size = eng::Vec2{a->w / a->ppu, a->h / a->ppu} * fraction;
+}
+
+}  // namespace
+
+void buildTimedArena(eng::World& w) {
+    const int rus = prefs().GetInt(keys::kRus, 1);
+    AudioManagare& sd = addAudioManagare(w);
+
+    BattleBox box = buildBattleBox(w, kCentre, {1, 1}, kBoxSize);
+    eng::GameObject& wallRight = w.create("WallRight");
+    wallRight.transform.localPosition = kWallRight;
+    StickParts stick = buildStick(w, kStickRest, true);
+
+    eng::GameObject& canvas = w.create("Canvas");
+    auto& ctl = canvas.add<ArenaControl>();
+    auto& loop = canvas.add<eng::AudioSource>();
+    loop.clip = music("arena");
+    loop.loop = true;
+    loop.volume = 0.6f;
+    loop.playOnStart = true;
+
+    HeartController& heart = buildHeart(w, kCentre, 1, true, &sd, stick.stick);
+
+    // Labels: the clock above the box, the HP below it, the sound switch in the
+    // corner opposite the pause button.
+    eng::Text& clockLabel = ui::label(w, "TimerCount", nullptr, {320, 336}, {160, 30}, 5, "00:00", 24);
+    eng::Text& hpText = ui::label(w, "HpScore", nullptr, {320, 34}, {200, 22}, 5, "", 16);
+    eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {24, 338}, {28, 28}, 6);
+    auto& zImg = zvuk.add<eng::Image>();
+    zImg.sprite = sprite("sound_on");
+    zImg.color = ui::kWhite;
+    eng::Ref<ArenaControl> ctlRef = ctl.ref<ArenaControl>();
+    zvuk.add<eng::Button>().onClick = [ctlRef] {
+        if (ctlRef) ctlRef->SoundOff();
+    };
+
+    // The opening bubble above the box, in the box's own black and white.
+    eng::GameObject& dialog = ui::frame(w, "Dialog", nullptr, {320, 286}, {470, 44}, 8);
+    eng::Text& dt = ui::label(w, "DialogText", &dialog, {320, 286}, {452, 40}, 8, "", 15, ui::kWhite, 0);
+    eng::GameObject& dialogText = dt.gameObject();
+
+    // The defeat screen leaves the clock and the HP label visible around it.
+    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {560, 268}, 20);
+    ui::label(w, "GameOverTitle", &over, {320, 282}, {520, 40}, 20, label("title", rus), 30,
+              eng::Color::rgb(240, 60, 60));
+    eng::Text& qwoteText = ui::label(w, "NewQwote", &over, {320, 226}, {500, 56}, 20, "", 16);
+    eng::GameObject& qwote = qwoteText.gameObject();
+    eng::Text& scoreText = ui::label(w, "ArenaScore", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
+    ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, label("revive", rus), 15, [ctlRef] {
+        if (ctlRef) ctlRef->Adds();
+    });
+    ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, label("restart", rus), 15, [ctlRef] {
+        if (ctlRef) ctlRef->Restart(3);
+    });
+    ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, label("menu", rus), 15, [ctlRef] {
+        if (ctlRef) ctlRef->Restart(0);
+    });
+    over.setActive(false);
+
+    // Templates, tuned for this mode.
+    eng::GameObject& hleb = templates::bread(w);
+    // Bread drops from above the box: only the walls' sides may cull it.
+    hleb.get<Moving>()->IsLine = true;
+    eng::GameObject& caplya = templates::heron(w);
+    caplya.get<Moving>()->IsLine = true;
+    eng::GameObject& muhi = templates::fly(w);
+    if (auto* r = muhi.get<eng::SpriteRenderer>()) r->sprite = sprite("fly_left");
+    fitCollider(muhi, 0.7f);
+    muhi.transform.localScale = {1.5f, 1.5f, 1};  // a speck of 10 pixels is lost on a phone
+    eng::GameObject& tarelka = templates::plate(w);
+    eng::GameObject& blaster = templates::blaster(w);
+    eng::GameObject& luch = templates::beam(w);
+    luch.transform.localScale = {1, 1, 1};
+    eng::GameObject& bird = w.createTemplate("Bird");
+    bird.add<eng::SpriteRenderer>().sprite = sprite("heron");
+
+    eng::GameObject& host = w.create("Attacker");
+    host.transform.localPosition = kHost;
+    auto& ar = host.add<ArenaS>();
+    ar.Muhi = muhi.ref();
+    ar.Caplya = caplya.ref();
+    ar.Bird = bird.ref();
+    ar.Hleb = hleb.ref();
+    ar.Blaster = blaster.ref();
+    ar.Luch = luch.ref();
+    ar.Tarelka = tarelka.ref();
+    ar.Sd = sd.ref<AudioManagare>();
+    ar.hurt = heart.gameObject().ref();
+    ar.BigPlane = box.plane->ref();
+    ar.Nt = sprite("note_fall");
+    // Straight down to start with: the stream sways inside its band at once.
+    ar.i = 270;
+    ar.Left = false;
+    ar.WallRight = wallRight.ref();
+    ar.TimerCount = clockLabel.ref<eng::Text>();
+
+    ctl.Bitva = ar.ref<ArenaS>();
+    ctl.Ar = ar.ref<ArenaS>();
+    ctl.DeathNote = lines("defeat", rus);
+    ctl.Dialog = dialog.ref();
+    ctl.DialogText = dialogText.ref();
+    ctl.Qwote = qwote.ref();
+    ctl.Disable = {stick.object->ref(), dialog.ref()};
+    ctl.GameOver = over.ref();
+    ctl.Sd = sd.ref<AudioManagare>();
+    ctl.HpScore = hpText.ref<eng::Text>();
+    ctl.ArenaScore = scoreText.ref<eng::Text>();
+
+    addPauseOverlay(w);
+}
+
+}  // namespace game

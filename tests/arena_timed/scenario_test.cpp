@@ -1,0 +1,154 @@
+// Whole runs of the timed arena through the program's own runner and script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/runner.h"
+#include "engine/audio.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
+#include "game/game.h"
+
+namespace {
+
+class GameHost : public app::Host {
+public:
+    void init(const app::Options& opt) override {
+        game::Config cfg;
+        cfg.dataDir = opt.dataDir;
+        cfg.adsProvider = opt.ads;
+        game::init(cfg);
+    }
+    void registerScenes(eng::SceneRegistry& reg) override { game::registerScenes(reg); }
+    std::string defaultScene() override { return game::defaultScene(); }
+    void setPref(const std::string& key, int value) override { game::prefs().SetInt(key, value); }
+    void setPref(const std::string& key, const std::string& value) override { game::prefs().SetString(key, value); }
+    void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
+};
+
+class TimedScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hb_timed_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        game::init(game::Config{});  // back to the in-memory store for the other suites
+        eng::audio().setMasterVolume(1);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::vector<eng::Json> run(const std::string& script, double seconds) {
+        std::string path = (dir_ / "script.txt").string();
+        std::ofstream(path) << script;
+        GameHost host;
+        std::ostringstream out, err;
+        int code = app::runProgram({"--headless", "--scene", "TimedArena", "--script", path, "--seconds",
+                                    std::to_string(seconds), "--dump", "--data-dir", (dir_ / "data").string()},
+                                   host, out, err);
+        EXPECT_EQ(code, 0) << err.str();
+        std::vector<eng::Json> dumps;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) dumps.push_back(eng::Json::parse(line));
+        return dumps;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Taps the opening away and never touches the stick.
+const char* kStandStill =
+    "wait 0.5\n"
+    "tap\n"
+    "frames 2\n"
+    "tap\n";
+
+TEST_F(TimedScenario, StandingStillEndsInADefeatThatStoresTheRecord) {
+    std::vector<eng::Json> dumps = run(kStandStill, 200);
+    ASSERT_FALSE(dumps.empty());
+    const eng::Json& d = dumps.back();
+    EXPECT_EQ(d["scene"], "TimedArena");
+    const eng::Json& ctl = d["fields"]["ArenaControl"];
+    EXPECT_EQ(ctl["IsGameOver"], true);
+    EXPECT_EQ(ctl["TakStop"], true);
+    EXPECT_EQ(ctl["Hp"], 1);
+    EXPECT_EQ(d["fields"]["ArenaS"]["AntiATK"], true);
+
+    const std::string rec = d["prefs"]["Rec"].get<std::string>();
+    EXPECT_TRUE(std::regex_match(rec, std::regex("[0-9]{2}:[0-5][0-9]"))) << rec;
+    EXPECT_NE(rec, "00:00");
+    EXPECT_EQ(d["texts"]["TimerCount"], rec);
+    EXPECT_EQ(d["texts"]["ArenaScore"], "Рекорд:" + rec);
+    int m = d["prefs"]["m"], s = d["prefs"]["s"];
+    EXPECT_EQ(rec, (m < 10 ? "0" : "") + std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s));
+    // The leaderboard gets the counter, one more than the seconds shown.
+    EXPECT_EQ(d["scores"]["leaderboard_top_of_drelintime"], eng::Json::array({m * 60 + s + 1}));
+    EXPECT_EQ(d["texts"]["HpScore"], "хп 1/48");
+
+    // The record is on disk for the next start.
+    game::init(game::Config{(dir_ / "data").string(), "", false});
+    EXPECT_EQ(game::prefs().GetString("Rec", "?"), rec);
+}
+
+TEST_F(TimedScenario, ARevivedRunLastsLongerAndEndsInASecondDefeat) {
+    std::string script = std::string(kStandStill) +
+                         "wait 90\n"
+                         "dump\n"
+                         "click Revive\n"
+                         "frames 2\n"
+                         "dump\n"
+                         "wait 120\n"
+                         "click Revive\n";
+    std::vector<eng::Json> dumps = run(script, 215);
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["fields"]["ArenaControl"]["IsGameOver"], true);
+    const std::string firstRec = dumps[0]["prefs"]["Rec"];
+    const eng::Json& revived = dumps[1]["fields"]["ArenaControl"];
+    EXPECT_EQ(revived["IsUsed"], true);
+    EXPECT_EQ(revived["TakStop"], false);
+    EXPECT_EQ(revived["Hp"], 25);
+    EXPECT_EQ(dumps[1]["fields"]["ArenaS"]["AntiATK"], false);
+
+    const eng::Json& end = dumps[2];
+    EXPECT_EQ(end["fields"]["ArenaControl"]["TakStop"], true);
+    EXPECT_EQ(end["fields"]["ArenaControl"]["IsUsed"], true);
+    EXPECT_LE(end["fields"]["ArenaControl"]["Hp"].get<int>(), 0);
+    EXPECT_EQ(end["scores"]["leaderboard_top_of_drelintime"].size(), 2u);
+    EXPECT_GT(end["prefs"]["Rec"].get<std::string>(), firstRec);  // same width: text order is time order
+    EXPECT_EQ(end["texts"]["TimerCount"], end["prefs"]["Rec"]);
+}
+
+#ifdef HB_BINARY
+TEST_F(TimedScenario, TheProgramItselfEndsTheRunWithARecord) {
+    std::string script = (dir_ / "still.txt").string();
+    std::ofstream(script) << kStandStill;
+    std::string cmd = std::string("'") + HB_BINARY + "' --headless --scene TimedArena --script '" + script +
+                      "' --seconds 200 --dump --data-dir '" + (dir_ / "bin").string() + "' 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    ASSERT_EQ(::pclose(p), 0);
+    std::istringstream lines(out);
+    std::string line, lastLine;
+    while (std::getline(lines, line))
+        if (!line.empty()) lastLine = line;
+    eng::Json d = eng::Json::parse(lastLine);
+    EXPECT_EQ(d["fields"]["ArenaControl"]["IsGameOver"], true);
+    EXPECT_TRUE(d["prefs"].contains("Rec"));
+    EXPECT_EQ(d["texts"]["TimerCount"], d["prefs"]["Rec"]);
+}
+#endif
+
+}  // namespace
