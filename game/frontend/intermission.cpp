@@ -56,6 +56,9 @@ eng::GameObject& Intermission::begin(eng::World& w) {
 
     auto& self = root.add<Intermission>();
     self.startedAt = w.realTime();
+    // A revive granted before the video must not be spent while the player watches it.
+    self.heldScale = w.timeScale();
+    w.setTimeScale(0);
     self.rus = prefs().GetInt(keys::kRus, 1) == 1;
 
     eng::Color white = eng::Color::rgb(240, 240, 240);
@@ -104,7 +107,9 @@ void Intermission::finish() {
     if (o.isDestroying()) return;
     // Hidden at once so the scene is usable again in this very tick.
     o.setActive(false);
-    eng::world().destroy(o);
+    eng::World& w = eng::world();
+    if (w.timeScale() == 0) w.setTimeScale(heldScale);
+    w.destroy(o);
 }
 
 }  // namespace game

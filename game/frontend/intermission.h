@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in for a rewarded video: a short full-screen break over whatever
 // runs, skippable after a moment. It counts real seconds, so it ends even while
-// the game is frozen, and it leaves the time scale alone.
+// the game is frozen. Like a real video it holds the game still while it
+// shows (time scale 0) and gives the previous time scale back when it ends.
 #include "engine/core.h"
 #include "engine/ui.h"
 
@@ -15,6 +16,7 @@ public:
     static constexpr double kLength = 5.0;
 
     double startedAt = 0;  // real seconds
+    float heldScale = 1;   // the time scale to give back
     bool rus = true;
     eng::Ref<eng::Text> countdown;
     eng::Ref<eng::Button> skip;

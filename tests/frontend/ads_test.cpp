@@ -98,7 +98,8 @@ TEST_F(AdsInWorld, ShowCoversTheScreenAndReturnsAtOnce) {
     EXPECT_EQ(centre(*o).y, 180);
     EXPECT_GE(rect->canvasOrder, 1000);
     EXPECT_NE(o->get<eng::Image>(), nullptr);
-    EXPECT_FLOAT_EQ(w.timeScale(), 0.85f);
+    // The game underneath holds still while the video shows.
+    EXPECT_FLOAT_EQ(w.timeScale(), 0.0f);
 
     // A second request while one is showing does not stack another.
     a.Show("video");
@@ -170,8 +171,10 @@ TEST_F(AdsInWorld, TheBreakEndsByItselfAfterFiveRealSecondsEvenWhenFrozen) {
         Ads().Show("rewardedVideo");
         w.ticks(5 * kTicksPerSecond - 1);
         EXPECT_NE(w.find("Intermission"), nullptr);
+        EXPECT_FLOAT_EQ(w.timeScale(), 0.0f);
         w.tick();
         EXPECT_EQ(w.find("Intermission"), nullptr);
+        // The previous time scale comes back when the break ends.
         EXPECT_FLOAT_EQ(w.timeScale(), scale);
         w.tick();
         EXPECT_EQ(w.objectCount(), 0u);
