@@ -286,6 +286,11 @@ TEST(TimedRevive, OncePerRunWith25HpAndTheClockGoingOn) {
     EXPECT_TRUE(s.w.find("Jostik"));
     EXPECT_FALSE(s.w.find("Dialog"));  // the rest of the hidden objects stay hidden
 
+    // The video holds the game still; the clock goes on once it is over.
+    s.w.ticks(5 * 60 + 1);
+    EXPECT_EQ(s.w.find("Intermission"), nullptr);
+    EXPECT_EQ(s.text("TimerCount"), "00:45");
+    EXPECT_EQ(s.ctl->Hp, 25);
     std::vector<std::string> clocks{s.text("TimerCount")};
     for (int k = 0; k < 3 * 60 + 5; ++k) {
         s.w.tick();
