@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss1_attacks.h"

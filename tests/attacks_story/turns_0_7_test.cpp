@@ -1,0 +1,543 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"  // the fixture's battle music on "Canvas"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "game/attacks/common/behaviours.h"
+#include "game/attacks/story/boss1_turns_0_7.h"
+#include "game/content.h"
+#include "game/frontend/prefs.h"
+#include "game/heart/heart_controller.h"
+#include "game/text.h"
+#include "tests/attacks_story/boss1_fixture.h"
+
+using testing_support::Boss1Scene;
+
+namespace {
+
+constexpr eng::Vec3 kC = Boss1Scene::kCentre;
+constexpr eng::Vec3 kH{kC.x - 175, kC.y, 0};
+
+int ticksOf(double seconds) { return int(std::lround(seconds * 60)); }
+
+std::string cloneName(const std::string& tmpl) { return tmpl + "(Clone)"; }
+
+// Live copies of a template, oldest first.
+std::vector<eng::GameObject*> copies(const Boss1Scene& s, const std::string& tmpl) {
+    std::vector<eng::GameObject*> out;
+    std::string n = cloneName(tmpl);
+    for (eng::GameObject* o : s.w.objects())
+        if (o->name() == n && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+// Copies that were not there before, remembered by id.
+struct NewCopies {
+    explicit NewCopies(std::string t) : tmpl(std::move(t)) {}
+    std::string tmpl;
+    std::set<uint64_t> seen;
+    std::vector<eng::GameObject*> take(const Boss1Scene& s) {
+        std::vector<eng::GameObject*> fresh;
+        for (eng::GameObject* o : copies(s, tmpl)) {
+            uint64_t key = uint64_t(o->id().index) << 32 | o->id().gen;
+            if (seen.insert(key).second) fresh.push_back(o);
+        }
+        return fresh;
+    }
+};
+
+template <class A>
+A& attackOf(Boss1Scene& s, const char* cls) {
+    A* a = dynamic_cast<A*>(s.attack(cls));
+    EXPECT_NE(a, nullptr) << cls;
+    return *a;
+}
+
+bool flipped(const eng::GameObject* o) { return o->get<eng::SpriteRenderer>()->flipX; }
+eng::Color tintOf(const eng::GameObject* o) { return o->get<eng::SpriteRenderer>()->color; }
+
+// Angle in [0, 360).
+float wrap360(float deg) {
+    float a = std::fmod(deg, 360.0f);
+    return a < 0 ? a + 360 : a;
+}
+
+void expectNear(eng::Vec3 got, eng::Vec3 want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1e-3) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-3) << what;
+}
+
+int countOf(const std::vector<int>& sounds, int n) { return int(std::count(sounds.begin(), sounds.end(), n)); }
+
+eng::AudioSource& music(Boss1Scene& s) { return *s.w.find("Canvas")->get<eng::AudioSource>(); }
+
+// ---- the common shape of every attack ---------------------------------------------
+
+struct FirstCopy {
+    const char* tmpl;
+    double at;          // seconds after StartAttack
+    bool atFirstStart;  // its schedule is made when the component first starts, one tick later
+};
+
+struct AttackCase {
+    const char* cls;
+    eng::Vec2 box;    // scale of the box background
+    eng::Vec2 heart;  // heart offset from the box centre
+    std::vector<FirstCopy> firsts;
+    double end;
+};
+
+const AttackCase kCases[] = {
+    {"Attack3", {30, 100}, {0, -50}, {{"Srat", 0, false}, {"Hleb", 0.3, false}}, 22},
+    {"Attack0", {30, 90}, {0, 0}, {{"Caplya", 2, true}}, 20},
+    {"Attack2", {18, 60}, {0, 0}, {{"Vurdal1", 1, false}, {"Vurdal2", 1.75, false}}, 21},
+    {"Attack9", {20, 60}, {0, 0}, {{"Caplya", 1, true}}, 20},
+    {"Attack5", {25, 110}, {0, -50}, {{"Srat", 0, false}, {"Hleb", 2, false}}, 20},
+    {"Attack6", {15, 110}, {0, -50}, {{"Hleb", 2, false}}, 47},
+    {"Attack12", {20, 60}, {0, 0}, {{"Tarelka", 0, false}, {"Caplya", 2, false}}, 20},
+    {"Attack1", {30, 90}, {0, 0}, {{"Bullet", 2, true}, {"Bullet2", 2, true}}, 20},
+};
+
+TEST(Boss1Turns0to7, BoxHeartScheduleAndEnd) {
+    for (const AttackCase& c : kCases) {
+        SCOPED_TRACE(c.cls);
+        Boss1Scene s;
+        s.heart->transform.localPosition = {kC.x + 30, kC.y + 30, 0};
+        s.w.find("MenuPanel")->setActive(true);
+        game::Attack* a = s.start(c.cls);
+        ASSERT_NE(a, nullptr);
+        EXPECT_STREQ(a->typeName(), c.cls);
+        EXPECT_TRUE(a->Atk);
+        EXPECT_EQ(s.boxSize(), c.box);
+        expectNear(s.heart->transform.position(), kC + eng::Vec3{c.heart.x, c.heart.y, 0}, "heart");
+        EXPECT_TRUE(s.heart->activeSelf());
+        EXPECT_TRUE(s.box.plane->activeSelf());
+        EXPECT_FALSE(s.w.find("MenuPanel"));  // FDisable hidden
+        EXPECT_TRUE(s.w.find("J1"));            // the stick shown
+        eng::Json f;
+        a->fields(f);
+        EXPECT_EQ(f["Atk"], true);
+
+        std::map<std::string, int> firstSeen;
+        auto look = [&](int tick) {
+            for (const FirstCopy& fc : c.firsts)
+                if (!firstSeen.count(fc.tmpl) && !copies(s, fc.tmpl).empty()) firstSeen[fc.tmpl] = tick;
+        };
+        look(0);
+        int endTick = -1;
+        bool enabledBeforeEnd = false;
+        for (int t = 1; t <= ticksOf(c.end) + 1 && endTick < 0; ++t) {
+            enabledBeforeEnd = a->enabled;
+            s.w.tick();
+            look(t);
+            if (s.story->menus > 0) endTick = t;
+        }
+        for (const FirstCopy& fc : c.firsts)
+            EXPECT_EQ(firstSeen.count(fc.tmpl) ? firstSeen[fc.tmpl] : -1, ticksOf(fc.at) + (fc.atFirstStart ? 1 : 0))
+                << fc.tmpl;
+        EXPECT_EQ(endTick, ticksOf(c.end));
+        EXPECT_TRUE(enabledBeforeEnd);
+        EXPECT_FALSE(a->enabled);
+        EXPECT_FALSE(a->Atk);
+        EXPECT_EQ(s.story->menus, 1);
+    }
+}
+
+TEST(Boss1Turns0to7, SpawnsDoNothingBeforeTheAttackRuns) {
+    using Op = std::function<void(Boss1Scene&)>;
+    const std::pair<const char*, Op> ops[] = {
+        {"Attack3", [](Boss1Scene& s) { attackOf<game::Attack3>(s, "Attack3").HlebCount2(); }},
+        {"Attack0", [](Boss1Scene& s) { attackOf<game::Attack0>(s, "Attack0").CaplyiSpawn(); }},
+        {"Attack9", [](Boss1Scene& s) { attackOf<game::Attack9>(s, "Attack9").CaplyiSpawn(); }},
+        {"Attack5", [](Boss1Scene& s) { attackOf<game::Attack5>(s, "Attack5").HlebCount2(); }},
+        {"Attack6", [](Boss1Scene& s) { attackOf<game::Attack6>(s, "Attack6").HlebCount2(); }},
+        {"Attack12", [](Boss1Scene& s) { attackOf<game::Attack12>(s, "Attack12").CaplyiSpawn(); }},
+        {"Attack1", [](Boss1Scene& s) { attackOf<game::Attack1>(s, "Attack1").CaplyiSpawn(); }},
+    };
+    Boss1Scene s;
+    for (const auto& [cls, op] : ops) {
+        size_t before = s.w.objectCount();
+        op(s);
+        EXPECT_EQ(s.w.objectCount(), before) << cls;
+    }
+    EXPECT_EQ(attackOf<game::Attack3>(s, "Attack3").MyZ, 0);
+    EXPECT_EQ(attackOf<game::Attack6>(s, "Attack6").i, 255);
+}
+
+// ---- what makes each attack itself ------------------------------------------------
+
+TEST(Attack3, BreadSpiralTurnsEightDegreesAPiece) {
+    Boss1Scene s;
+    auto& a = attackOf<game::Attack3>(s, "Attack3");
+    game::launchAttack(a);
+    EXPECT_TRUE(music(s).isPlaying());
+    ASSERT_EQ(copies(s, "Srat").size(), 1u);
+    expectNear(copies(s, "Srat")[0]->transform.position(), kC, "sack");
+    s.w.ticks(ticksOf(0.8) + 1);  // the last bread has had its first frame
+    std::vector<eng::GameObject*> bread = copies(s, "Hleb");
+    ASSERT_GE(bread.size(), 6u);
+    EXPECT_EQ(a.MyZ, 8 * int(bread.size()));
+    for (size_t k = 0; k < bread.size(); ++k) {
+        // A half turn from the raw rotation, then MyZ on the bread's first frame.
+        float want = wrap360(180 + 8 * float(k + 1));
+        float got = wrap360(bread[k]->transform.rotation().degrees());
+        EXPECT_NEAR(got, want, 1e-2) << k;
+        eng::Vec2 d = (bread[k]->transform.position() - kC).xy();
+        ASSERT_GT(d.length(), 1.0f) << k;
+        EXPECT_NEAR(wrap360(std::atan2(d.y, d.x) * eng::kRad2Deg), want, 0.5) << "flies from the centre along its turn";
+    }
+}
+
+TEST(Attack0, HeronsAtTheHeartsHeightFromBothSides) {
+    Boss1Scene s;
+    auto& a = attackOf<game::Attack0>(s, "Attack0");
+    game::launchAttack(a);
+    NewCopies herons{"Caplya"};
+    std::set<int> sides;
+    int spawned = 0;
+    for (int t = 0; t < ticksOf(20); ++t) {
+        float y = kC.y - 40 + float(t % 80);
+        s.heart->transform.localPosition = {kC.x, y, 0};
+        s.w.tick();
+        for (eng::GameObject* h : herons.take(s)) {
+            ++spawned;
+            EXPECT_EQ(a.Cp.get(), h);
+            eng::Vec3 p = h->transform.position();
+            EXPECT_FLOAT_EQ(p.y, y);
+            bool right = p.x == kH.x + 350;
+            EXPECT_TRUE(right || p.x == kH.x) << p.x;
+            EXPECT_EQ(h->get<game::Moving>()->dir, right ? -1 : 1);
+            EXPECT_EQ(flipped(h), right);
+            sides.insert(right);
+        }
+    }
+    EXPECT_EQ(spawned, 15);  // from 2 s every 1.2 s until 20 s
+    EXPECT_EQ(sides.size(), 2u);
+}
+
+TEST(Attack2, WarningAndBlowShareSideAndColour) {
+    Boss1Scene s;
+    const eng::Color cyan = eng::Color::rgb(0, 80, 255), orange = eng::Color::rgb(255, 60, 0);
+    s.story->Cyan = cyan;  // taken from the controller when the attack first starts
+    s.story->Orange = orange;
+    auto& a = attackOf<game::Attack2>(s, "Attack2");
+    game::launchAttack(a);
+    EXPECT_EQ(s.heart->get<game::HeartController>()->speed, 0);
+    game::takePlayedSounds();
+
+    // The heart sits still in a different corner at every blow: orange always
+    // finds it, blue never.
+    const eng::Vec2 corners[] = {{-44, -44}, {44, 44}, {-44, 44}, {44, -44}};
+    NewCopies warnings{"Vurdal1"}, blows{"Vurdal2"};
+    int lastWarning = -1, lastBlow = -1, orangeBlows = 0, pairs = 0;
+    int wi = -1, wi2 = -1;
+    std::set<std::pair<int, int>> kinds;
+    for (int t = 1; t <= ticksOf(21); ++t) {
+        s.w.tick();
+        for (eng::GameObject* w : warnings.take(s)) {
+            if (lastBlow >= 0) {
+                EXPECT_EQ(t - lastBlow, 60);
+            }
+            lastWarning = t;
+            wi = a.i;
+            wi2 = a.i2;
+            expectNear(w->transform.position(), kH + eng::Vec3{wi2 == 1 ? 225.0f : -25.0f, 0, 0}, "warning");
+            EXPECT_EQ(flipped(w), wi2 == 1);
+            EXPECT_EQ(tintOf(w), wi == 1 ? orange : cyan);
+            EXPECT_EQ(w->tag, "Untagged");
+            eng::Vec2 c = corners[pairs % 4];
+            s.heart->transform.localPosition = {kC.x + c.x, kC.y + c.y, 0};
+        }
+        for (eng::GameObject* b : blows.take(s)) {
+            EXPECT_EQ(t - lastWarning, 45);
+            EXPECT_TRUE(copies(s, "Vurdal1").empty());
+            lastBlow = t;
+            ++pairs;
+            EXPECT_EQ(a.i, wi);
+            EXPECT_EQ(a.i2, wi2);
+            expectNear(b->transform.position(), kH + eng::Vec3{100, 0, 0}, "blow");
+            EXPECT_EQ(flipped(b), wi2 == 1);
+            EXPECT_EQ(tintOf(b), wi == 1 ? orange : cyan);
+            EXPECT_EQ(b->tag, wi == 1 ? "OrangeAttack" : "BlueAttack");
+            EXPECT_EQ(countOf(game::takePlayedSounds(), 12), 1);
+            orangeBlows += wi == 1;
+            kinds.insert({wi, wi2});
+        }
+    }
+    // A cycle of 1.75 s from 1 s; the twelfth blow falls due with the end.
+    EXPECT_EQ(pairs, 11);
+    EXPECT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(s.story->Hp, 36 - 2 * orangeBlows);
+    EXPECT_EQ(s.story->menus, 1);
+    EXPECT_TRUE(copies(s, "Vurdal1").empty());
+    EXPECT_TRUE(copies(s, "Vurdal2").empty());
+}
+
+TEST(Attack9, HeronsAboveTheBoxDropBread) {
+    Boss1Scene s;
+    auto& a = attackOf<game::Attack9>(s, "Attack9");
+    game::launchAttack(a);
+    NewCopies herons{"Caplya"}, bread{"Hleb"};
+    std::set<bool> sides;
+    bool checkedExtra = false;
+    auto inspect = [&] {
+        for (eng::GameObject* h : herons.take(s)) {
+            eng::Vec3 p = h->transform.position();
+            EXPECT_EQ(p.y, kH.y + 100);
+            bool right = p.x == kH.x + 190;
+            EXPECT_TRUE(right || p.x == kH.x) << p.x;
+            EXPECT_EQ(h->get<game::Moving>()->dir, right ? -1 : 1);
+            EXPECT_EQ(flipped(h), right);
+            auto* bird = h->get<game::Bird>();
+            ASSERT_NE(bird, nullptr);
+            EXPECT_EQ(bird->Hleb, a.Hleb);
+            EXPECT_TRUE(h->get<eng::AudioSource>()->loop);
+            sides.insert(right);
+        }
+        for (eng::GameObject* b : bread.take(s)) EXPECT_TRUE(b->get<game::Moving>()->VerhNiz);
+    };
+    const float left = kC.x - 50;  // the box is 100 wide
+    for (int t = 1; t <= ticksOf(20); ++t) {
+        s.w.tick();
+        inspect();
+        // Once a heron from the left is over the box, hold the heart right under
+        // it: one extra bread a frame, and the heron stays the one watched. The
+        // next heron is due some 14 frames after it crosses the wall.
+        eng::GameObject* heron = a.Cp.get();
+        if (checkedExtra || !heron || heron->get<game::Moving>()->dir != 1 || heron->transform.position().x < left)
+            continue;
+        checkedExtra = true;
+        const int held = 8;
+        size_t before = bread.seen.size();
+        for (int k = 0; k < held; ++k, ++t) {
+            eng::Vec3 hp = heron->transform.position();
+            s.heart->transform.localPosition = {hp.x, kC.y, 0};
+            s.w.tick();
+            inspect();
+            EXPECT_EQ(a.Cp.get(), heron);
+        }
+        size_t made = bread.seen.size() - before;
+        EXPECT_GE(made, size_t(held));
+        EXPECT_LE(made, size_t(held + 1));  // at most one of the heron's own drops on top
+    }
+    EXPECT_TRUE(checkedExtra);
+    EXPECT_EQ(sides.size(), 2u);
+}
+
+TEST(Attack5, NineBreadsBurstFromTheSack) {
+    Boss1Scene s;
+    auto& a = attackOf<game::Attack5>(s, "Attack5");
+    game::launchAttack(a);
+    ASSERT_TRUE(a.Sr);
+    eng::Vec3 sack = kC + eng::Vec3{0, 70, 0};
+    expectNear(a.Sr->transform.position(), sack, "sack");
+    a.Sd = {};
+    s.w.tick();
+    EXPECT_EQ(a.Sd.get(), s.sd);  // taken from the controller at first start
+    game::takePlayedSounds();
+    NewCopies bread{"Hleb"};
+    int t = 1;
+    for (int burst = 0; burst < 2; ++burst) {
+        SCOPED_TRACE(burst);
+        for (; t < ticksOf(2 + 1.6 * burst); ++t) s.w.tick();
+        std::vector<eng::GameObject*> ring = bread.take(s);
+        ASSERT_EQ(ring.size(), 9u);
+        EXPECT_EQ(countOf(game::takePlayedSounds(), 33), 1);
+        for (eng::GameObject* b : ring) {
+            expectNear(b->transform.position(), sack, "from the sack");
+            EXPECT_EQ(b->get<game::Moving>()->speed, 155);
+        }
+        s.w.tick();  // the breads' first frame
+        ++t;
+        for (size_t k = 0; k < ring.size(); ++k) {
+            // 40 k + j (j from 1 to 39), then a quarter turn more.
+            float turn = wrap360(ring[k]->transform.rotation().degrees() - 90);
+            EXPECT_GE(turn, 40.0f * float(k) + 1 - 1e-3f) << k;
+            EXPECT_LE(turn, 40.0f * float(k) + 39 + 1e-3f) << k;
+        }
+    }
+}
+
+TEST(Attack6, SongLinesInTheirLanguage) {
+    const std::pair<int, const char*> langs[] = {{1, "song_ru"}, {0, "song_en"}};
+    for (const auto& [rus, key] : langs) {
+        SCOPED_TRACE(key);
+        Boss1Scene s;
+        game::prefs().SetInt("Rus", rus);
+        std::vector<std::string> song = game::textList("boss1_attacks_0_7", key);
+        ASSERT_EQ(song.size(), 4u);
+        for (const std::string& line : song) EXPECT_FALSE(line.empty());
+        game::launchAttack(*s.attack("Attack6"));
+        EXPECT_EQ(s.story->lines, std::vector<std::string>{song[0]});
+        s.w.ticks(ticksOf(12));
+        EXPECT_EQ(s.story->lines, (std::vector<std::string>{song[0], song[1]}));
+        EXPECT_EQ(s.story->skips, 1);
+    }
+}
+
+TEST(Attack6, SingsWhileNotesFallInTheirBand) {
+    Boss1Scene s;
+    music(s).play();
+    auto& a = attackOf<game::Attack6>(s, "Attack6");
+    game::takePlayedSounds();
+    game::launchAttack(a);
+    EXPECT_TRUE(music(s).isPaused());
+    EXPECT_EQ(game::takePlayedSounds(), std::vector<int>{8});
+    std::vector<std::string> song = game::textList("boss1_attacks_0_7", "song_ru");
+
+    // Lines at 12, 26 and 39 s, each after a reset of the text state.
+    const std::pair<double, size_t> lineTimes[] = {{12, 2}, {26, 3}, {39, 4}};
+    NewCopies notes{"Hleb"};
+    std::vector<int> angles;
+    int t = 0;
+    auto runTo = [&](double seconds) {
+        for (; t < ticksOf(seconds); ++t) {
+            s.w.tick();
+            for (eng::GameObject* n : notes.take(s)) {
+                angles.push_back(a.i);
+                expectNear(n->transform.position(), kC + eng::Vec3{0, 155, 0}, "note start");
+                EXPECT_NEAR(wrap360(n->transform.rotation().degrees()), float(a.i), 1e-2);
+                auto* m = n->get<game::Moving>();
+                EXPECT_EQ(m->dir, 2);
+                EXPECT_EQ(m->speed, 85);
+                EXPECT_EQ(n->get<eng::SpriteRenderer>()->sprite, a.Nt);
+                EXPECT_EQ(n->get<eng::BoxCollider>()->size, (eng::Vec2{0.16f, 0.16f}));
+                EXPECT_EQ(n->tag, "Low");
+            }
+        }
+    };
+    for (const auto& [at, lines] : lineTimes) {
+        runTo(at - 1.0 / 60);
+        EXPECT_EQ(s.story->lines.size(), lines - 1) << at;
+        runTo(at);
+        ASSERT_EQ(s.story->lines.size(), lines) << at;
+        EXPECT_EQ(s.story->lines.back(), song[lines - 1]);
+        EXPECT_EQ(s.story->skips, int(lines - 1));
+    }
+    runTo(47);
+    EXPECT_EQ(s.story->skips, 4);  // the end resets the text state too
+    EXPECT_EQ(s.story->menus, 1);
+    EXPECT_TRUE(music(s).isPlaying());
+
+    // From 2 s every 0.2 s; the last one falls due with the end at 47 s.
+    ASSERT_GE(angles.size(), 225u);
+    ASSERT_LE(angles.size(), 226u);
+    EXPECT_GE(angles[0], 255 + 15);
+    EXPECT_LE(angles[0], 255 + 39);
+    for (size_t k = 0; k < angles.size(); ++k) {
+        EXPECT_GE(angles[k], 217) << k;
+        EXPECT_LE(angles[k], 338) << k;
+        if (k == 0) continue;
+        int step = std::abs(angles[k] - angles[k - 1]);
+        EXPECT_TRUE(step == 0 || (step >= 15 && step <= 39)) << k;
+    }
+    EXPECT_LT(*std::min_element(angles.begin(), angles.end()), 256);
+    EXPECT_GE(*std::max_element(angles.begin(), angles.end()), 300);
+}
+
+TEST(Attack12, PlatesBelowAndHeronsDivingAtTheHeart) {
+    Boss1Scene s;
+    auto& a = attackOf<game::Attack12>(s, "Attack12");
+    a.Canvas = {};  // looked up again on "Canvas" at every start
+    game::launchAttack(a);
+    EXPECT_EQ(a.Canvas.get(), s.story);
+    std::vector<eng::GameObject*> plates = copies(s, "Tarelka");
+    ASSERT_EQ(plates.size(), 3u);
+    const float dxs[] = {0, -80, 80};
+    for (size_t k = 0; k < 3; ++k)
+        expectNear(plates[k]->transform.position(), {kC.x + dxs[k], kH.y - 100, 0}, "plate");
+
+    NewCopies herons{"Caplya"};
+    std::vector<int> times;
+    for (int t = 1; t <= ticksOf(8); ++t) {
+        // The heart wanders so that every heron aims somewhere new.
+        s.heart->transform.localPosition = {kC.x - 40 + float(t % 80), kC.y - 30 + float(t % 50), 0};
+        eng::Vec3 target = s.heart->transform.position();
+        s.w.tick();
+        for (eng::GameObject* h : herons.take(s)) {
+            times.push_back(t);
+            EXPECT_EQ(a.Cp.get(), h);
+            eng::Vec3 p = h->transform.position();
+            EXPECT_EQ(p.y, kC.y + 130);
+            EXPECT_GE(p.x, kC.x - 75);
+            EXPECT_LE(p.x, kC.x + 74);
+            EXPECT_EQ(p.x, std::floor(p.x));
+            EXPECT_EQ(h->get<game::Moving>()->dir, 2);
+            EXPECT_TRUE(flipped(h));
+            eng::Vec2 aim = (target - p).xy().normalized();
+            eng::Vec2 x = h->transform.rotation().axisX();
+            EXPECT_NEAR(x.x, aim.x, 1e-4);
+            EXPECT_NEAR(x.y, aim.y, 1e-4);
+        }
+    }
+    ASSERT_GE(times.size(), 10u);
+    EXPECT_EQ(times[0], ticksOf(2));
+    // One period, drawn once between 0.5 and 0.6 s.
+    int lo = 1000, hi = 0;
+    for (size_t k = 1; k < times.size(); ++k) {
+        lo = std::min(lo, times[k] - times[k - 1]);
+        hi = std::max(hi, times[k] - times[k - 1]);
+    }
+    EXPECT_GE(lo, 30);
+    EXPECT_LE(hi, 36);
+    EXPECT_LE(hi - lo, 1);
+}
+
+TEST(Attack12, HeronRightAboveTheHeartDivesStraightDown) {
+    Boss1Scene s;
+    // A seed whose first heron comes in over the box, where the heart can be.
+    float x = 0;
+    for (uint64_t seed = 1;; ++seed) {
+        s.w.reseed(seed);
+        eng::Random probe = s.w.random();
+        probe.range(0.5f, 0.6f);  // the period, drawn first
+        x = kC.x + float(probe.range(-75, 74));
+        if (std::fabs(x - kC.x) < 45) break;
+    }
+    auto& a = attackOf<game::Attack12>(s, "Attack12");
+    game::launchAttack(a);
+    s.w.ticks(ticksOf(2) - 1);
+    s.heart->transform.localPosition = {x, kC.y - 30, 0};
+    s.w.tick();
+    std::vector<eng::GameObject*> herons = copies(s, "Caplya");
+    ASSERT_EQ(herons.size(), 1u);
+    ASSERT_EQ(herons[0]->transform.position().x, x);
+    eng::Vec2 axis = herons[0]->transform.rotation().axisX();
+    EXPECT_NEAR(axis.x, 0, 1e-5);
+    EXPECT_NEAR(axis.y, -1, 1e-5);
+}
+
+TEST(Attack1, PairedShotsFromOppositeCorners) {
+    Boss1Scene s;
+    auto& a = attackOf<game::Attack1>(s, "Attack1");
+    game::launchAttack(a);
+    s.w.ticks(ticksOf(2) + 1);
+    auto one = [&](const char* tmpl) {
+        std::vector<eng::GameObject*> c = copies(s, tmpl);
+        EXPECT_EQ(c.size(), 1u) << tmpl;
+        return c.empty() ? eng::Vec3{} : c.back()->transform.position();
+    };
+    expectNear(one("Bullet"), kH + eng::Vec3{0, 45, 0}, "first shot");
+    expectNear(one("Bullet2"), kH + eng::Vec3{30 + 325, -45, 0}, "second shot");
+    EXPECT_TRUE(copies(s, "Bullet")[0]->get<game::MoveBullet2>());
+
+    // The far shot follows the box's width as it is at the moment.
+    s.box.plane->transform.localScale.x = 40;
+    s.w.ticks(ticksOf(1.75) - 1);
+    EXPECT_EQ(copies(s, "Bullet2").size(), 1u);
+    s.w.tick();
+    std::vector<eng::GameObject*> second = copies(s, "Bullet2");
+    ASSERT_EQ(second.size(), 2u);
+    expectNear(second.back()->transform.position(), kH + eng::Vec3{40 + 325, -45, 0}, "later second shot");
+    expectNear(copies(s, "Bullet").back()->transform.position(), kH + eng::Vec3{0, 45, 0}, "later first shot");
+}
+
+}  // namespace
