@@ -7,6 +7,7 @@
 #include "game/arena/timed/arena_control.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/helpers.h"
+#include "game/attacks/common/notes.h"
 
 namespace game {
 
@@ -156,31 +157,14 @@ eng::Routine ArenaS::Birds() {
     }
 }
 
-void ArenaS::swayNote() {
-    eng::Random& rng = eng::world().random();
-    if (!Left) {
-        if (i < 300) i += rng.range(15, 39);
-        else Left = true;
-    } else {
-        if (i >= 256) i -= rng.range(15, 39);
-        else Left = false;
-    }
-}
+void ArenaS::swayNote() { swayNoteAngle(i, Left); }
 
 eng::Routine ArenaS::Notes() {
     for (int k = 0; k < 2; ++k) {
         swayNote();
         eng::Vec3 c = C();
-        if (eng::GameObject* n = copy(Hleb, {c.x, c.y + 155, 0}, eng::Orient::fromQuaternion(0, 1, 0, 0))) {
-            n->transform.rotateZ(float(i));
-            if (Moving* mv = mover(n)) {
-                mv->dir = 2;
-                mv->speed = 85;
-            }
-            if (auto* r = n->get<eng::SpriteRenderer>()) r->sprite = Nt;
-            if (auto* box = n->get<eng::BoxCollider>()) box->size = {0.16f, 0.16f};
-            n->tag = "Low";
-        }
+        if (eng::GameObject* n = copy(Hleb, {c.x, c.y + 155, 0}, eng::Orient::fromQuaternion(0, 1, 0, 0)))
+            dressAsNote(*n, i, Nt);
         co_await eng::wait(1.0);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/attacks/common/helpers.h"
+#include "game/attacks/common/notes.h"
 #include "game/attacks/common/templates.h"
 #include "game/attacks/story/boss1_attacks.h"
 #include "game/attacks/story/boss1_templates_0_7.h"
@@ -306,25 +307,8 @@ void Attack6::TextP3() { nextLine(3); }
 
 void Attack6::HlebCount2() {
     if (!Atk) return;
-    eng::Random& rng = eng::world().random();
-    // The angle climbs to 300 and falls back under 256, in steps of 15 to 39.
-    if (!Left) {
-        if (i < 300) i += rng.range(15, 39);
-        else Left = true;
-    } else {
-        if (i >= 256) i -= rng.range(15, 39);
-        else Left = false;
-    }
-    eng::GameObject* n = spawn(Hleb, C() + eng::Vec3{0, 155, 0}, rawZ(MyZ));
-    if (!n) return;
-    n->transform.rotateZ(float(i));
-    if (Moving* m = mover(n)) {
-        m->dir = 2;
-        m->speed = 85;
-    }
-    if (auto* r = n->get<eng::SpriteRenderer>()) r->sprite = Nt;
-    if (auto* box = n->get<eng::BoxCollider>()) box->size = {0.16f, 0.16f};
-    n->tag = "Low";
+    swayNoteAngle(i, Left);
+    if (eng::GameObject* n = spawn(Hleb, C() + eng::Vec3{0, 155, 0}, rawZ(MyZ))) dressAsNote(*n, i, Nt);
 }
 
 void Attack6::EndAttack() {
