@@ -1,8 +1,513 @@
+#include "game/attacks/story/boss1_turns_8_16.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/templates.h"
 #include "game/attacks/story/boss1_attacks.h"
+#include "game/attacks/story/boss1_templates_8_16.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
+#include "game/heart/heart_controller.h"
+#include "game/story/global_controller.h"
+#include "game/text.h"
 
 namespace game {
 
-// Filled in with the attack classes of turns 8 to 16.
-void addBoss1AttacksTurns8to16(eng::World&, eng::GameObject&, const Boss1Setup&) {}
+namespace {
+
+const eng::World::Name kCanvas("Canvas");
+constexpr const char* kTable = "boss1_attacks_8_16";
+
+eng::Json nameOf(const eng::ObjRef& r) {
+    eng::GameObject* o = r.get();
+    return o ? eng::Json(o->name()) : eng::Json(nullptr);
+}
+
+eng::Json colour(const eng::Color& c) { return eng::Json::array({c.r, c.g, c.b, c.a}); }
+
+Moving* mover(eng::GameObject* o) { return o ? o->get<Moving>() : nullptr; }
+
+void flip(eng::GameObject* o, bool x, bool y = false) {
+    if (!o) return;
+    if (auto* r = o->get<eng::SpriteRenderer>()) {
+        if (x) r->flipX = true;
+        if (y) r->flipY = true;
+    }
+}
+
+// A copy that does not become Cp: the attacks that keep Cp pointing at one
+// figure while spawning others around it.
+eng::GameObject* copyOf(const eng::ObjRef& tmpl, eng::Vec3 pos, eng::Orient rot) {
+    eng::GameObject* t = tmpl.get();
+    return t ? &eng::world().instantiate(*t, pos, rot) : nullptr;
+}
+
+eng::ObjRef refOf(eng::GameObject* o) { return o ? o->ref() : eng::ObjRef(); }
+
+float boxScaleX(const eng::ObjRef& bigPlane) {
+    eng::GameObject* b = bigPlane.get();
+    return b ? b->transform.localScale.x : 0;
+}
+
+StoryHost* storyOnCanvas() {
+    eng::GameObject* canvas = eng::world().find(kCanvas);
+    if (!canvas) return nullptr;
+    for (auto& c : canvas->components())
+        if (auto* h = dynamic_cast<StoryHost*>(c.get())) return h;
+    return nullptr;
+}
+
+eng::Ref<eng::Component> storyRefOnCanvas() {
+    eng::GameObject* canvas = eng::world().find(kCanvas);
+    if (!canvas) return {};
+    for (auto& c : canvas->components())
+        if (dynamic_cast<StoryHost*>(c.get())) return c->ref<eng::Component>();
+    return {};
+}
+
+eng::AudioSource* canvasMusic() {
+    eng::GameObject* canvas = eng::world().find(kCanvas);
+    return canvas ? canvas->get<eng::AudioSource>() : nullptr;
+}
+
+}  // namespace
+
+// ---- the blaster's cycle ---------------------------------------------------------------------
+
+namespace blaster {
+
+eng::GameObject* arrive(const eng::ObjRef& tmpl, const Approach& a, eng::Vec3 host, eng::Vec3 centre,
+                        eng::Vec3 heart, eng::Orient rot) {
+    eng::Random& rng = eng::world().random();
+    int lane = rng.range(0, 3);
+    int side = rng.range(0, 1);
+    float y = lane == 3 ? heart.y : host.y + 60 * float(lane) - 60 + (heart.y > centre.y ? -30.0f : 30.0f);
+    bool fromRight = side == 1;
+    eng::GameObject* bl = copyOf(tmpl, {host.x + (fromRight ? a.rightX : a.leftX), y, 0}, rot);
+    if (Moving* m = mover(bl)) {
+        m->dir = fromRight ? -1 : 1;
+        m->speed = a.speed;
+    }
+    if (fromRight) flip(bl, true);
+    return bl;
+}
+
+void stop(eng::GameObject* bl) {
+    if (Moving* m = mover(bl)) m->speed = 0;
+}
+
+eng::GameObject* fire(const eng::ObjRef& beamTmpl, eng::GameObject* bl, eng::Orient rot) {
+    if (!bl) return nullptr;
+    eng::Vec3 p = bl->transform.position();
+    Moving* m = mover(bl);
+    bool fromRight = m && m->dir == -1;
+    eng::GameObject* beam = copyOf(beamTmpl, {p.x + (fromRight ? -300.0f : 300.0f), p.y, 0}, rot);
+    if (fromRight) flip(beam, true);
+    return beam;
+}
+
+void clear(eng::ObjRef& beam, eng::ObjRef& bl) {
+    eng::World& w = eng::world();
+    if (eng::GameObject* o = beam.get()) w.destroy(*o);
+    if (eng::GameObject* o = bl.get()) w.destroy(*o);
+}
+
+}  // namespace blaster
+
+// ---- turn 8 ------------------------------------------------------------------------------------
+
+void Attack10::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["Blaster"] = nameOf(Blaster);
+    out["Luch"] = nameOf(Luch);
+    out["LuchGO"] = nameOf(LuchGO);
+}
+
+void Attack10::StartAttack() {
+    prepare({40, 70});
+    invoke("BlasterSpawn", 0.5, [this] { BlasterSpawn(); });
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void Attack10::BlasterSpawn() {
+    if (!Atk) return;
+    invoke("EndMoving", 1, [this] { EndMoving(); });
+    sound(10);
+    Cp = refOf(blaster::arrive(Blaster, kApproach, H(), C(), P(), transform().rotation()));
+}
+
+void Attack10::EndMoving() {
+    invoke("Fire", 0.5, [this] { Fire(); });
+    sound(11);
+    blaster::stop(Cp.get());
+}
+
+void Attack10::Fire() {
+    invoke("End", 0.5, [this] { End(); });
+    sound(9);
+    LuchGO = refOf(blaster::fire(Luch, Cp.get(), transform().rotation()));
+}
+
+void Attack10::End() {
+    invoke("BlasterSpawn", 0.5, [this] { BlasterSpawn(); });
+    blaster::clear(LuchGO, Cp);
+}
+
+// ---- turn 9 ------------------------------------------------------------------------------------
+
+void Attack8::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["Bullet"] = nameOf(Bullet);
+    out["Bullet2"] = nameOf(Bullet2);
+    out["Cyan"] = colour(Cyan);
+    out["Orange"] = colour(Orange);
+}
+
+void Attack8::Start() {
+    if (StoryHost* h = host()) {
+        Cyan = h->Cyan;
+        Orange = h->Orange;
+    }
+    invokeRepeating("CaplyiSpawn", 2, 1.75, [this] { CaplyiSpawn(); });
+}
+
+void Attack8::StartAttack() {
+    prepare({10, 90});
+    if (eng::GameObject* h = Hurt.get())
+        if (auto* hc = h->get<HeartController>()) hc->speed = 0;
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void Attack8::CaplyiSpawn() {
+    if (!Atk) return;
+    bool orange = eng::world().random().range(0, 1) == 1;
+    eng::Vec3 h = H();
+    eng::GameObject* b = spawn(Bullet, {h.x + 45, h.y + 100, 0});
+    if (!b) return;
+    Moving* m = mover(b);
+    if (m) {
+        m->IsLine = false;
+        m->VerhNiz = true;
+        m->dir = 2;
+        m->speed = 68;
+    }
+    b->transform.localScale = {120, 120, 1};
+    b->tag = orange ? "OrangeAttack" : "BlueAttack";
+    if (auto* r = b->get<eng::SpriteRenderer>()) r->color = orange ? Orange : Cyan;
+    if (m) m->setEnabled(true);
+}
+
+// ---- turn 10 -----------------------------------------------------------------------------------
+
+void Attack11::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["Caply"] = nameOf(Caply);
+}
+
+void Attack11::StartAttack() {
+    prepare({40, 100});
+    Canvas = storyRefOnCanvas();
+    invokeRepeating("CaplyiSpawn", 3, 1.5, [this] { CaplyiSpawn(); });
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void Attack11::CaplyiSpawn() {
+    if (!Atk) return;
+    eng::Random& rng = eng::world().random();
+    eng::Vec3 h = H();
+    spawn(Caply, {h.x - 50, h.y + kLanes[rng.range(0, 2)], 0});
+    eng::GameObject* back = spawn(Caply, {h.x + 400, h.y + kLanes[rng.range(0, 2)], 0});
+    if (Moving* m = mover(back)) m->dir = -1;
+    flip(back, true, true);
+}
+
+// ---- turn 11 -----------------------------------------------------------------------------------
+
+void Attack7::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["Bullet"] = nameOf(Bullet);
+    out["Bullet2"] = nameOf(Bullet2);
+    out["Cp2"] = nameOf(Cp2);
+}
+
+void Attack7::Start() { invokeRepeating("CaplyiSpawn", 2, 1.75, [this] { CaplyiSpawn(); }); }
+
+void Attack7::StartAttack() {
+    prepare({35, 100});
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void Attack7::CaplyiSpawn() {
+    if (!Atk) return;
+    int open = eng::world().random().range(0, 2);
+    for (int k = 0; k < 3; ++k)
+        if (k != open) fillLane(k);
+}
+
+void Attack7::fillLane(int k) {
+    eng::Vec3 h = H();
+    float y = h.y + kLanes[k];
+    eng::GameObject* left = spawn(Bullet, {h.x, y, 0}, eng::Orient::identity());
+    eng::GameObject* right = spawn(Bullet2, {h.x + boxScaleX(BigPlane) + 370, y, 0}, eng::Orient::identity());
+    Cp = refOf(left);
+    Cp2 = refOf(right);
+    if (Moving* m = mover(right)) {
+        m->dir = -1;
+        m->speed = 120;
+    }
+    flip(right, true);
+    if (Moving* m = mover(left)) {
+        m->speed = 120;
+        if (k > 0) m->ZRot = 0;
+    }
+}
+
+// ---- turn 12 -----------------------------------------------------------------------------------
+
+void Attack16::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["StrAtck"] = StrAtck;
+    out["Bullet"] = nameOf(Bullet);
+    out["Bullet2"] = nameOf(Bullet2);
+}
+
+void Attack16::Start() { invokeRepeating("CaplyiSpawn", 2, 1.7, [this] { CaplyiSpawn(); }); }
+
+void Attack16::StartAttack() {
+    prepare({30, 90});
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void Attack16::CaplyiSpawn() {
+    if (!Atk) return;
+    eng::Vec3 h = H();
+    if (Moving* m = mover(spawn(Bullet, {h.x, h.y + 45, 0}))) m->speed = 80;
+    if (Moving* m = mover(spawn(Bullet2, {h.x + boxScaleX(BigPlane) + 325, h.y - 45, 0}))) m->speed = 40;
+}
+
+// ---- turn 13 -----------------------------------------------------------------------------------
+
+void Attack4::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["Hleb"] = nameOf(Hleb);
+    out["Tarelochka"] = nameOf(Tarelochka);
+}
+
+void Attack4::StartAttack() {
+    static constexpr eng::Vec2 kPlates[6] = {{120, -75}, {120, 75}, {-120, 75}, {-120, -75}, {0, 100}, {0, -100}};
+    prepare({30, 100});
+    invoke("HlebSpawn", 1, [this] { HlebSpawn(); });
+    eng::Vec3 c = C();
+    for (eng::Vec2 d : kPlates) copyOf(Tarelochka, {c.x + d.x, c.y + d.y, 0}, eng::Orient::identity());
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void Attack4::HlebSpawn() {
+    if (!Atk) return;
+    eng::Vec3 c = C();
+    if (eng::GameObject* b = spawn(Hleb, {c.x, c.y - 50, 0}, eng::Orient::identity())) b->tag = "Low";
+}
+
+void Attack4::EndAttack() {
+    eng::World& w = eng::world();
+    if (eng::GameObject* b = w.find("Hleb(Clone)")) w.destroy(*b);
+    Atk = false;
+    if (StoryHost* h = host()) h->MainMenu();
+    setEnabled(false);
+}
+
+// ---- turn 14 -----------------------------------------------------------------------------------
+
+void Attack13::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["LuchGO"] = nameOf(LuchGO);
+    out["Hleb"] = nameOf(Hleb);
+    out["Sru"] = nameOf(Sru);
+    out["Zpos"] = Zpos;
+}
+
+void Attack13::StartAttack() {
+    prepare({30, 90}, {60, -60});
+    spawn(Sru, C(), eng::Orient::identity());
+    invokeRepeating("Srat", 1, 0.2, [this] { Srat(); });
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void Attack13::Srat() {
+    if (!Atk) return;
+    Zpos += 20;
+    eng::GameObject* figure = Cp.get();
+    if (!figure) return;
+    eng::Vec3 at = figure->transform.position();
+    for (int k = 0; k < 3; ++k) {
+        eng::GameObject* b = copyOf(Hleb, at, transform().rotation());
+        if (!b) return;
+        b->transform.rotateZ(float(120 * k + Zpos));
+        if (Moving* m = mover(b)) m->IsLine = true;
+    }
+}
+
+// ---- turn 15 -----------------------------------------------------------------------------------
+
+void Attack14::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    out["Blaster"] = nameOf(Blaster);
+    out["Vur"] = nameOf(Vur);
+    out["LuchGO"] = nameOf(LuchGO);
+}
+
+void Attack14::StartAttack() {
+    prepare({10, 100});
+    eng::Vec3 h = H();
+    if (Moving* m = mover(copyOf(Blaster, {h.x - 100, h.y - 30, 0}, transform().rotation()))) m->speed = 0;
+    Atk = true;
+    invoke("Obmanka", 2, [this] { Obmanka(); });
+    invoke("EndAttack", 3.05, [this] { EndAttack(); });
+}
+
+void Attack14::Obmanka() {
+    if (!Atk) return;
+    eng::Vec3 c = C();
+    copyOf(Vur, {c.x, c.y + 100, 0}, transform().rotation());
+}
+
+void Attack14::EndAttack() {
+    cancelInvoke();
+    Atk = false;
+    if (auto* g = dynamic_cast<GlobalController*>(Canvas.get())) g->WasAttacked = false;
+    if (StoryHost* h = host()) h->MainMenu();
+    setEnabled(false);
+    if (auto* a = gameObject().get<eng::AudioSource>()) a->stop();
+}
+
+// ---- turn 16 -----------------------------------------------------------------------------------
+
+std::string boss1SpecialLine(int part, int rus, int culM) {
+    const nlohmann::json& t = textTable(kTable);
+    auto entry = t.find("special_" + std::to_string(part));
+    if (entry == t.end() || !entry->is_object()) return {};
+    std::string key = rus == 1 ? "ru_" : "en_";
+    key += culM == 1 ? "cult" : "crude";
+    // The English admission and the English "forever" have one line for both modes.
+    auto line = entry->find(key);
+    if (line == entry->end()) line = entry->find(lang(rus));
+    return line != entry->end() && line->is_string() ? line->get<std::string>() : std::string();
+}
+
+void Attack17::fields(eng::Json& out) const {
+    BossOneAttack::fields(out);
+    eng::Component* can = Can.get();
+    out["Can"] = can ? eng::Json(can->gameObject().name()) : eng::Json(nullptr);
+    out["achievement_secret_end"] = achievement_secret_end;
+}
+
+void Attack17::StartAttack() {
+    Canvas = Can;
+    if (eng::AudioSource* music = canvasMusic()) music->stop();
+    if (auto* g = dynamic_cast<GlobalController*>(Can.get()); g && !g->Skins.empty())
+        if (eng::GameObject* v = g->Vurdal.get()) {
+            if (auto* r = v->get<eng::SpriteRenderer>()) r->sprite = g->Skins[0];
+            if (auto* img = v->get<eng::Image>()) img->sprite = g->Skins[0];
+        }
+    prepare({30, 90});
+    invoke("DialogP1", 2, [this] { DialogP1(); });
+    invoke("DialogP2", 5, [this] { DialogP2(); });
+    invoke("DialogP3", 7, [this] { DialogP3(); });
+}
+
+namespace {
+// Speaks line `part` of the special attack; Russian lines after the first
+// also reset the text state first.
+void speakSpecial(StoryHost* h, int part) {
+    if (!h) return;
+    Prefs& p = prefs();
+    int rus = p.GetInt("Rus", 1);
+    if (part == 1 || rus == 1) h->DSkip3();
+    h->SpecQwote(boss1SpecialLine(part, rus, p.GetInt("CulM", 0)));
+}
+}  // namespace
+
+void Attack17::DialogP1() { speakSpecial(host(), 1); }
+
+void Attack17::DialogP2() { speakSpecial(host(), 2); }
+
+void Attack17::DialogP3() {
+    speakSpecial(host(), 3);
+    services().ReportProgress(achievement_secret_end, 100.0, [](bool) {});
+}
+
+void Attt17::StartAttack() {
+    if (StoryHost* h = storyOnCanvas()) h->End1();
+}
+
+// ---- the scene's attack host ---------------------------------------------------------------------
+
+void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1Setup& s) {
+    namespace t8 = boss1_8_16;
+    auto wire = [&](BossOneAttack& a) {
+        a.Canvas = s.canvas;
+        a.BigPlane = s.bigPlane;
+        a.Hurt = s.heart;
+    };
+    eng::ObjRef blasterTmpl = templates::blaster(w).ref();
+    eng::ObjRef beamTmpl = templates::beam(w).ref();
+
+    auto& a10 = host.add<Attack10>();
+    wire(a10);
+    a10.Blaster = blasterTmpl;
+    a10.Luch = beamTmpl;
+    a10.Sd = s.sd;
+
+    auto& a8 = host.add<Attack8>();
+    wire(a8);
+    a8.Bullet = t8::fallingSlab(w).ref();
+    a8.Bullet2 = a8.Bullet;
+    a8.Cyan = s.cyan;
+    a8.Orange = s.orange;
+
+    auto& a11 = host.add<Attack11>();
+    wire(a11);
+    a11.Caply = t8::laneHeron(w).ref();
+
+    auto& a7 = host.add<Attack7>();
+    wire(a7);
+    a7.Bullet = t8::shotWall(w, false, false).ref();
+    a7.Bullet2 = t8::shotWall(w, true, false).ref();
+
+    auto& a16 = host.add<Attack16>();
+    wire(a16);
+    a16.Bullet = t8::shotWall(w, false, true).ref();
+    a16.Bullet2 = t8::shotWall(w, true, true).ref();
+
+    auto& a4 = host.add<Attack4>();
+    wire(a4);
+    a4.Hleb = t8::bouncingBread(w).ref();
+    // The figures of turns 13 to 15 leave when their turn ends.
+    a4.Tarelochka = t8::restingPlate(w, 20).ref();
+
+    auto& a13 = host.add<Attack13>();
+    wire(a13);
+    a13.Hleb = templates::bread(w).ref();
+    a13.Sru = t8::toaster(w, 20).ref();
+
+    auto& a14 = host.add<Attack14>();
+    wire(a14);
+    a14.Blaster = t8::parkedBlaster(w, 3.05f).ref();
+    a14.Vur = t8::bossFigure(w, 1.05f).ref();
+
+    auto& a17 = host.add<Attack17>();
+    wire(a17);
+    a17.Can = s.canvas;
+
+    host.add<Attt17>();
+    // Turn 15 stops the host's own sound; the host may come without one.
+    if (!host.get<eng::AudioSource>()) host.add<eng::AudioSource>();
+}
 
 }  // namespace game

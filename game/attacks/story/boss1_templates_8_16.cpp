@@ -1,0 +1,155 @@
+#include "game/attacks/story/boss1_templates_8_16.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/templates.h"
+#include "game/content.h"
+
+namespace game {
+
+namespace {
+const eng::World::Name kTop("1st"), kLeft("2st"), kBottom("3st"), kRight("4st");
+
+float wallCoord(const eng::World::Name& n, bool xAxis, float fallback) {
+    eng::GameObject* o = eng::world().find(n);
+    if (!o) return fallback;
+    eng::Vec3 p = o->transform.position();
+    return xAxis ? p.x : p.y;
+}
+}  // namespace
+
+void BreadBounce::Update() {
+    float dt = eng::world().deltaTime();
+    eng::Vec3 p = transform().position();
+    p.x += Velocity.x * dt;
+    p.y += Velocity.y * dt;
+    float right = wallCoord(kRight, true, p.x + Radius) - Radius;
+    float left = wallCoord(kLeft, true, p.x - Radius) + Radius;
+    float top = wallCoord(kTop, false, p.y + Radius) - Radius;
+    float bottom = wallCoord(kBottom, false, p.y - Radius) + Radius;
+    bool bounced = false;
+    if (p.x > right && Velocity.x > 0) { p.x = right; Velocity.x = -Velocity.x; bounced = true; }
+    if (p.x < left && Velocity.x < 0) { p.x = left; Velocity.x = -Velocity.x; bounced = true; }
+    if (p.y > top && Velocity.y > 0) { p.y = top; Velocity.y = -Velocity.y; bounced = true; }
+    if (p.y < bottom && Velocity.y < 0) { p.y = bottom; Velocity.y = -Velocity.y; bounced = true; }
+    if (bounced) {
+        float s = Velocity.length();
+        if (s > 0) Velocity = Velocity * (std::min(s + SpeedUp, MaxSpeed) / s);
+    }
+    transform().setPosition(p);
+    transform().rotateZ(Spin * dt);
+}
+
+void ExitAfter::Start() { eng::world().destroy(gameObject(), Seconds); }
+
+namespace boss1_8_16 {
+
+namespace {
+
+// Puts `spriteId` on the object and fits its trigger box to the picture
+// (a fraction of each side), following the pivot so an off-centre picture
+// hurts where it is drawn.
+void fit(eng::GameObject& o, eng::SpriteId spriteId, eng::Vec2 fraction) {
+    auto* r = o.get<eng::SpriteRenderer>();
+    if (!r) r = &o.add<eng::SpriteRenderer>();
+    r->sprite = spriteId;
+    auto* c = o.get<eng::BoxCollider>();
+    if (!c) {
+        c = &o.add<eng::BoxCollider>();
+        c->isTrigger = true;
+    }
+    const eng::SpriteAsset* a = eng::assets().sprite(spriteId);
+    if (!a) return;
+    eng::Vec2 size{float(a->w) / a->ppu, float(a->h) / a->ppu};
+    c->size = {size.x * fraction.x, size.y * fraction.y};
+    c->offset = {size.x * (0.5f - a->pivot.x), size.y * (0.5f - a->pivot.y)};
+}
+
+// `base` with its picture raised by `up` units (at scale 1), registered once as `name`.
+eng::SpriteId raisedSprite(const std::string& base, const std::string& name, float up) {
+    eng::SpriteId id = eng::assets().findSprite(name);
+    if (id >= 0) return id;
+    eng::SpriteId b = sprite(base);
+    const eng::SpriteAsset* a = eng::assets().sprite(b);
+    if (!a || a->h == 0) return b;
+    eng::SpriteAsset s = *a;
+    s.name = name;
+    s.pivot.y -= up * s.ppu / float(s.h);
+    return eng::assets().addSprite(std::move(s));
+}
+
+eng::GameObject& leaving(eng::GameObject& t, float life) {
+    if (!t.get<Destroyer>()) t.add<Destroyer>();
+    t.add<ExitAfter>().Seconds = life;
+    return t;
+}
+
+eng::GameObject& harmless(eng::World& w, const char* name, const char* spr, int order, float life) {
+    eng::GameObject& t = w.createTemplate(name);
+    auto& r = t.add<eng::SpriteRenderer>();
+    r.sprite = sprite(spr);
+    r.sortingOrder = order;
+    return leaving(t, life);
+}
+
+}  // namespace
+
+eng::GameObject& fallingSlab(eng::World& w) {
+    eng::GameObject& t = templates::block(w);
+    t.setName("Bullet");
+    fit(t, sprite("slab"), {0.95f, 0.8f});
+    t.get<Moving>()->enabled = false;
+    return t;
+}
+
+eng::GameObject& laneHeron(eng::World& w) {
+    constexpr float kScale = 2, kRaise = 15;
+    eng::GameObject& t = templates::heron(w);
+    t.setName("Caply");
+    t.transform.localScale = {kScale, kScale, 1};
+    fit(t, raisedSprite("heron", "heron_lane", kRaise / kScale), {0.8f, 0.75f});
+    t.get<Moving>()->IsLine = true;
+    return t;
+}
+
+eng::GameObject& shotWall(eng::World& w, bool toLeft, bool tall) {
+    eng::GameObject& t = w.createTemplate(toLeft ? "Bullet2" : "Bullet");
+    templates::dress(t, tall ? "shot_column_tall" : "shot_column", 1.0f);
+    // Narrower than drawn, full height: two closed lanes leave no gap a heart fits through.
+    fit(t, t.get<eng::SpriteRenderer>()->sprite, {0.8f, 1.0f});
+    t.get<eng::SpriteRenderer>()->flipX = toLeft;
+    auto& m = t.add<Moving>();
+    m.speed = 100;
+    m.dir = toLeft ? -1 : 1;
+    return t;
+}
+
+eng::GameObject& bouncingBread(eng::World& w) {
+    eng::GameObject& t = w.createTemplate("Hleb");
+    templates::dress(t, "bread", 0.75f);
+    // Half again the size of the spiral's bread: it is the turn's only threat.
+    t.transform.localScale = {150, 150, 1};
+    t.add<BreadBounce>().Radius = 7;
+    t.add<Destroyer>();
+    return t;
+}
+
+eng::GameObject& restingPlate(eng::World& w, float life) {
+    eng::GameObject& t = w.createTemplate("Tarelochka");
+    templates::dress(t, "plate", 0.8f, 18);
+    t.transform.localScale = {100, 100, 1};
+    return leaving(t, life);
+}
+
+eng::GameObject& toaster(eng::World& w, float life) { return harmless(w, "Sru", "toaster", 15, life); }
+
+eng::GameObject& bossFigure(eng::World& w, float life) { return harmless(w, "Vur", "boss1", 15, life); }
+
+eng::GameObject& parkedBlaster(eng::World& w, float life) { return leaving(templates::blaster(w), life); }
+
+}  // namespace boss1_8_16
+}  // namespace game
