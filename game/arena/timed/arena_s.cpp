@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "game/arena/timed/arena_control.h"
 #include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/blaster_run.h"
 #include "game/attacks/common/helpers.h"
 #include "game/attacks/common/notes.h"
 
@@ -172,53 +173,24 @@ eng::Routine ArenaS::Notes() {
 void ArenaS::BlasterSpawn() {
     invoke("EndMoving", 1.0, [this] { EndMoving(); });
     sound(10);
-    eng::Random& rng = eng::world().random();
-    int a = rng.range(0, 3);
-    int b = rng.range(0, 1);
-    eng::Vec3 h = H(), p = P();
-    float y = a == 3 ? p.y : h.y + 60 * float(a) - 60 + (p.y > C().y ? -30.0f : 30.0f);
-    eng::GameObject* bl = nullptr;
-    if (b == 1) {
-        bl = copy(Blaster, {h.x + 750, y, 0});
-        if (Moving* mv = mover(bl)) {
-            mv->dir = -1;
-            mv->speed = 200;
-        }
-        flip(bl);
-    } else {
-        bl = copy(Blaster, {h.x - 250, y, 0});
-        if (Moving* mv = mover(bl)) {
-            mv->dir = 1;
-            mv->speed = 200;
-        }
-    }
+    eng::GameObject* bl = blaster::arrive(Blaster, kBlasterApproach, H(), C(), P(), transform().rotation());
     Bl = bl ? bl->ref() : eng::ObjRef();
 }
 
 void ArenaS::EndMoving() {
     invoke("Fire", 0.5, [this] { Fire(); });
     sound(11);
-    if (Moving* mv = mover(Bl.get())) mv->speed = 0;
+    blaster::stop(Bl.get());
 }
 
 void ArenaS::Fire() {
     invoke("End", 0.5, [this] { End(); });
     sound(9);
-    eng::GameObject* bl = Bl.get();
-    if (!bl) return;
-    eng::Vec3 b = bl->transform.position();
-    Moving* mv = mover(bl);
-    bool fromRight = mv && mv->dir == -1;
-    eng::GameObject* beam = copy(Luch, {fromRight ? b.x - 300 : b.x + 300, b.y, 0});
-    if (beam && fromRight) flip(beam);
+    eng::GameObject* beam = blaster::fire(Luch, Bl.get(), transform().rotation());
     LuchGO = beam ? beam->ref() : eng::ObjRef();
 }
 
-void ArenaS::End() {
-    eng::World& w = eng::world();
-    if (eng::GameObject* o = LuchGO.get()) w.destroy(*o);
-    if (eng::GameObject* o = Bl.get()) w.destroy(*o);
-}
+void ArenaS::End() { blaster::clear(LuchGO, Bl); }
 
 void ArenaS::Return() {
     eng::World& w = eng::world();

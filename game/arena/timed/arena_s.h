@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "game/attacks/common/blaster_run.h"
 #include "game/heart/audio_managare.h"
 
 namespace game {
@@ -52,6 +53,8 @@ public:
     void Timer();
     void ColTar();
     void CaplyiSpawn();
+    // From 250 left of the host or 750 right of it, at 200 units per second.
+    static constexpr blaster::Approach kBlasterApproach{-250, 750, 200};
     void BlasterSpawn();
     void EndMoving();
     void Fire();

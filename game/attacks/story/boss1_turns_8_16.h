@@ -6,31 +6,13 @@
 
 #include "engine/core.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/attacks/common/blaster_run.h"
 #include "game/frontend/gpgs_ids.h"
 
 namespace game {
 
 // The blaster's arrive, stop, fire and clear steps, shared by every attack
 // that runs one blaster at a time from either side of the box.
-namespace blaster {
-
-struct Approach {
-    float leftX;   // start offset from the host's x when it comes from the left
-    float rightX;  // start offset when it comes from the right
-    int speed;     // until it stops, one second later
-};
-
-// Draws a lane (0 to 3) and a side; lane 3 is the heart's height, the others
-// sit 60 apart around the host, shifted 30 away from the half of the box the
-// heart is in. Sends the blaster in from that side. Returns the copy (or nullptr).
-eng::GameObject* arrive(const eng::ObjRef& tmpl, const Approach& a, eng::Vec3 host, eng::Vec3 centre,
-                        eng::Vec3 heart, eng::Orient rot);
-void stop(eng::GameObject* bl);
-// The beam 300 units ahead of the blaster, facing the way it came in.
-eng::GameObject* fire(const eng::ObjRef& beamTmpl, eng::GameObject* bl, eng::Orient rot);
-void clear(eng::ObjRef& beam, eng::ObjRef& bl);
-
-}  // namespace blaster
 
 // Turn 8: blasters from either side, one at a time, every 2.5 seconds.
 class Attack10 : public eng::ComponentT<Attack10, BossOneAttack> {
