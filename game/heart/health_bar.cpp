@@ -1,0 +1,66 @@
+#include "game/heart/health_bar.h"
+
+#include "engine/world.h"
+#include "game/heart/hp_owner.h"
+#include "game/story/global_controller.h"
+
+namespace game {
+
+int HealthBar::current = 0;
+
+void HealthBar::Start() {
+    eng::GameObject* canvas = eng::world().find("Canvas");
+    int hp = 0;
+    if (canvas) {
+        if (IsArena) {
+            // The timed arena's controller is the scene's HP owner there.
+            for (auto& c : canvas->components())
+                if (auto* h = dynamic_cast<HpOwner*>(c.get())) { hp = h->Hp; break; }
+        } else if (auto* g = canvas->get<GlobalController>()) {
+            hp = g->Hp;
+        }
+    }
+    Hp = hp;
+    current = hp;
+    // The slider runs from empty to the full HP of this battle.
+    if (eng::Slider* s = slider.get()) {
+        s->minValue = 0;
+        s->maxValue = float(Hp);
+    }
+    UpdateUI();
+}
+
+void HealthBar::Update() {
+    GlobalController* c = Can.get();
+    if (!c) return;
+    current = c->Hp;
+    if (current < 0) current = 0;
+    if (current > Hp) current = Hp;
+    if (eng::Slider* s = slider.get()) s->value = float(current);
+}
+
+void HealthBar::UpdateUI() { UpdateUI(kScreenWidth); }
+
+void HealthBar::UpdateUI(int screenWidth) {
+    eng::Slider* s = slider.get();
+    if (!s) return;
+    eng::GameObject& o = s->gameObject();
+    int w = screenWidth / width;
+    eng::Vec3 p = o.transform.localPosition;
+    auto* rect = o.get<eng::UIRect>();
+    float w0 = rect ? rect->size.x : 0;
+    s->direction = isRight ? eng::Slider::Direction::RightToLeft : eng::Slider::Direction::LeftToRight;
+    if (rect) rect->size.x = float(w);
+    float f = isRight ? -0.25f : 0.25f;
+    o.transform.localPosition = {p.x + (float(w) - w0) * f, p.y, p.z};
+}
+
+void HealthBar::fields(eng::Json& out) const {
+    out["Hp"] = Hp;
+    out["width"] = width;
+    out["isRight"] = isRight;
+    out["IsArena"] = IsArena;
+    out["current"] = current;
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+// HP changes, the defeat screen with its video offer, the end of a boss and
+// the ways out of the battle scene.
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
+#include "game/story/ending.h"
+#include "game/story/global_controller.h"
+#include "game/story/phrases.h"
+
+namespace game {
+
+using namespace story;
+
+void GlobalController::HpChanged() {
+    Dc = prefs().GetInt("DC", 0);
+    if (Hp <= 0) {
+        HpOut();
+        Hp = 1;
+    }
+    if (Hp > HpMax) Hp = HpMax;
+    if (eng::Text* t = HpScore.get()) t->text = hpText(prefs().GetInt("Rus", 1), Hp, HpMax);
+}
+
+void GlobalController::HpOut() {
+    stopMusic();
+    ArrayContrl(Disable, false);
+    ArrayContrl(FDisable, false);
+    setActive(GameOver, true);
+    IsGameOver = true;
+    if (eng::GameObject* box = eng::world().find("NewQwote")) Qwote = box->ref();
+    SoundNumber1 = 14;
+    SoundNumber2 = 7;
+    if (!DeathNote.empty()) {
+        int i = eng::world().random().range(0, int(DeathNote.size()) - 1);
+        startRoutine("Simple", Simple(DeathNote[size_t(i)]));
+    }
+    setActive(Jostik, false);
+    StopQwote = true;
+}
+
+void GlobalController::defeatTap() {
+    Prefs& p = prefs();
+    p.SetInt("DC", p.GetInt("DC", 0) + 1);
+    if (p.GetInt("DC", 0) < 3 || NoAds) return;
+    if (ads().IsReady(myPlacementId)) {
+        ads().Show(myPlacementId);
+        p.SetInt("DC", -1);
+    } else {
+        eng::logLine(kVideoNotReady);
+    }
+}
+
+void GlobalController::End1() {
+    if (eng::GameObject* v = Vurdal.get())
+        if (auto* an = v->get<eng::Animator>()) an->setBool("IsEnd", true);
+    stopMusic();
+    ArrayContrl(FDisable, false);
+    if (AudioManagare* s = Sd.get()) s->SoundPlay(0);
+    if (auto* e = gameObject().get<Ending>()) e->setEnabled(true);
+    if (isCapitan()) AttNum = 100500;
+}
+
+void GlobalController::SoundOff() {
+    bool on = eng::audio().masterVolume() != 1;
+    prefs().SetInt("Snd", on ? 1 : 0);
+    eng::audio().setMasterVolume(on ? 1.0f : 0.0f);
+    colourSoundButton();
+}
+
+void GlobalController::ToMenu() {
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(0);
+}
+
+void GlobalController::ToRestart(const std::string& NameRoom) {
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(NameRoom);
+}
+
+}  // namespace game

@@ -1,0 +1,229 @@
+#include "game/story/ending.h"
+
+#include "engine/world.h"
+#include "game/frontend/gpgs_ids.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
+#include "game/story/global_controller.h"
+#include "game/story/phrases.h"
+
+namespace game {
+
+using namespace story;
+
+namespace {
+void report(const char* id) {
+    services().ReportProgress(id, 100.0, [](bool) {});
+}
+}  // namespace
+
+GlobalController* Ending::controller() const { return gameObject().get<GlobalController>(); }
+
+void Ending::hideStick() {
+    if (GlobalController* c = controller()) setActive(c->Jostik, false);
+}
+
+void Ending::Start() {
+    if (eng::GameObject* canvas = eng::world().find("Canvas")) NewLine = canvas->getRef<ForPhrases>();
+    Chalanger();
+    hideStick();
+}
+
+void Ending::Update() {
+    hideStick();
+    if (!eng::world().input().tap()) return;
+    CutDialog = IsReady = true;
+    int was = couter++;
+    if (was == 0) DSkip1(Qwote);
+    if (couter > 1) DSkip2();
+}
+
+void Ending::DSkip1(const eng::ObjRef& pan) { setText(pan, ThisStr); }
+
+void Ending::DSkip2() {
+    couter = 0;
+    cout += 1;
+    Chalanger();
+}
+
+void Ending::Chalanger() {
+    GlobalController* c = controller();
+    // The second boss's sequences come with its own scene.
+    if (c && !c->isCapitan()) {
+        // The step is read when the call runs, so two quick advances skip one.
+        if (c->IsGoodEnd) invoke("Control2", 1.0, [this] { Control2(); });
+        else invoke("Control", 1.0, [this] { Control(); });
+    }
+    hideStick();
+}
+
+void Ending::fields(eng::Json& out) const {
+    out["couter"] = couter;
+    out["cout"] = cout;
+    out["ThisStr"] = ThisStr;
+    out["FirstSound"] = FirstSound;
+    out["SecondSound"] = SecondSound;
+    out["enabled"] = enabled;
+}
+
+// ---- steps ---------------------------------------------------------------------------------
+
+void Ending::slide(size_t i, bool on) {
+    if (i < Slide.size()) setActive(Slide[i], on);
+}
+
+void Ending::sound(int n) {
+    if (AudioManagare* s = Sd.get()) s->SoundPlay(n);
+}
+
+void Ending::say(const std::string& text, int voice, int end) {
+    FirstSound = voice;
+    SecondSound = end;
+    startRoutine("showDialog", showDialog(text));
+}
+
+void Ending::line(size_t i, int voice, int end) {
+    const ForPhrases* p = NewLine.get();
+    say(p && i < p->End_Qwotes.size() ? p->End_Qwotes[i] : std::string(), voice, end);
+}
+
+void Ending::picture(size_t show, int n) {
+    slide(show, true);
+    sound(n);
+    couter = 1;
+}
+
+void Ending::finish() {
+    if (GlobalController* c = controller()) c->IsGameOver = true;
+    eng::world().loadScene("SampleScene");
+}
+
+void Ending::Control() {
+    switch (cout) {
+    case 0:
+        slide(3, true); slide(0, true); slide(7, true); setActive(Qwote, true);
+        line(0, 26, 25);
+        break;
+    case 1: slide(3, true); line(1, 26, 25); break;
+    case 2: line(2, 23, 24); break;
+    case 3:
+        slide(0, false); slide(7, false); setActive(Qwote, false);
+        picture(4, 12);
+        break;
+    case 4: picture(5, 12); break;
+    case 5: picture(6, 0); break;
+    case 6:
+        slide(6, false); slide(5, false); slide(4, false);
+        slide(3, true); slide(2, true); slide(7, true); setActive(Qwote, true);
+        line(3, 26, 25);
+        break;
+    case 7:
+        slide(2, false); slide(1, true);
+        beastOrRatTitle();
+        break;
+    case 8: finish(); break;
+    default: break;
+    }
+}
+
+void Ending::Control2() {
+    switch (cout) {
+    case 0:
+        slide(3, true); slide(8, true); slide(7, true); setActive(Qwote, true);
+        line(0, 26, 25);
+        break;
+    case 1: slide(3, true); line(1, 26, 25); break;
+    case 2: line(2, 23, 24); break;
+    case 3: slide(8, false); slide(9, true); line(4, 14, 7); break;
+    case 4:
+        slide(9, false); slide(7, false); setActive(Qwote, false);
+        picture(4, 12);
+        break;
+    case 5: picture(5, 12); break;
+    case 6: picture(6, 0); break;
+    case 7:
+        slide(6, false); slide(5, false); slide(4, false);
+        slide(3, true); slide(10, true); slide(7, true); setActive(Qwote, true);
+        broOrDummyTitle();
+        break;
+    case 8: finish(); break;
+    default: break;
+    }
+}
+
+void Ending::beastOrRatTitle() {
+    GlobalController* c = controller();
+    if (!c) return;
+    Prefs& p = prefs();
+    bool rus = p.GetInt("Rus", 0) == 1;
+    int df = p.GetInt("Df", 0);
+    if (c->CanSpare) {
+        say(rus ? kTitleRatRu : kTitleRatEn, 14, 7);
+        if (df != 0) {
+            p.SetInt("Ek", 1);
+            report(GPGSIds::achievement_rat);
+        }
+        return;
+    }
+    say(rus ? kTitleBeastRu : kTitleBeastEn, 14, 7);
+    if (df == 0) return;
+    p.SetInt("Ez", 1);
+    report(GPGSIds::achievement_beast_not_human);
+    if (df == 2) {
+        p.SetInt("Ph", 1);
+        report(GPGSIds::achievement_buyvol);
+    }
+    if (c->CountMeal != 0) {
+        p.SetInt("Pf", 1);
+        report(GPGSIds::achievement_xl_too_many);
+    }
+    if (c->CountMeal == 4) {
+        p.SetInt("Pnf", 1);
+        report(GPGSIds::achievement_look_how_i_can);
+    }
+    if (c->Hp == c->HpMax) p.SetInt("Pnd", 1);
+}
+
+void Ending::broOrDummyTitle() {
+    GlobalController* c = controller();
+    if (!c) return;
+    Prefs& p = prefs();
+    bool rus = p.GetInt("Rus", 0) == 1;
+    bool df = p.GetInt("Df", 0) != 0;
+    if (c->CTalk == 4) {
+        say(rus ? kTitleBroRu : kTitleBroEn, 14, 7);
+        if (df) {
+            p.SetInt("Eb", 1);
+            report(GPGSIds::achievement_bratok);
+        }
+    } else {
+        say(rus ? kTitleDummyRu : kTitleDummyEn, 14, 7);
+        if (df) {
+            p.SetInt("Eg", 1);
+            report(GPGSIds::achievement_fufel);
+        }
+    }
+}
+
+eng::Routine Ending::showDialog(std::string text) {
+    CutDialog = IsReady = false;
+    ThisStr = text;
+    int len = utf16Length(text);
+    for (int k = 0;;) {
+        if (k > len) co_return;
+        if (couter == 1) {
+            setText(Qwote, ThisStr);
+            co_return;
+        }
+        setText(Qwote, utf16Prefix(text, k));
+        ++k;
+        if (k >= len) {
+            couter = 1;
+            sound(SecondSound);
+        }
+        if (k < len) sound(FirstSound);
+        co_await eng::wait(0.05);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// The slide show after a boss fight that did not end in defeat: pictures,
+// typed lines with the speakers' voices, the ending's title, trophies and
+// achievements, then the next scene.
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/routine.h"
+#include "game/heart/audio_managare.h"
+
+namespace game {
+
+class ForPhrases;
+class GlobalController;
+
+class Ending : public eng::ComponentT<Ending> {
+public:
+    eng::Ref<ForPhrases> NewLine;
+    int couter = 0;
+    int cout = 0;
+    eng::ObjRef Qwote;
+    eng::ObjRef Qwote2;
+    bool CutDialog = false, IsReady = false;
+    bool IsGameOver = false;
+    eng::Ref<AudioManagare> Sd;
+    std::string ThisStr;
+    int FirstSound = 0, SecondSound = 0;
+    std::vector<eng::ObjRef> Slide;
+
+    Ending() { enabled = false; }
+
+    void Start() override;
+    void Update() override;
+    const char* typeName() const override { return "Ending"; }
+    void fields(eng::Json& out) const override;
+
+    void Chalanger();
+    void DSkip1(const eng::ObjRef& pan);
+    void DSkip2();
+    // First boss killed, and spared.
+    void Control();
+    void Control2();
+
+private:
+    GlobalController* controller() const;
+    void hideStick();
+    void slide(size_t i, bool on);
+    void line(size_t i, int voice, int end);
+    void say(const std::string& text, int voice, int end);
+    void picture(size_t show, int sound);
+    void sound(int n);
+    void beastOrRatTitle();
+    void broOrDummyTitle();
+    void finish();
+    eng::Routine showDialog(std::string text);
+};
+
+// The ending titles, exactly as the player reads them.
+inline constexpr const char* kTitleRatRu = "*Концовка крысы ";
+inline constexpr const char* kTitleRatEn = "*The ending of rat";
+inline constexpr const char* kTitleBeastRu = "*Концовка зверя ";
+inline constexpr const char* kTitleBeastEn = "*Ending of the beast";
+inline constexpr const char* kTitleBroRu = "*Концовка , братка  ";
+inline constexpr const char* kTitleBroEn = "*Ending of the bro   ";
+inline constexpr const char* kTitleDummyRu = "*Концовка фуфела  ";
+inline constexpr const char* kTitleDummyEn = "*Ending of the dumy  ";
+
+}  // namespace game

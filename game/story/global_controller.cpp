@@ -1,0 +1,278 @@
+#include "game/story/global_controller.h"
+
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <map>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
+#include "game/heart/heart_controller.h"
+#include "game/story/phrases.h"
+#include "game/text.h"
+
+namespace game {
+
+using namespace story;
+
+namespace {
+
+const char* kBoss1Attacks[] = {"Attack3", "Attack0",  "Attack2",  "Attack9",  "Attack5",  "Attack6",
+                               "Attack12", "Attack1", "Attack10", "Attack8",  "Attack11", "Attack7",
+                               "Attack16", "Attack4", "Attack13", "Attack14", "Attack17"};
+
+Attack* findAttack(eng::GameObject* host, const char* name) {
+    if (!host || !name) return nullptr;
+    for (auto& c : host->components()) {
+        auto* a = dynamic_cast<Attack*>(c.get());
+        if (a && a->typeName() && std::strcmp(a->typeName(), name) == 0) return a;
+    }
+    return nullptr;
+}
+
+eng::Json refName(const eng::ObjRef& r) {
+    eng::GameObject* o = r.get();
+    return o ? eng::Json(o->name()) : eng::Json(nullptr);
+}
+
+}  // namespace
+
+const char* boss1AttackFor(int attNum) {
+    if (attNum < 0 || attNum >= int(std::size(kBoss1Attacks))) return nullptr;
+    return kBoss1Attacks[attNum];
+}
+
+std::string hpText(int rus, int hp, int hpMax) {
+    return std::string(rus == 1 ? "Хп " : "HP ") + std::to_string(hp) + "/" + std::to_string(hpMax);
+}
+
+// ---- opening ------------------------------------------------------------------------
+
+void GlobalController::Start() { opening(); }
+
+void GlobalController::opening() {
+    Prefs& p = prefs();
+    if (p.GetInt("DC", 0) == 2) {
+        eng::world().setTimeScale(0.85f);
+        eng::logLine("Time scale: 0.85");
+    }
+    ads().Initialize(gameId, false);
+    if (isCapitan()) {
+        Voice_num = 28;
+        Last_num = 27;
+        WasAttacked = true;
+    } else {
+        int rus = p.GetInt("Rus", 1), cul = p.GetInt("CulM", 0);
+        setText(Qwote, text("story_boss1", "opening_" + variantKey(rus, cul)));
+        Voice_num = 14;
+        Last_num = 7;
+    }
+    Test = p.GetInt("DC", 0);
+    p.SetInt("JH", 0);
+    Jostik = p.GetInt("JH", 0) == 0 ? J1 : J2;
+    int df = p.GetInt("Df", 0);
+    Hp = df == 1 ? 24 : df == 2 ? 15 : 36;
+    HpMax = Hp;
+    eng::audio().setMasterVolume(float(p.GetInt("Snd", 1)));
+    colourSoundButton();
+    CountMeal = Hp == 36 ? 5 : 4;
+    if (isCapitan()) {
+        DIO();
+        IsMenu = false;
+        setActive(Panel, false);
+        setActive(Qwote, false);
+        PreAttackDisable();
+        ChangeButtons(false);
+    }
+    HpChanged();
+}
+
+void GlobalController::colourSoundButton() {
+    eng::GameObject* z = eng::world().find("Zvuk");
+    if (!z) return;
+    if (auto* img = z->get<eng::Image>())
+        img->color = eng::audio().masterVolume() == 1 ? eng::Color::rgb(255, 255, 255) : eng::Color::rgb(128, 128, 128);
+}
+
+// ---- taps and the advance --------------------------------------------------------------
+
+void GlobalController::Update() {
+    if (eng::world().input().tap()) taps();
+}
+
+void GlobalController::taps() {
+    if (IsGameOver) defeatTap();
+    bool dialog = isActive(Dialog);
+    if (!dialog && !IsText) return;
+    ++couter;
+    CutDialog = true;
+    IsReady = true;
+    if (couter == 1) {
+        DSkip1(dialog ? Dialog : Qwote);
+        return;
+    }
+    if (!FromAtack) DSkip2();
+}
+
+void GlobalController::DSkip2() {
+    if (IsMenu) return;
+    if (ACTS && (!WasAttacked || IsSpared)) {
+        MainMenu();
+        ACTS = false;
+    } else if (!isActive(Dialog)) {
+        DIO();
+    } else if (TwoStrings) {
+        couter = 0;
+        TwoStrings = false;
+        speak(SecondStr);
+    } else {
+        setActive(Panel, false);
+        if (FromACT) {
+            PreAttackDisable();
+            startRoutine("Simple", Simple(" "));
+            DIO();
+            FromACT = false;
+        } else if (FromAtack) {
+            FromAtack = false;
+        } else {
+            AttNum += 1;
+            BattlePhase();
+        }
+    }
+    couter = 0;
+    IsText = false;
+    cntrl = true;
+}
+
+// ---- menu, box, attacks ---------------------------------------------------------------------
+
+void GlobalController::MainMenu() {
+    ChangeButtons(true);
+    ArrayContrl(Disable, false);
+    setActive(Jostik, false);
+    setActive(Qwote, true);
+    setActive(Panel, true);
+    SoundNumber1 = SoundNumber2 = 2;
+    if (!StopQwote) startRoutine("Simple", Simple(standart));
+    IsMenu = true;
+}
+
+void GlobalController::PreAttackDisable() {
+    setActive(BigPlane, true);
+    setActive(Hurt, true);
+    eng::GameObject* plane = BigPlane.get();
+    if (!plane) return;
+    plane->transform.localScale = isCapitan() ? eng::Vec3{16, 47, 0} : eng::Vec3{30, 90, 0};
+    if (eng::GameObject* h = Hurt.get()) h->transform.setPosition(plane->transform.position());
+    if (eng::AnalogStick* k = Knob.get()) k->setValue({0, 0});
+    setActive(Jostik, true);
+}
+
+void GlobalController::BattlePhase() {
+    ArrayContrl(Disable, false);
+    if (isCapitan() || AttNum <= 15) setActive(Chertabg, false);
+    setActive(Hurt, true);
+    if (eng::GameObject* h = Hurt.get())
+        if (eng::GameObject* plane = BigPlane.get()) h->transform.setPosition(plane->transform.position());
+    PreAttackDisable();
+    startAttack(AttNum);
+    invoke("Jstk", 1.0, [this] { Jstk(); });
+    if (standart != kSmilesBare) {
+        const ForPhrases* p = NewLine.get();
+        if (p && !p->Qwotes.empty())
+            standart = p->Qwotes[size_t(eng::world().random().range(0, int(p->Qwotes.size()) - 1))];
+    }
+}
+
+void GlobalController::startAttack(int attNum) {
+    // The second boss's turns are dispatched by its own scene's table.
+    if (isCapitan()) return;
+    if (Attack* a = findAttack(WavesContr.get(), boss1AttackFor(attNum))) launchAttack(*a);
+}
+
+// The stick waits at our layout's resting place until the thumb moves it.
+void GlobalController::Jstk() { rearmStick(Knob.get(), Jostik.get()); }
+
+void GlobalController::InvokeVoid(const std::string& VoidName, double time) {
+    static const std::map<std::string, void (GlobalController::*)()> ops = {
+        {"Cap_Dmg_Info_Off", &GlobalController::Cap_Dmg_Info_Off},
+        {"Jstk", &GlobalController::Jstk},
+        {"MainMenu", &GlobalController::MainMenu},
+        {"DIO", &GlobalController::DIO},
+        {"DSkip2", &GlobalController::DSkip2},
+        {"DSkip3", &GlobalController::DSkip3},
+        {"BattlePhase", &GlobalController::BattlePhase},
+        {"PreAttackDisable", &GlobalController::PreAttackDisable},
+        {"HpChanged", &GlobalController::HpChanged},
+        {"End1", &GlobalController::End1},
+        {"Spared", &GlobalController::Spared},
+    };
+    auto it = ops.find(VoidName);
+    if (it == ops.end()) return;
+    auto op = it->second;
+    invoke(VoidName, time, [this, op] { (this->*op)(); });
+}
+
+void GlobalController::Suka() {
+    invoke("Jstk", 1.0, [this] { Jstk(); });
+}
+
+void GlobalController::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
+    for (auto& o : Array) setActive(o, WhatIs);
+}
+
+void GlobalController::ChangeButtons(bool Mode) {
+    for (auto& b : Butons)
+        if (eng::Button* btn = b.get()) btn->interactable = Mode;
+}
+
+void GlobalController::stopMusic() {
+    if (auto* music = gameObject().get<eng::AudioSource>()) music->stop();
+}
+
+// ---- dump ---------------------------------------------------------------------------------
+
+void GlobalController::fields(eng::Json& out) const {
+    out["BossName"] = BossName;
+    out["Hp"] = Hp;
+    out["HpMax"] = HpMax;
+    out["AttNum"] = AttNum;
+    out["IsMenu"] = IsMenu;
+    out["couter"] = couter;
+    out["IsText"] = IsText;
+    out["ACTS"] = ACTS;
+    out["TwoStrings"] = TwoStrings;
+    out["FromAtack"] = FromAtack;
+    out["FromACT"] = FromACT;
+    out["CTalk"] = CTalk;
+    out["CAtt"] = CAtt;
+    out["FirstAt"] = FirstAt;
+    out["IsSpared"] = IsSpared;
+    out["CanSpare"] = CanSpare;
+    out["CountMeal"] = CountMeal;
+    out["WasAttacked"] = WasAttacked;
+    out["IsGameOver"] = IsGameOver;
+    out["IsGoodEnd"] = IsGoodEnd;
+    out["StopQwote"] = StopQwote;
+    out["standart"] = standart;
+    out["ThisStr"] = ThisStr;
+    out["SecondStr"] = SecondStr;
+    out["DopUron"] = DopUron;
+    out["Urmng"] = Urmng;
+    out["BossHp"] = BossHp;
+    out["OldBossHp"] = OldBossHp;
+    out["PolkovnikWas"] = PolkovnikWas;
+    out["NoAds"] = NoAds;
+    out["Dc"] = Dc;
+    out["Test"] = Test;
+    out["SoundNumber1"] = SoundNumber1;
+    out["SoundNumber2"] = SoundNumber2;
+    out["Qwote"] = refName(Qwote);
+    out["Jostik"] = refName(Jostik);
+    out["myPlacementId"] = myPlacementId;
+}
+
+}  // namespace game

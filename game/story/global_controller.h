@@ -1,0 +1,197 @@
+#pragma once
+// The story battle: one controller runs the turn loop against either boss
+// (menu, command, boss line, attack, menu), branching on BossName.
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/core.h"
+#include "engine/routine.h"
+#include "engine/ui.h"
+#include "game/attacks/common/attack_base.h"
+#include "game/frontend/gpgs_ids.h"
+#include "game/heart/hp_owner.h"
+
+namespace game {
+
+class ForPhrases;
+
+class GlobalController : public eng::ComponentT<GlobalController>, public HpOwner, public StoryHost {
+public:
+    float BetaHp = 0;
+    std::vector<eng::Ref<eng::Button>> Butons;
+    eng::Ref<ForPhrases> NewLine;
+    float Urmng = 1;
+    int DopUron = 0;
+    eng::ObjRef Krya;
+    int Test = 0;
+    std::string BossName;
+    float BossHp = 0;
+    float OldBossHp = 0;
+    eng::ObjRef BossHpBar;
+    eng::ObjRef DMGTEXT;
+    std::vector<eng::ObjRef> Disable;
+    eng::ObjRef Qwote;
+    eng::ObjRef BSpare;
+    std::vector<eng::ObjRef> Act;
+    eng::ObjRef Panel;
+    bool IsMenu = true;
+    std::string standart;
+    bool FromAtack = false;
+    bool FromACT = false;
+    bool CanSpare = false;
+    bool IsSpared = false;
+    eng::ObjRef cherta;
+    // BigPlane: StoryHost
+    int CountMeal = 0;
+    std::vector<eng::ObjRef> Meal;
+    eng::ObjRef Vurdal;
+    // Hp: HpOwner
+    eng::Ref<eng::Text> HpScore;
+    // FDisable, Hurt, Jostik: StoryHost
+    eng::ObjRef AttackCont;
+    eng::ObjRef DialogText;
+    eng::ObjRef Dialog;
+    int AttNum = -1;
+    bool IsDialog = false;
+    eng::ObjRef Miss;
+    eng::ObjRef Chertabg;
+    bool CutDialog = false;
+    eng::ObjRef WavesContr;
+    eng::ObjRef GameOver;
+    bool Chck = false;
+    bool IsGameOver = false;
+    // Sd, Orange, Cyan: StoryHost
+    std::vector<std::string> Qwt;
+    bool WasAttacked = false;
+    bool IsReady = false;
+    bool IsText = false;
+    bool cntrl = false;
+    int couter = 0;
+    std::string ThisStr;
+    bool ACTS = false;
+    bool TwoStrings = false;
+    std::string SecondStr;
+    std::vector<std::string> DeathNote;
+    int SoundNumber1 = 2, SoundNumber2 = 2;
+    bool IsGoodEnd = false;
+    bool NoAds = false;
+    int Dc = 0;
+    int CAtt = 0;
+    int CTalk = -1;
+    bool FirstAt = false;
+    eng::ObjRef Talke;
+    int HpMax = 0;
+    int MHp = 0;
+    eng::ObjRef J1, J2;
+    std::string gameId = "4410235";
+    std::string myPlacementId = "video";
+    bool StopQwote = false;
+    eng::ObjRef DopBoss;
+    eng::ObjRef Boss;
+    std::vector<eng::SpriteId> Skins;
+    eng::Ref<eng::AnalogStick> Knob;
+    bool PolkovnikWas = false;
+    std::string Otstavka = GPGSIds::achievement_retirement;
+    std::string ParadeOff = GPGSIds::achievement_parade_canceled;
+    std::string Brain = GPGSIds::achievement_brain;
+    std::string It_was_in_movie = GPGSIds::achievement_so_it_was_in_the_movie;
+    std::string Feel_to_end = GPGSIds::achievement_feel_until_the_end;
+
+    GlobalController() { Hp = 24; }
+
+    void Start() override;
+    void Update() override;
+    const char* typeName() const override { return "GlobalController"; }
+    void fields(eng::Json& out) const override;
+    int extraDamagePerHit() const override { return DopUron; }
+
+    bool isCapitan() const { return BossName == "Capitan"; }
+
+    // Turn loop.
+    void MainMenu() override;
+    void DSkip2();
+    void PreAttackDisable();
+    void BattlePhase();
+    void Jstk();
+    void InvokeVoid(const std::string& VoidName, double time);
+    void Suka();
+
+    // Dialogue.
+    void DIO();
+    void DSkip3() override;
+    void SpecQwote(const std::string& Line) override;
+
+    // FIGHT.
+    void ButtonF();
+    void DMG();
+
+    // ACT, ITEM, MERCY.
+    void ACT();
+    void Check();
+    void Talk();
+    void Pokushat();
+    void Check_Cap();
+    void Talk_Cap();
+    void Pokushat_Cap();
+    void Searh();
+    void Provacation();
+    void Item();
+    void Food();
+    void Spare();
+    void Spared();
+
+    // HP, defeat, leaving.
+    void HpChanged() override;
+    void End1() override;
+    void SoundOff();
+    void ToMenu();
+    void ToRestart(const std::string& NameRoom);
+
+private:
+    float Urmng2 = 0;
+    int CountSearch = 0;
+    int Voice_num = 14, Last_num = 7;
+    int SearhSword = 0;
+
+    void opening();
+    void taps();
+    void defeatTap();
+    void HpOut();
+    void TextYellow();
+    void closePanel();
+    void Cap_Dmg_Info_Off();
+    void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
+    void ChangeButtons(bool Mode);
+    void DSkip1(const eng::ObjRef& pan);
+    void startAttack(int attNum);
+    void narrate(const std::string& line);
+    void speak(const std::string& line);
+    void speakTwo(const std::string& first, const std::string& second);
+    const std::vector<std::string>& actual() const;
+    const std::vector<std::string>& actQwotes() const;
+    std::string actLine(size_t i) const;
+    void stopMusic();
+    void colourSoundButton();
+
+    eng::Routine Simple(std::string text);
+    eng::Routine showText(std::string text);
+    eng::Routine showDialog(std::string text);
+    eng::Routine SshowDialog(std::string text);
+    eng::Routine typeDialog(std::string text, bool alwaysBlip);
+};
+
+// The attack class a first-boss turn starts ("Attack3" for 0), nullptr for none.
+const char* boss1AttackFor(int attNum);
+
+// Fixed lines of the story battle.
+inline constexpr const char* kSmilesRu = "*Вурдал весело улыбается  ";
+inline constexpr const char* kSmilesEn = "*Vurdal smiles cheerfully  ";
+// The feeding line ends in blanks; this one, without them, keeps the menu line
+// from being replaced by a random one.
+inline constexpr const char* kSmilesBare = "*Вурдал весело улыбается";
+
+// "Хп " or "HP ", then hp/max.
+std::string hpText(int rus, int hp, int hpMax);
+
+}  // namespace game

@@ -1,0 +1,304 @@
+#include "game/story/phrases.h"
+
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/frontend/prefs.h"
+#include "game/story/global_controller.h"
+#include "game/text.h"
+
+namespace game {
+
+// ---- text helpers -------------------------------------------------------------
+
+namespace story {
+
+eng::Text* textOf(eng::GameObject* o) {
+    if (!o) return nullptr;
+    if (auto* t = o->get<eng::Text>()) return t;
+    for (eng::ObjId id : o->children())
+        if (auto* t = textOf(eng::world().get(id))) return t;
+    return nullptr;
+}
+
+void setText(const eng::ObjRef& o, const std::string& s) {
+    if (eng::Text* t = textOf(o.get())) t->text = s;
+}
+
+std::string textIn(const eng::ObjRef& o) {
+    eng::Text* t = textOf(o.get());
+    return t ? t->text : std::string();
+}
+
+void setActive(const eng::ObjRef& o, bool on) {
+    if (eng::GameObject* g = o.get()) g->setActive(on);
+}
+
+bool isActive(const eng::ObjRef& o) {
+    eng::GameObject* g = o.get();
+    return g && g->activeInHierarchy();
+}
+
+namespace {
+// Bytes of the UTF-8 sequence starting with `lead`.
+size_t seqLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;  // stray byte: count it as one unit
+}
+}  // namespace
+
+int utf16Length(const std::string& s) {
+    int units = 0;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = seqLength(static_cast<unsigned char>(s[i]));
+        units += n == 4 ? 2 : 1;
+        i += n;
+    }
+    return units;
+}
+
+std::string utf16Prefix(const std::string& s, int units) {
+    size_t i = 0;
+    int used = 0;
+    while (i < s.size()) {
+        size_t n = seqLength(static_cast<unsigned char>(s[i]));
+        int u = n == 4 ? 2 : 1;
+        if (used + u > units) break;
+        used += u;
+        i += n;
+    }
+    return s.substr(0, std::min(i, s.size()));
+}
+
+std::string variantKey(int rus, int culM) {
+    std::string k = rus == 1 ? "ru_" : "en_";
+    return k + (culM == 1 ? "cult" : "crude");
+}
+
+}  // namespace story
+
+using namespace story;
+
+// ---- ForPhrases -----------------------------------------------------------------
+
+void ForPhrases::Start() {
+    int rus = prefs().GetInt("Rus", 1);
+    int cul = prefs().GetInt("CulM", 0);
+    if (rus == 1) {
+        if (cul == 1) {
+            Actual = Culure_Phrase;
+            Qwotes = Qwotes_Culture;
+            Act_Qwotes = Act_Qwotes_Culture;
+            End_Qwotes = End_Qwotes_Culture;
+        } else {
+            Actual = UnCulture_Phrase;
+            Qwotes = Qwotes_UnCulture;
+            Act_Qwotes = Act_Qwotes_UnCulture;
+            End_Qwotes = End_Qwotes_UnCulture;
+        }
+    } else if (cul == 1) {
+        Actual = ENGCulure_Phrase;
+        Qwotes = ENGQwotes_Culture;
+        Act_Qwotes = ENGAct_Qwotes_Culture;
+        End_Qwotes = ENGEnd_Qwotes_Culture;
+    } else {
+        Actual = ENGUnCulture_Phrase;
+        Qwotes = ENGQwotes_UnCulture;
+        Act_Qwotes = ENGAct_Qwotes_UnCulture;
+        End_Qwotes = ENGEnd_Qwotes_UnCulture;
+    }
+    GlobalController* c = Can.get();
+    if (!c) return;
+    c->standart = Qwotes.empty() ? std::string() : Qwotes[0];
+    if (rus != 1) {
+        if (c->DeathNote.size() < 3) c->DeathNote.resize(3);
+        for (size_t i = 0; i < 3 && i < EngDeathNote.size(); ++i) c->DeathNote[i] = EngDeathNote[i];
+    }
+}
+
+void ForPhrases::fields(eng::Json& out) const {
+    out["Actual"] = Actual.size();
+    out["Qwotes"] = Qwotes.size();
+    out["Act_Qwotes"] = Act_Qwotes.size();
+    out["End_Qwotes"] = End_Qwotes.size();
+}
+
+void ForPhrases::load(const std::string& table) {
+    const nlohmann::json& t = textTable(table);
+    auto list = [&](const char* use, const char* variant) {
+        std::vector<std::string> out;
+        auto u = t.find(use);
+        if (u == t.end() || !u->is_object()) return out;
+        auto v = u->find(variant);
+        if (v == u->end() || !v->is_array()) return out;
+        for (auto& s : *v)
+            if (s.is_string()) out.push_back(s.get<std::string>());
+        return out;
+    };
+    Culure_Phrase = list("boss", "ru_cult");
+    UnCulture_Phrase = list("boss", "ru_crude");
+    ENGCulure_Phrase = list("boss", "en_cult");
+    ENGUnCulture_Phrase = list("boss", "en_crude");
+    Qwotes_Culture = list("menu", "ru_cult");
+    Qwotes_UnCulture = list("menu", "ru_crude");
+    ENGQwotes_Culture = list("menu", "en_cult");
+    ENGQwotes_UnCulture = list("menu", "en_crude");
+    Act_Qwotes_Culture = list("act", "ru_cult");
+    Act_Qwotes_UnCulture = list("act", "ru_crude");
+    ENGAct_Qwotes_Culture = list("act", "en_cult");
+    ENGAct_Qwotes_UnCulture = list("act", "en_crude");
+    End_Qwotes_Culture = list("end", "ru_cult");
+    End_Qwotes_UnCulture = list("end", "ru_crude");
+    ENGEnd_Qwotes_Culture = list("end", "en_cult");
+    ENGEnd_Qwotes_UnCulture = list("end", "en_crude");
+    EngDeathNote = textList(table, "death_en");
+}
+
+// ---- TranslateFightUi -------------------------------------------------------------
+
+void TranslateFightUi::Start() {
+    if (prefs().GetInt("Rus", 1) != 0) return;
+    IsEng = true;
+    for (size_t j = 0; j < ActButton.size() && j < ActEng.size(); ++j) setText(ActButton[j], ActEng[j]);
+    if (GlobalController* c = Can.get())
+        for (auto& m : c->Meal) setText(m, Sukhar);
+    setActive(ButtonRu, false);
+    setActive(ButtonENG, true);
+}
+
+// ---- the controller's typing ----------------------------------------------------------
+
+namespace {
+void blip(const eng::Ref<AudioManagare>& sd, int n) {
+    if (AudioManagare* s = sd.get()) s->SoundPlay(n);
+}
+}  // namespace
+
+eng::Routine GlobalController::Simple(std::string text) {
+    int len = utf16Length(text);
+    for (int k = 0; k <= len; ++k) {
+        setText(Qwote, utf16Prefix(text, k));
+        blip(Sd, k + 1 < len ? SoundNumber1 : SoundNumber2);
+        co_await eng::wait(0.05);
+    }
+}
+
+eng::Routine GlobalController::showText(std::string text) {
+    ThisStr = text;
+    CutDialog = IsReady = false;
+    IsText = true;
+    cntrl = false;
+    ACTS = true;
+    int len = utf16Length(text);
+    for (int k = 0;;) {
+        if (couter == 1 || k > len) co_return;
+        setText(Qwote, utf16Prefix(text, k));
+        ++k;
+        if (k >= len) couter = 1;
+        blip(Sd, 2);
+        co_await eng::wait(0.05);
+    }
+}
+
+eng::Routine GlobalController::typeDialog(std::string text, bool alwaysBlip) {
+    CutDialog = IsReady = false;
+    IsText = true;
+    cntrl = false;
+    ThisStr = text;
+    int len = utf16Length(text);
+    for (int k = 0;;) {
+        if (k > len) co_return;
+        if (couter == 1) {
+            setText(DialogText, ThisStr);
+            co_return;
+        }
+        setText(DialogText, utf16Prefix(text, k));
+        ++k;
+        if (!FromAtack && k >= len) couter = 1;
+        if (!FromAtack || alwaysBlip) {
+            if (k >= len) blip(Sd, Last_num);
+            if (k < len) blip(Sd, Voice_num);
+        }
+        co_await eng::wait(0.05);
+    }
+}
+
+eng::Routine GlobalController::showDialog(std::string text) { return typeDialog(std::move(text), false); }
+
+eng::Routine GlobalController::SshowDialog(std::string text) {
+    TwoStrings = true;
+    return typeDialog(std::move(text), true);
+}
+
+void GlobalController::narrate(const std::string& line) { startRoutine("showText", showText(line)); }
+
+void GlobalController::speak(const std::string& line) { startRoutine("showDialog", showDialog(line)); }
+
+void GlobalController::speakTwo(const std::string& first, const std::string& second) {
+    startRoutine("SshowDialog", SshowDialog(first));
+    SecondStr = second;
+}
+
+void GlobalController::DSkip1(const eng::ObjRef& pan) { setText(pan, ThisStr); }
+
+void GlobalController::DSkip3() {
+    couter = 0;
+    IsText = false;
+    cntrl = true;
+    FromAtack = false;
+}
+
+void GlobalController::SpecQwote(const std::string& Line) {
+    FromAtack = true;
+    speak(Line);
+    setActive(Dialog, true);
+}
+
+const std::vector<std::string>& GlobalController::actual() const {
+    static const std::vector<std::string> none;
+    const ForPhrases* p = NewLine.get();
+    return p ? p->Actual : none;
+}
+
+void GlobalController::DIO() {
+    if (eng::GameObject* v = eng::world().find("Vurdal0"))
+        if (auto* an = v->get<eng::Animator>()) an->setBool("IsAttacked", false);
+    setActive(Dialog, true);
+    const std::vector<std::string>& a = actual();
+    auto at = [&](int i) { return i >= 0 && size_t(i) < a.size() ? a[size_t(i)] : std::string(); };
+    int n = AttNum;
+    if (isCapitan()) {
+        if (n >= 20) {
+            speak(at(17 + eng::world().random().range(0, 2)));
+            return;
+        }
+        if (n == -1) {
+            int rus = prefs().GetInt("Rus", 1), cul = prefs().GetInt("CulM", 0);
+            std::string v = variantKey(rus, cul);
+            speakTwo(text("story_capitan", "open_ask_" + v), text("story_capitan", "open_answer_" + v));
+        } else if (n == 0) speakTwo(at(1), at(21));
+        else if (n == 1) startRoutine("SshowDialog", SshowDialog(at(2)));  // the second part stays
+        else if (n == 2) speakTwo(at(3), at(22));
+        else if (n == 3) speak(at(4));
+        else if (n == 4) speakTwo(at(5), at(23));
+        else if (n >= 5 && n <= 11) speak(at(n + 1));
+        else if (n == 12) {
+            speak(at(13));
+            SecondStr = at(24);
+        } else if (n == 13) speakTwo(at(14), at(25));
+        else if (n >= 14 && n <= 19) speak(at(n + 1));
+        return;
+    }
+    if (n == -1) speakTwo(at(0), at(20));
+    else if (n == 0) speak(at(1));
+    else if (n == 1) speakTwo(at(2), at(21));
+    else if (n == 2) speakTwo(at(3), at(22));
+    else if (n == 3) speakTwo(at(4), at(23));
+    else if (n == 4) speak(at(5));
+    else if (n >= 5 && n <= 14) speak(at(n + 1));
+    else if (n == 15) speakTwo(at(16), at(24));
+}
+
+}  // namespace game

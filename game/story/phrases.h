@@ -1,0 +1,72 @@
+#pragma once
+// The story battle's phrase tables, chosen by language and culture mode, the
+// English labels of the fight interface, and the small text helpers the typing
+// routines share.
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/ui.h"
+
+namespace game {
+
+class GlobalController;
+
+class ForPhrases : public eng::ComponentT<ForPhrases> {
+public:
+    eng::Ref<GlobalController> Can;
+    std::vector<std::string> Actual;
+    std::vector<std::string> Culure_Phrase, UnCulture_Phrase, ENGCulure_Phrase, ENGUnCulture_Phrase;
+    std::vector<std::string> Qwotes;
+    std::vector<std::string> Qwotes_Culture, Qwotes_UnCulture, ENGQwotes_Culture, ENGQwotes_UnCulture;
+    std::vector<std::string> Act_Qwotes;
+    std::vector<std::string> Act_Qwotes_Culture, Act_Qwotes_UnCulture, ENGAct_Qwotes_Culture,
+        ENGAct_Qwotes_UnCulture;
+    std::vector<std::string> End_Qwotes;
+    std::vector<std::string> End_Qwotes_Culture, End_Qwotes_UnCulture, ENGEnd_Qwotes_Culture,
+        ENGEnd_Qwotes_UnCulture;
+    // The three English defeat lines that replace the scene's Russian ones.
+    std::vector<std::string> EngDeathNote;
+
+    void Start() override;
+    // Before the controller's opening reads the tables.
+    int executionOrder() const override { return -50; }
+    const char* typeName() const override { return "ForPhrases"; }
+    void fields(eng::Json& out) const override;
+
+    // Fills every table from a text table file (keys: boss, menu, act, end;
+    // variants ru_cult, ru_crude, en_cult, en_crude; death_en).
+    void load(const std::string& table);
+};
+
+class TranslateFightUi : public eng::ComponentT<TranslateFightUi> {
+public:
+    eng::Ref<GlobalController> Can;
+    eng::ObjRef ButtonRu, ButtonENG;
+    std::vector<eng::ObjRef> ActButton;
+    std::vector<std::string> ActEng;
+    std::string Sukhar;
+    bool IsEng = false;
+
+    void Start() override;
+};
+
+namespace story {
+
+// Text of an object, or of its first descendant that has one.
+eng::Text* textOf(eng::GameObject* o);
+void setText(const eng::ObjRef& o, const std::string& s);
+std::string textIn(const eng::ObjRef& o);
+void setActive(const eng::ObjRef& o, bool on);
+bool isActive(const eng::ObjRef& o);
+
+// Typing counts 16-bit text units and never splits a character.
+int utf16Length(const std::string& s);
+std::string utf16Prefix(const std::string& s, int units);
+
+// "ru_cult", "ru_crude", "en_cult" or "en_crude".
+std::string variantKey(int rus, int culM);
+
+}  // namespace story
+
+}  // namespace game

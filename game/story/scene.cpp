@@ -1,0 +1,430 @@
+#include "game/story/scene.h"
+
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "game/attacks/story/boss1_attacks.h"
+#include "game/content.h"
+#include "game/frontend/pause.h"
+#include "game/frontend/prefs.h"
+#include "game/game.h"
+#include "game/heart/battle_box.h"
+#include "game/heart/health_bar.h"
+#include "game/scenes.h"
+#include "game/story/beta.h"
+#include "game/story/ending.h"
+#include "game/story/global_controller.h"
+#include "game/story/phrases.h"
+#include "game/story/timing_bar.h"
+#include "game/text.h"
+
+namespace game {
+
+using namespace story;
+
+namespace {
+
+const eng::Color kWhite = eng::Color::rgb(255, 255, 255);
+const eng::Color kBlack = eng::Color::rgb(0, 0, 0);
+const eng::Color kOrange = eng::Color::rgb(255, 150, 30);
+const eng::Color kGrey = eng::Color::rgb(110, 110, 110);
+const char* kTable = "story_boss1";
+
+// The boss's hurt picture while the flag "IsAttacked" is up.
+class BossLook : public eng::ComponentT<BossLook> {
+public:
+    eng::SpriteId hurt = -1;
+    eng::SpriteId normal = -1;
+    bool was = false;
+    void Update() override {
+        auto* an = gameObject().get<eng::Animator>();
+        auto* sr = gameObject().get<eng::SpriteRenderer>();
+        if (!an || !sr) return;
+        bool hit = an->getBool("IsAttacked");
+        if (hit && !was) {
+            normal = sr->sprite;
+            sr->sprite = hurt;
+        } else if (!hit && was) {
+            sr->sprite = normal;
+        }
+        was = hit;
+    }
+};
+
+// Menu buttons dim while they cannot be pressed.
+class MenuButtonLook : public eng::ComponentT<MenuButtonLook> {
+public:
+    void Update() override {
+        auto* b = gameObject().get<eng::Button>();
+        auto* img = gameObject().get<eng::Image>();
+        if (!b || !img) return;
+        img->color = b->interactable ? kWhite : kGrey;
+    }
+};
+
+// A label in the player's language (the fight interface's rule: 0 is English).
+class LangText : public eng::ComponentT<LangText> {
+public:
+    std::string ru, en;
+    void Start() override {
+        if (auto* t = gameObject().get<eng::Text>()) t->text = prefs().GetInt("Rus", 1) != 0 ? ru : en;
+    }
+};
+
+eng::GameObject& uiObj(eng::World& w, const std::string& name, eng::Vec3 pos, eng::Vec2 size, int order,
+                    eng::GameObject* parent = nullptr) {
+    eng::GameObject& o = w.create(name, parent);
+    if (parent) pos = pos - parent->transform.position();
+    o.transform.localPosition = pos;
+    auto& r = o.add<eng::UIRect>();
+    r.size = size;
+    r.canvasOrder = order;
+    return o;
+}
+
+eng::Image& image(eng::GameObject& o, const std::string& spriteName, eng::Color c = kWhite) {
+    auto& img = o.add<eng::Image>();
+    img.sprite = spriteName.empty() ? -1 : sprite(spriteName);
+    img.color = c;
+    return img;
+}
+
+eng::Text& label(eng::GameObject& o, const std::string& s, int size, eng::Color c = kWhite, int halign = 1,
+                 int valign = 1) {
+    auto& t = o.add<eng::Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.color = c;
+    t.halign = halign;
+    t.valign = valign;
+    return t;
+}
+
+// A thin frame drawn as four bars, so its width does not grow with the panel.
+void frame(eng::World& w, eng::GameObject& parent, eng::Vec2 size, float thick, int order, eng::Color c = kWhite) {
+    eng::Vec3 p = parent.transform.position();
+    eng::Vec3 at[4] = {{p.x, p.y + size.y / 2 - thick / 2, 0}, {p.x, p.y - size.y / 2 + thick / 2, 0},
+                       {p.x - size.x / 2 + thick / 2, p.y, 0}, {p.x + size.x / 2 - thick / 2, p.y, 0}};
+    eng::Vec2 sz[4] = {{size.x, thick}, {size.x, thick}, {thick, size.y}, {thick, size.y}};
+    for (int i = 0; i < 4; ++i) image(uiObj(w, "frame", at[i], sz[i], order, &parent), "", c);
+}
+
+template <class F>
+eng::Button& button(eng::GameObject& o, eng::Ref<GlobalController> ctl, F op) {
+    auto& b = o.add<eng::Button>();
+    b.onClick = [ctl, op] {
+        if (GlobalController* c = ctl.get()) op(*c);
+    };
+    return b;
+}
+
+eng::GameObject& textButton(eng::World& w, const std::string& name, eng::Vec3 pos, eng::Vec2 size, int order,
+                            const std::string& text) {
+    eng::GameObject& o = uiObj(w, name, pos, size, order);
+    label(o, text, 16, kWhite, 0, 1);
+    return o;
+}
+
+struct Zone {
+    const char* name;
+    float from, to;
+};
+// Right to left the bar meets low, medium, high, the hard centre, and the same
+// again; leaving the strip at the far end is a miss.
+const Zone kZones[] = {{"CheckLow2", 30, 60},  {"CheckLow", 60, 170},     {"Check Medium", 170, 260},
+                       {"Check Low", 260, 305}, {"CheckHard", 305, 335},  {"Check Low", 335, 380},
+                       {"Check Medium", 380, 470}, {"CheckLow", 470, 580}};
+constexpr eng::Vec3 kFieldCentre{320, 166, 0};
+
+}  // namespace
+
+GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& opt) {
+    AudioManagare& sd = addAudioManagare(w);
+    eng::Ref<AudioManagare> sdRef = sd.ref<AudioManagare>();
+
+    // The box, the heart and both sticks. The menu panel covers the box while it is open.
+    BattleBox box = buildBattleBox(w, kBoxCentre, kBoxBase, {30, 90});
+    StickParts j1 = buildStick(w, kStickRest, true, "J1");
+    StickParts j2 = buildStick(w, kStickRest, false, "J2");
+    j1.object->setActive(false);
+    j2.object->setActive(false);
+    HeartController& heart = buildHeart(w, kBoxCentre, 0, false, &sd, j1.stick);
+
+    // The boss.
+    eng::GameObject& boss = w.create("Vurdal0");
+    boss.transform.localPosition = {320, 310, 0};
+    boss.transform.localScale = {1.5f, 1.5f, 1};
+    auto& bossSr = boss.add<eng::SpriteRenderer>();
+    bossSr.sprite = sprite("boss1");
+    bossSr.sortingOrder = 5;
+    auto& bossAn = boss.add<eng::Animator>();
+    bossAn.define("IsAttacked", eng::Animator::Effect::Shake);
+    bossAn.define("IsEnd", eng::Animator::Effect::Fade);
+    boss.add<BossLook>().hurt = sprite("boss1_hurt");
+
+    // The timing field and its zones (world objects, so the bar slides over them).
+    eng::GameObject& field = w.create("Chertabg");
+    field.transform.localPosition = kFieldCentre;
+    auto& fieldSr = field.add<eng::SpriteRenderer>();
+    fieldSr.sprite = sprite("timing_field");
+    fieldSr.sortingOrder = 70;
+    for (const Zone& z : kZones) {
+        eng::GameObject& zone = w.create(z.name, &field);
+        zone.transform.localPosition = {(z.from + z.to) / 2 - kFieldCentre.x, 0, 0};
+        auto& c = zone.add<eng::BoxCollider>();
+        c.size = {z.to - z.from, 150};
+        c.isTrigger = true;
+    }
+    field.setActive(false);
+
+    eng::GameObject& bar = w.createTemplate("cherta");
+    auto& barSr = bar.add<eng::SpriteRenderer>();
+    barSr.sprite = sprite("timing_bar");
+    barSr.sortingOrder = 75;
+    auto& barCol = bar.add<eng::BoxCollider>();
+    barCol.size = {2, 100};
+    barCol.isTrigger = true;
+    bar.add<eng::Animator>().define("IsPress", eng::Animator::Effect::Blink);
+    auto& dc = bar.add<DmgCherta>();
+    dc.Sp = sdRef;
+    dc.Sd = sdRef;
+
+    eng::GameObject& miss = w.create("Miss");
+    miss.setActive(false);
+
+    // The controller and its phrase tables.
+    eng::GameObject& canvas = w.create("Canvas");
+    auto& ctl = canvas.add<GlobalController>();
+    eng::Ref<GlobalController> ctlRef = ctl.ref<GlobalController>();
+    auto& phrases = canvas.add<ForPhrases>();
+    phrases.load(kTable);
+    phrases.Can = ctlRef;
+    auto& ending = canvas.add<Ending>();
+    auto& music = canvas.add<eng::AudioSource>();
+    music.clip = game::music("battle");
+    music.loop = true;
+    music.volume = 0.6f;
+
+    // The narration panel over the box.
+    eng::GameObject& panel = uiObj(w, "Panel", kBoxCentre, {600, 184}, 5);
+    image(panel, "", kBlack);
+    frame(w, panel, {600, 184}, 3, 5);
+    eng::GameObject& qwote = uiObj(w, "Qwote", {322, 212, 0}, {560, 90}, 6);
+    label(qwote, "", 16, kWhite, 0, 2);
+
+    // The turn menu.
+    struct MenuButton {
+        const char* name;
+        const char* key;
+        float x;
+    };
+    const MenuButton menu[] = {{"FIGHT", "fight", 85}, {"ACT", "act", 237}, {"ITEM", "item", 403}, {"MERCY", "mercy", 555}};
+    eng::GameObject& fightUi = w.create("FightUi");
+    eng::GameObject& ru = w.create("ButtonRu", &fightUi);
+    eng::GameObject& en = w.create("ButtonENG", &fightUi);
+    std::vector<eng::GameObject*> menuButtons;
+    for (const MenuButton& m : menu) {
+        eng::GameObject& b = uiObj(w, m.name, {m.x, 20, 0}, {120, 28}, 10);
+        image(b, std::string("menu_") + m.key);
+        b.add<MenuButtonLook>();
+        menuButtons.push_back(&b);
+        for (auto [group, lang] : {std::pair{&ru, "_ru"}, std::pair{&en, "_en"}})
+            label(uiObj(w, std::string(m.name) + "Label", {m.x + 13, 20, 0}, {90, 28}, 11, group),
+                  text(kTable, std::string("menu_") + m.key + lang), 17, kOrange);
+    }
+    en.setActive(false);
+    auto& fb = menuButtons[0]->add<FightButton>();
+    fb.FButton = menuButtons[0]->ref();
+    eng::Ref<FightButton> fbRef = fb.ref<FightButton>();
+    button(*menuButtons[0], ctlRef, [fbRef](GlobalController& c) {
+        c.ButtonF();
+        if (FightButton* f = fbRef.get()) f->ButtonF();
+    });
+    button(*menuButtons[1], ctlRef, [](GlobalController& c) { c.ACT(); });
+    button(*menuButtons[2], ctlRef, [](GlobalController& c) { c.Item(); });
+    button(*menuButtons[3], ctlRef, [](GlobalController& c) { c.Spare(); });
+
+    // ACT, ITEM and MERCY panels.
+    eng::GameObject& check = textButton(w, "Check", {130, 140, 0}, {170, 24}, 12, text(kTable, "act_check_ru"));
+    eng::GameObject& talk = textButton(w, "Talk", {320, 140, 0}, {170, 24}, 12, text(kTable, "act_talk_ru"));
+    eng::GameObject& feed = textButton(w, "Feed", {510, 140, 0}, {170, 24}, 12, text(kTable, "act_feed_ru"));
+    button(check, ctlRef, [](GlobalController& c) { c.Check(); });
+    button(talk, ctlRef, [](GlobalController& c) { c.Talk(); });
+    button(feed, ctlRef, [](GlobalController& c) { c.Pokushat(); });
+    std::vector<eng::ObjRef> food;
+    const eng::Vec3 foodAt[5] = {{130, 140, 0}, {320, 140, 0}, {510, 140, 0}, {130, 108, 0}, {320, 108, 0}};
+    for (int i = 0; i < 5; ++i) {
+        eng::GameObject& f = textButton(w, "Food" + std::to_string(i), foodAt[i], {170, 24}, 12,
+                                        text(kTable, "food_ru"));
+        button(f, ctlRef, [](GlobalController& c) { c.Food(); });
+        food.push_back(f.ref());
+    }
+    eng::GameObject& spare = textButton(w, "Spare", {130, 140, 0}, {170, 24}, 12, "");
+    auto& spareLang = spare.add<LangText>();
+    spareLang.ru = text(kTable, "spare_ru");
+    spareLang.en = text(kTable, "spare_en");
+    button(spare, ctlRef, [](GlobalController& c) { c.Spared(); });
+
+    // The speech bubble beside the boss.
+    eng::GameObject& dialog = uiObj(w, "Dialog", {468, 311, 0}, {196, 72}, 20);
+    image(dialog, "bubble");
+    eng::GameObject& dialogText = uiObj(w, "DialogText", {486, 308, 0}, {158, 56}, 21, &dialog);
+    label(dialogText, "", 13, kBlack, 0, 2);
+
+    // HP: the bar and the text.
+    eng::GameObject& hpBar = uiObj(w, "HpBar", {290, 52, 0}, {float(kScreenWidth / 4), 12}, 10);
+    auto& slider = hpBar.add<eng::Slider>();
+    slider.fill = eng::Color::rgb(250, 220, 40);
+    slider.background = eng::Color::rgb(200, 30, 30);
+    auto& health = hpBar.add<HealthBar>();
+    health.slider = slider.ref<eng::Slider>();
+    health.Can = ctlRef;
+    eng::GameObject& hpScore = uiObj(w, "HpScore", {438, 52, 0}, {120, 16}, 10);
+    auto& hpText = label(hpScore, "", 15, kWhite, 0, 1);
+
+    // The sound switch.
+    eng::GameObject& zvuk = uiObj(w, "Zvuk", {588, 342, 0}, {24, 22}, 15);
+    image(zvuk, "sound_on");
+    button(zvuk, ctlRef, [](GlobalController& c) { c.SoundOff(); });
+
+    // The defeat screen.
+    eng::GameObject& over = uiObj(w, "GameOver", {320, 180, 0}, {640, 360}, 300);
+    image(over, "", kBlack);
+    image(uiObj(w, "BrokenHeart", {320, 250, 0}, {54, 45}, 301, &over), "heart_broken");
+    eng::GameObject& overTitle = uiObj(w, "GameOverTitle", {320, 310, 0}, {400, 40}, 301, &over);
+    label(overTitle, "", 30);
+    auto& overLang = overTitle.add<LangText>();
+    overLang.ru = text(kTable, "defeat_title_ru");
+    overLang.en = text(kTable, "defeat_title_en");
+    eng::GameObject& newQwote = uiObj(w, "NewQwote", {320, 160, 0}, {520, 70}, 301, &over);
+    label(newQwote, "", 16, kWhite, 0, 2);
+    eng::GameObject& toMenu = uiObj(w, "ToMenu", {220, 60, 0}, {160, 30}, 302, &over);
+    image(toMenu, "", eng::Color::rgb(30, 30, 30));
+    frame(w, toMenu, {160, 30}, 2, 302, kOrange);
+    label(toMenu, "", 16, kOrange);
+    auto& toMenuLang = toMenu.add<LangText>();
+    toMenuLang.ru = text(kTable, "to_menu_ru");
+    toMenuLang.en = text(kTable, "to_menu_en");
+    button(toMenu, ctlRef, [](GlobalController& c) { c.ToMenu(); });
+    eng::GameObject& restart = uiObj(w, "Restart", {420, 60, 0}, {160, 30}, 302, &over);
+    image(restart, "", eng::Color::rgb(30, 30, 30));
+    frame(w, restart, {160, 30}, 2, 302, kOrange);
+    label(restart, "", 16, kOrange);
+    auto& restartLang = restart.add<LangText>();
+    restartLang.ru = text(kTable, "restart_ru");
+    restartLang.en = text(kTable, "restart_en");
+    button(restart, ctlRef, [](GlobalController& c) { c.ToRestart("Vurdalak"); });
+    over.setActive(false);
+
+    // The ending's slides and its text box.
+    const char* slides[11] = {"ending_beaten", "ending_bench", "ending_cap",    "ending_yard",
+                              "ending_curtain1", "ending_curtain2", "ending_curtain3", "ending_frame",
+                              "ending_calm",   "ending_smile", "ending_friends"};
+    const int slideOrder[11] = {202, 202, 202, 200, 206, 207, 208, 204, 202, 202, 202};
+    for (int i = 0; i < 11; ++i) {
+        eng::GameObject& s = uiObj(w, "Slide" + std::to_string(i), {320, 180, 0}, {640, 360}, slideOrder[i]);
+        image(s, slides[i]);
+        if (i == 3) {
+            // Taps on the show must not reach the battle's buttons underneath.
+            auto& swallow = s.add<eng::Button>();
+            swallow.focusable = false;
+        }
+        s.setActive(false);
+        ending.Slide.push_back(s.ref());
+    }
+    eng::GameObject& endText = uiObj(w, "EndText", {320, 62, 0}, {560, 84}, 210);
+    label(endText, "", 16, kWhite, 0, 2);
+    endText.setActive(false);
+    ending.Qwote = endText.ref();
+    ending.Sd = sdRef;
+
+    // English labels of the fight interface.
+    auto& tr = fightUi.add<TranslateFightUi>();
+    tr.Can = ctlRef;
+    tr.ButtonRu = ru.ref();
+    tr.ButtonENG = en.ref();
+    tr.ActButton = {check.ref(), talk.ref(), feed.ref()};
+    tr.ActEng = {text(kTable, "act_check_en"), text(kTable, "act_talk_en"), text(kTable, "act_feed_en")};
+    tr.Sukhar = text(kTable, "food_en");
+
+    // The debug panel.
+    eng::GameObject& beta = uiObj(w, "Beta", {72, 336, 0}, {136, 42}, 400);
+    image(beta, "", eng::Color::rgb(20, 20, 60, 220));
+    auto& betaC = beta.add<Beta>();
+    betaC.Can = ctlRef;
+    auto& counter = label(uiObj(w, "BetaCounter", {72, 347, 0}, {130, 16}, 401, &beta), "", 12);
+    betaC.Counter = counter.ref<eng::Text>();
+    eng::GameObject& heal = uiObj(w, "BetaHeal", {40, 326, 0}, {60, 16}, 401, &beta);
+    image(heal, "", eng::Color::rgb(40, 120, 40));
+    label(heal, "Heal", 11);
+    eng::Ref<Beta> betaRef = betaC.ref<Beta>();
+    heal.add<eng::Button>().onClick = [betaRef] { if (Beta* b = betaRef.get()) b->Heal(); };
+    eng::GameObject& skip = uiObj(w, "BetaSkip", {104, 326, 0}, {60, 16}, 401, &beta);
+    image(skip, "", eng::Color::rgb(120, 60, 40));
+    label(skip, "Skip", 11);
+    skip.add<eng::Button>().onClick = [betaRef] { if (Beta* b = betaRef.get()) b->AttChanger(); };
+    beta.setActive(config().debug);
+
+    // The attack host.
+    eng::GameObject& host = w.create("Attacker");
+    host.transform.localPosition = kAttackHost;
+    host.add<eng::AudioSource>();
+
+    // Wiring.
+    ctl.Butons.clear();
+    for (auto* b : menuButtons) ctl.Butons.push_back(b->getRef<eng::Button>());
+    ctl.NewLine = phrases.ref<ForPhrases>();
+    ctl.Disable = {check.ref(), feed.ref(), talk.ref()};
+    for (auto& f : food) ctl.Disable.push_back(f);
+    ctl.Disable.push_back(spare.ref());
+    ctl.Disable.push_back(dialog.ref());
+    ctl.Qwote = qwote.ref();
+    ctl.BSpare = spare.ref();
+    ctl.Act = {check.ref(), feed.ref()};
+    ctl.Panel = panel.ref();
+    ctl.cherta = bar.ref();
+    ctl.BigPlane = box.plane->ref();
+    ctl.Meal = food;
+    ctl.Vurdal = boss.ref();
+    ctl.HpScore = hpText.ref<eng::Text>();
+    ctl.FDisable = {panel.ref(), qwote.ref()};
+    ctl.Hurt = heart.gameObject().ref();
+    ctl.AttackCont = host.ref();
+    ctl.WavesContr = host.ref();
+    ctl.DialogText = dialogText.ref();
+    ctl.Dialog = dialog.ref();
+    ctl.AttNum = -1;
+    ctl.Miss = miss.ref();
+    ctl.Chertabg = field.ref();
+    ctl.GameOver = over.ref();
+    ctl.Sd = sdRef;
+    ctl.DeathNote = textList(kTable, "death_ru");
+    ctl.Talke = talk.ref();
+    ctl.J1 = j1.object->ref();
+    ctl.J2 = j2.object->ref();
+    ctl.Skins = {sprite("boss1")};
+    ctl.Knob = j1.stick->ref<eng::AnalogStick>();
+    for (const eng::ObjRef& o : ctl.Disable) setActive(o, false);
+
+    if (opt.attacks) {
+        Boss1Setup s;
+        s.canvas = ctl.ref<eng::Component>();
+        s.sd = sdRef;
+        s.bigPlane = box.plane->ref();
+        s.heart = heart.gameObject().ref();
+        s.vurdal = boss.ref();
+        s.orange = ctl.Orange;
+        s.cyan = ctl.Cyan;
+        addBoss1AttacksTurns0to7(w, host, s);
+        addBoss1AttacksTurns8to16(w, host, s);
+    }
+    addPauseOverlay(w);
+    return ctl;
+}
+
+void buildStoryBoss1(eng::World& w) { buildStoryBoss1With(w, {}); }
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include "game/story/timing_bar.h"
+
+#include <cstdio>
+
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/story/global_controller.h"
+#include "game/story/phrases.h"
+
+namespace game {
+
+using namespace story;
+
+bool zoneRoll(const std::string& zone, int& lo, int& hi) {
+    if (zone == "Check Low" || zone == "CheckHard") { lo = 100; hi = 149; return true; }
+    if (zone == "Check Medium") { lo = 50; hi = 99; return true; }
+    if (zone == "CheckLow") { lo = 1; hi = 49; return true; }
+    return false;
+}
+
+std::string damageText(float d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", double(d));
+    return buf;
+}
+
+// ---- the controller's FIGHT ------------------------------------------------------------
+
+void GlobalController::ButtonF() {
+    ChangeButtons(false);
+    for (size_t i = 1; i < FDisable.size(); ++i) setActive(FDisable[i], false);
+    if (!IsMenu) {
+        MainMenu();
+        return;
+    }
+    ArrayContrl(Disable, false);
+    DMG();
+    IsMenu = false;
+    setActive(Panel, false);
+}
+
+void GlobalController::DMG() {
+    setActive(Chertabg, true);
+    eng::GameObject* t = cherta.get();
+    if (!t) return;
+    eng::World& w = eng::world();
+    if (isCapitan()) {
+        eng::GameObject& bar = w.instantiate(*t, {621, 150, 0}, transform().rotation());
+        bar.transform.localScale = {0.8f, 70, 1};
+    } else {
+        w.instantiate(*t, {621, 163, 0}, transform().rotation());
+    }
+}
+
+void GlobalController::Cap_Dmg_Info_Off() {
+    setActive(BossHpBar, false);
+    setActive(DMGTEXT, false);
+}
+
+// ---- the bar ------------------------------------------------------------------------------
+
+void DmgCherta::Start() {
+    Dmg = 0;
+    eng::GameObject* canvas = eng::world().find("Canvas");
+    Can = canvas ? canvas->ref() : eng::ObjRef();
+    CAN = canvas ? canvas->getRef<GlobalController>() : eng::Ref<GlobalController>();
+    if (GlobalController* c = CAN.get()) {
+        Miss = c->Miss;
+        if (eng::GameObject* bar = c->BossHpBar.get()) slider = bar->getRef<eng::Slider>();
+    }
+}
+
+void DmgCherta::Update() {
+    eng::World& w = eng::world();
+    transform().translateLocal({speed * w.deltaTime(), 0});
+    if (!w.input().tap()) return;
+    GlobalController* c = CAN.get();
+    if (!c) return;
+    eng::Animator* boss = nullptr;
+    if (eng::GameObject* v = w.find("Vurdal0")) boss = v->get<eng::Animator>();
+    if (c->AttNum > 14) {
+        if (boss) boss->setBool("IsEnd", true);
+    } else {
+        if (boss) boss->setBool("IsAttacked", true);
+        if (!IsOp) {
+            if (AudioManagare* s = Sp.get()) s->SoundPlay(6);
+            IsOp = true;
+        }
+    }
+    if (auto* an = gameObject().get<eng::Animator>()) an->setBool("IsPress", true);
+    speed = 0;
+    if (!c->isCapitan() && c->AttNum == 15) {
+        c->AttNum = 16;
+        c->End1();
+    }
+    invoke("PressedX", 2.0, [this] { PressedX(); });
+}
+
+void DmgCherta::OnTriggerEnter(eng::ObjRef other) {
+    eng::GameObject* o = other.get();
+    int lo = 0, hi = 0;
+    if (o && zoneRoll(o->name(), lo, hi)) Dmg = eng::world().random().range(lo, hi);
+}
+
+void DmgCherta::OnTriggerExit(eng::ObjRef other) {
+    eng::GameObject* o = other.get();
+    if (!o || o->name() != "CheckLow2") return;
+    Dmg = 0;
+    TimeIsNool();
+}
+
+void DmgCherta::TimeIsNool() {
+    WasAtck = false;
+    if (GlobalController* c = CAN.get()) c->DIO();
+    eng::world().destroy(gameObject());
+}
+
+void DmgCherta::PressedX() {
+    GlobalController* c = CAN.get();
+    if (!c) return;
+    if (c->CTalk >= 0) c->CAtt += 1;
+    c->WasAttacked = true;
+    WasAtck = true;
+    c->DIO();
+    if (c->isCapitan()) CapitanWasDameged();
+    if (c->AttNum < 15 || ItWas) {
+        eng::world().destroy(gameObject());
+    } else {
+        if (AudioManagare* s = Sp.get()) s->SoundPlay(12);
+        ItWas = true;
+    }
+    if (c->isCapitan()) eng::world().destroy(gameObject());
+}
+
+void DmgCherta::CapitanWasDameged() {
+    GlobalController* c = CAN.get();
+    if (!c) return;
+    setActive(c->BossHpBar, true);
+    float d = c->Urmng * float(Dmg);
+    c->BossHp -= d;
+    if (c->BossHp < 0) c->End1();
+    setActive(c->DMGTEXT, true);
+    setText(c->DMGTEXT, damageText(d));
+    if (eng::Slider* s = slider.get()) s->value = c->BossHp;
+    if (AudioManagare* s = Sd.get()) s->SoundPlay(12);
+    c->InvokeVoid("Cap_Dmg_Info_Off", 1.0);
+}
+
+void DmgCherta::fields(eng::Json& out) const {
+    out["speed"] = speed;
+    out["Dmg"] = Dmg;
+    out["IsOp"] = IsOp;
+    out["ItWas"] = ItWas;
+    out["WasAtck"] = WasAtck;
+}
+
+// ---- FightButton --------------------------------------------------------------------------
+
+void FightButton::ButtonF() {
+    for (auto& o : Disable) setActive(o, false);
+    setActive(FButton, true);
+}
+
+}  // namespace game

@@ -1,0 +1,216 @@
+// The story battle controller: its opening, the tap rules, the box and the
+// dispatch of attacks by turn.
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "game/heart/heart_controller.h"
+#include "game/story/beta.h"
+#include "game/text.h"
+#include "tests/story/story_fixture.h"
+
+namespace {
+
+using story_test::Story;
+using story_test::StoryOptions;
+
+TEST(StoryOpening, DifficultySetsHpAndFood) {
+    struct Case {
+        int df;  // -1: never stored
+        int hp, food;
+    };
+    for (Case c : {Case{-1, 36, 5}, Case{0, 36, 5}, Case{1, 24, 4}, Case{2, 15, 4}, Case{7, 36, 5}}) {
+        SCOPED_TRACE(c.df);
+        StoryOptions o;
+        if (c.df >= 0) o.prefs = {{"Df", c.df}};
+        Story s(o);
+        EXPECT_EQ(s.ctl->Hp, c.hp);
+        EXPECT_EQ(s.ctl->HpMax, c.hp);
+        EXPECT_EQ(s.ctl->CountMeal, c.food);
+        EXPECT_EQ(s.text("HpScore"), "Хп " + std::to_string(c.hp) + "/" + std::to_string(c.hp));
+    }
+}
+
+TEST(StoryOpening, DefeatCounterAtTwoSlowsTheBattle) {
+    for (int dc : {0, 1, 2, 3, -1}) {
+        SCOPED_TRACE(dc);
+        Story s(StoryOptions().pref("DC", dc));
+        EXPECT_FLOAT_EQ(s.w.timeScale(), dc == 2 ? 0.85f : 1.0f);
+        EXPECT_EQ(s.ctl->Test, dc);
+        s.w.setTimeScale(1);
+    }
+}
+
+TEST(StoryOpening, StickModeIsForcedToTheDynamicStick) {
+    Story s(StoryOptions().pref("JH", 1));
+    EXPECT_EQ(game::prefs().GetInt("JH", 5), 0);
+    EXPECT_EQ(s.ctl->Jostik, s.ctl->J1);
+    EXPECT_FALSE(s.active("J1"));  // shown only when the box is
+}
+
+TEST(StoryOpening, SoundSettingAndItsSwitch) {
+    Story muted(StoryOptions().pref("Snd", 0));
+    EXPECT_EQ(eng::audio().masterVolume(), 0);
+    EXPECT_EQ(muted.w.find("Zvuk")->get<eng::Image>()->color, eng::Color::rgb(128, 128, 128));
+    muted.click("Zvuk");
+    EXPECT_EQ(eng::audio().masterVolume(), 1);
+    EXPECT_EQ(game::prefs().GetInt("Snd", -1), 1);
+    EXPECT_EQ(muted.w.find("Zvuk")->get<eng::Image>()->color, eng::Color::rgb(255, 255, 255));
+    muted.click("Zvuk");
+    EXPECT_EQ(eng::audio().masterVolume(), 0);
+    EXPECT_EQ(game::prefs().GetInt("Snd", -1), 0);
+
+    Story fresh;
+    EXPECT_EQ(eng::audio().masterVolume(), 1);
+}
+
+TEST(StoryOpening, OpeningNarrationIsShownAtOnceInTheFourVariants) {
+    for (int rus : {0, 1})
+        for (int cul : {0, 1}) {
+            Story s(StoryOptions().pref("Rus", rus).pref("CulM", cul));
+            std::string want = game::text("story_boss1", "opening_" + game::story::variantKey(rus, cul));
+            EXPECT_FALSE(want.empty());
+            EXPECT_EQ(s.text("Qwote"), want) << rus << cul;
+            EXPECT_EQ(s.ctl->couter, 0);
+        }
+    EXPECT_TRUE(game::ads().initialized());
+}
+
+TEST(StoryTaps, MenuIgnoresTaps) {
+    Story s;
+    std::string before = s.text("Qwote");
+    for (int i = 0; i < 3; ++i) s.tapTwice();
+    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_EQ(s.ctl->couter, 0);
+    EXPECT_EQ(s.ctl->AttNum, -1);
+    EXPECT_EQ(s.text("Qwote"), before);
+}
+
+TEST(StoryTaps, AdvanceStopsAtOnceWhileTheMenuIsOpen) {
+    Story s;
+    s.ctl->IsText = true;
+    s.ctl->couter = 5;
+    s.ctl->DSkip2();
+    EXPECT_EQ(s.ctl->couter, 5);  // not even the counters are reset
+    EXPECT_TRUE(s.ctl->IsText);
+}
+
+TEST(StoryDispatch, EachTurnStartsItsOwnAttack) {
+    Story s(StoryOptions().length(100));
+    for (int n = 0; n <= 16; ++n) {
+        SCOPED_TRACE(n);
+        s.ctl->AttNum = n;
+        s.ctl->BattlePhase();
+        for (int m = 0; m <= 16; ++m)
+            EXPECT_EQ(s.attack(game::boss1AttackFor(m))->starts, m <= n ? 1 : 0) << game::boss1AttackFor(m);
+    }
+    EXPECT_EQ(game::boss1AttackFor(17), nullptr);
+    EXPECT_EQ(game::boss1AttackFor(-1), nullptr);
+}
+
+TEST(StoryDispatch, TurnWithoutAnAttackShowsTheBoxAndWaitsForever) {
+    Story s;
+    s.ctl->IsMenu = false;
+    s.ctl->AttNum = 17;
+    s.ctl->BattlePhase();
+    s.run(1.1);
+    EXPECT_TRUE(s.active("BigPlane"));
+    EXPECT_TRUE(s.active("heart"));
+    eng::GameObject* stick = s.w.find("J1");
+    ASSERT_NE(stick, nullptr);  // re-armed one second in, at its resting place
+    EXPECT_EQ(stick->transform.position(), game::kStickRest);
+    EXPECT_EQ(s.ctl->BigPlane->transform.localScale, (eng::Vec3{30, 90, 0}));
+    s.run(30);
+    EXPECT_FALSE(s.ctl->IsMenu);
+    for (int m = 0; m <= 16; ++m) EXPECT_EQ(s.attack(game::boss1AttackFor(m))->starts, 0);
+}
+
+TEST(StoryDispatch, MissingAttackClassStartsNothing) {
+    Story s(StoryOptions().noFakes());
+    s.ctl->IsMenu = false;
+    s.ctl->AttNum = 0;
+    s.ctl->BattlePhase();
+    s.run(3);
+    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.active("BigPlane"));
+}
+
+TEST(StoryDispatch, AttackEndReopensTheMenuWithANewLine) {
+    Story s(StoryOptions().with([](game::GlobalController& c) { c.NewLine->Qwotes_UnCulture = {"* one", "* two", "* three"}; }));
+    s.ctl->IsMenu = false;
+    s.ctl->AttNum = 0;
+    s.ctl->BattlePhase();
+    EXPECT_FALSE(s.active("Panel"));
+    s.run(2.5);
+    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.active("Panel"));
+    EXPECT_FALSE(s.active("J1"));
+    EXPECT_TRUE(s.ctl->Butons[0]->interactable);
+    const std::string& line = s.ctl->standart;
+    EXPECT_TRUE(line == "* one" || line == "* two" || line == "* three") << line;
+    EXPECT_EQ(s.text("Qwote"), line);
+}
+
+TEST(StoryDispatch, SmilingMenuLineIsKeptButTheFedOneIsNot) {
+    Story s(StoryOptions().with([](game::GlobalController& c) { c.NewLine->Qwotes_UnCulture = {"* other"}; }));
+    s.ctl->standart = game::kSmilesBare;
+    s.ctl->BattlePhase();
+    EXPECT_EQ(s.ctl->standart, game::kSmilesBare);
+    s.ctl->standart = game::kSmilesRu;
+    s.ctl->BattlePhase();
+    EXPECT_EQ(s.ctl->standart, "* other");
+}
+
+TEST(StoryDispatch, TimingFieldStaysOnlyInTheLastPhase) {
+    for (int n : {3, 15, 16, 17}) {
+        Story s;
+        s.ctl->AttNum = n;
+        game::story::setActive(s.ctl->Chertabg, true);
+        s.ctl->BattlePhase();
+        EXPECT_EQ(s.active("Chertabg"), n > 15) << n;
+    }
+}
+
+TEST(StoryCapitan, OpensWithItsLineAndAttackBox) {
+    Story s(StoryOptions().with([](game::GlobalController& c) {
+        c.BossName = "Capitan";
+        c.NewLine->UnCulture_Phrase = story_test::numbered("C", 26);
+    }));
+    EXPECT_TRUE(s.ctl->WasAttacked);
+    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_FALSE(s.active("Panel"));
+    EXPECT_FALSE(s.active("Qwote"));
+    EXPECT_FALSE(s.ctl->Butons[0]->interactable);
+    EXPECT_EQ(s.ctl->BigPlane->transform.localScale, (eng::Vec3{16, 47, 0}));
+    EXPECT_TRUE(s.active("Dialog"));
+    EXPECT_TRUE(s.ctl->TwoStrings);
+    EXPECT_EQ(s.ctl->SecondStr, game::text("story_capitan", "open_answer_ru_crude"));
+    game::takePlayedSounds();
+    s.run(3);
+    EXPECT_EQ(s.text("DialogText"), game::text("story_capitan", "open_ask_ru_crude"));
+    std::vector<int> played = s.sounds();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back(), 27);
+    EXPECT_EQ(played.front(), 28);
+}
+
+TEST(StoryBeta, PanelShowsTheTurnHealsAndSkips) {
+    Story s;
+    EXPECT_FALSE(s.active("Beta"));  // only with the debug option
+    eng::GameObject* beta = nullptr;
+    for (eng::GameObject* o : s.w.objects())
+        if (o->name() == "Beta") beta = o;
+    ASSERT_NE(beta, nullptr);
+    beta->setActive(true);
+    s.tick();
+    EXPECT_EQ(s.text("BetaCounter"), "-1 Волна");
+    s.ctl->Hp = 3;
+    s.click("BetaHeal");
+    EXPECT_EQ(s.ctl->Hp, 24);
+    EXPECT_EQ(s.text("HpScore"), "Хп 36/36");  // no HP-changed call
+    s.click("BetaSkip");
+    EXPECT_EQ(s.ctl->AttNum, 0);
+    EXPECT_TRUE(s.ctl->WasAttacked);
+    s.tick();
+    EXPECT_EQ(s.text("BetaCounter"), "0 Волна");
+}
+
+}  // namespace

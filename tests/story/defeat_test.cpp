@@ -1,0 +1,181 @@
+// HP changes, the defeat screen and its video offer, and the ways out.
+#include <algorithm>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "tests/story/story_fixture.h"
+
+namespace {
+
+using story_test::Story;
+using story_test::StoryOptions;
+
+bool logged(const std::string& line) {
+    for (const std::string& l : eng::debugLog().lines())
+        if (l == line) return true;
+    return false;
+}
+
+TEST(StoryHp, ChangesAreClampedAndShown) {
+    struct Case {
+        int df, hp;
+        int shown;
+        bool defeat;
+    };
+    for (Case c : {Case{0, 44, 36, false}, Case{0, 17, 17, false}, Case{1, -1, 1, true}, Case{2, 0, 1, true},
+                   Case{1, 1, 1, false}}) {
+        SCOPED_TRACE(c.hp);
+        Story s(StoryOptions().pref("Df", c.df));
+        s.ctl->Hp = c.hp;
+        s.ctl->HpChanged();
+        EXPECT_EQ(s.ctl->Hp, c.shown);
+        EXPECT_EQ(s.text("HpScore"), "Хп " + std::to_string(c.shown) + "/" + std::to_string(s.ctl->HpMax));
+        EXPECT_EQ(s.ctl->IsGameOver, c.defeat);
+    }
+    Story en(StoryOptions().pref("Rus", 0));
+    en.ctl->Hp = 5;
+    en.ctl->HpChanged();
+    EXPECT_EQ(en.text("HpScore"), "HP 5/36");
+}
+
+TEST(StoryDefeat, HitBelowZeroShowsTheDefeatScreen) {
+    Story s(StoryOptions().pref("Df", 2));
+    s.ctl->AttNum = 0;
+    s.ctl->BattlePhase();  // a running attack is not stopped by a defeat
+    s.w.find("Canvas")->get<eng::AudioSource>()->play();
+    s.ctl->Hp = 2;
+    s.ctl->Hp -= 3;
+    s.ctl->HpChanged();
+    EXPECT_TRUE(s.active("GameOver"));
+    EXPECT_TRUE(s.ctl->IsGameOver);
+    EXPECT_TRUE(s.ctl->StopQwote);
+    EXPECT_EQ(s.text("HpScore"), "Хп 1/15");
+    EXPECT_EQ(s.ctl->Qwote->name(), "NewQwote");
+    EXPECT_FALSE(s.active("Panel"));
+    EXPECT_FALSE(s.active("J1"));
+    EXPECT_FALSE(s.w.find("Canvas")->get<eng::AudioSource>()->isPlaying());
+    s.run(3);
+    const std::string line = s.text("NewQwote");
+    const auto& notes = s.ctl->DeathNote;
+    EXPECT_NE(std::find(notes.begin(), notes.end(), line), notes.end()) << line;
+    // The attack ends behind the screen and opens the menu without its line.
+    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_EQ(s.text("NewQwote"), line);
+}
+
+TEST(StoryDefeat, EnglishReplacesTheFirstThreeLines) {
+    Story ru;
+    Story en(StoryOptions().pref("Rus", 0));
+    ASSERT_GE(ru.ctl->DeathNote.size(), 3u);
+    ASSERT_EQ(en.ctl->DeathNote.size(), ru.ctl->DeathNote.size());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(en.ctl->DeathNote[i], en.phrases().EngDeathNote[i]);
+        EXPECT_NE(en.ctl->DeathNote[i], ru.ctl->DeathNote[i]);
+    }
+    for (size_t i = 3; i < ru.ctl->DeathNote.size(); ++i) EXPECT_EQ(en.ctl->DeathNote[i], ru.ctl->DeathNote[i]);
+}
+
+struct TapCase {
+    std::string provider;
+    bool noAds;
+    int startDc;
+    std::vector<int> dcAfterEachTap;
+    int videos;
+    int notReadyLines;
+};
+
+TEST(StoryDefeat, EveryThirdTapOffersAVideo) {
+    const TapCase cases[] = {
+        {"intermission", false, 0, {1, 2, -1, 0, 1, 2, -1}, 2, 0},
+        {"none", false, 0, {1, 2, 3, 4, 5}, 0, 3},
+        {"intermission", true, 0, {1, 2, 3, 4}, 0, 0},
+        {"intermission", false, 2, {-1, 0}, 1, 0},
+    };
+    for (const TapCase& c : cases) {
+        SCOPED_TRACE(c.provider + (c.noAds ? " no ads" : ""));
+        Story s(StoryOptions().pref("DC", c.startDc).provider(c.provider).with([&](game::GlobalController& g) {
+            g.NoAds = c.noAds;
+        }));
+        s.w.setTimeScale(1);
+        int shownBefore = game::ads().shown();
+        s.ctl->Hp = 0;
+        s.ctl->HpChanged();
+        std::vector<int> dc;
+        for (size_t i = 0; i < c.dcAfterEachTap.size(); ++i) {
+            s.tap();
+            dc.push_back(game::prefs().GetInt("DC", 99));
+            // The video covers the game until it ends; taps do not reach the battle meanwhile.
+            s.until([&] { return !s.active("Intermission"); }, 6);
+            s.tick(3);
+        }
+        EXPECT_EQ(dc, c.dcAfterEachTap);
+        EXPECT_EQ(game::ads().shown() - shownBefore, c.videos);
+        if (c.videos) {
+            EXPECT_EQ(game::ads().lastPlacement(), "video");
+        }
+        int lines = 0;
+        for (const std::string& l : eng::debugLog().lines()) lines += l == game::kVideoNotReady;
+        EXPECT_EQ(lines, c.notReadyLines);
+    }
+}
+
+TEST(StoryDefeat, TapsBeforeADefeatCountNothing) {
+    Story s;
+    for (int i = 0; i < 4; ++i) s.tapTwice();
+    EXPECT_EQ(game::prefs().GetInt("DC", 99), 99);
+    EXPECT_FALSE(logged(game::kVideoNotReady));
+}
+
+TEST(StoryDefeat, AnotherHitDefeatsAgainWithANewLine) {
+    Story s(StoryOptions().with([](game::GlobalController& g) { g.DeathNote = {"* one"}; }));
+    s.ctl->Hp = 0;
+    s.ctl->HpChanged();
+    s.run(1);
+    game::takePlayedSounds();
+    s.ctl->Hp -= 2;
+    s.ctl->HpChanged();
+    EXPECT_EQ(s.ctl->Hp, 1);
+    s.run(1);
+    EXPECT_EQ(s.text("NewQwote"), "* one");
+    EXPECT_EQ(s.count(7), 2);  // typed again with the defeat pair
+}
+
+TEST(StoryDefeat, ButtonsLeaveTheBattleAtNormalSpeed) {
+    {
+        Story s(StoryOptions().pref("DC", 1));
+        s.ctl->Hp = 0;
+        s.ctl->HpChanged();
+        s.click("Restart");  // its press is a tap on the defeat screen: 2
+        s.tick();
+        EXPECT_EQ(s.w.sceneName(), "Vurdalak");
+        EXPECT_FALSE(s.ctl->IsGameOver);  // built again
+        EXPECT_FLOAT_EQ(s.w.timeScale(), 0.85f);
+        s.w.setTimeScale(1);
+    }
+    Story s(StoryOptions().pref("DC", 2));
+    s.ctl->ToMenu();
+    s.tick();
+    EXPECT_EQ(s.w.sceneName(), "SampleScene");
+    EXPECT_FLOAT_EQ(s.w.timeScale(), 1);
+}
+
+TEST(StoryEnd1, EndsTheBossAndStartsTheEnding) {
+    Story s;
+    s.w.find("Canvas")->get<eng::AudioSource>()->play();
+    game::takePlayedSounds();
+    s.ctl->End1();
+    EXPECT_TRUE(s.w.find("Vurdal0")->get<eng::Animator>()->getBool("IsEnd"));
+    EXPECT_FALSE(s.w.find("Canvas")->get<eng::AudioSource>()->isPlaying());
+    EXPECT_FALSE(s.active("Panel"));
+    EXPECT_FALSE(s.active("Qwote"));
+    EXPECT_EQ(s.sounds(), std::vector<int>{0});
+    EXPECT_TRUE(s.ending().enabled);
+    EXPECT_EQ(s.ctl->AttNum, -1);
+
+    Story cap(StoryOptions().with([](game::GlobalController& g) { g.BossName = "Capitan"; }));
+    cap.ctl->End1();
+    EXPECT_EQ(cap.ctl->AttNum, 100500);
+}
+
+}  // namespace

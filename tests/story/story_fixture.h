@@ -1,0 +1,179 @@
+#pragma once
+// The first boss's battle scene as the game builds it, with short stand-in
+// attacks on the host (one per turn, each ending after a moment), driven tick
+// by tick with taps and clicks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/attacks/common/attack_base.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
+#include "game/heart/audio_managare.h"
+#include "game/story/ending.h"
+#include "game/story/global_controller.h"
+#include "game/story/phrases.h"
+#include "game/story/scene.h"
+#include "game/story/timing_bar.h"
+
+namespace story_test {
+
+// Stands in for a first-boss attack: prepares the box and ends after `length` seconds.
+class FakeAttack : public eng::ComponentT<FakeAttack, game::BossOneAttack> {
+public:
+    std::string name;
+    double length = 2;
+    int starts = 0;
+    void StartAttack() override {
+        ++starts;
+        prepare({30, 90});
+        invoke("EndAttack", length, [this] { EndAttack(); });
+    }
+    const char* typeName() const override { return name.c_str(); }
+};
+
+inline void addFakes(game::GlobalController& c, double length) {
+    eng::GameObject* host = c.WavesContr.get();
+    for (int n = 0; n <= 16; ++n) {
+        auto& f = host->add<FakeAttack>();
+        f.name = game::boss1AttackFor(n);
+        f.length = length;
+        f.Canvas = c.ref<eng::Component>();
+    }
+}
+
+struct StoryOptions {
+    std::vector<std::pair<std::string, int>> prefs;
+    bool fakes = true;
+    double attackLength = 2;
+    std::string ads = "intermission";
+    // Runs after the scene is built, before anything starts.
+    std::function<void(game::GlobalController&)> setup;
+
+    StoryOptions& pref(const std::string& k, int v) {
+        prefs.push_back({k, v});
+        return *this;
+    }
+    StoryOptions& with(std::function<void(game::GlobalController&)> f) {
+        setup = std::move(f);
+        return *this;
+    }
+    StoryOptions& length(double s) {
+        attackLength = s;
+        return *this;
+    }
+    StoryOptions& noFakes() {
+        fakes = false;
+        return *this;
+    }
+    StoryOptions& provider(std::string p) {
+        ads = std::move(p);
+        return *this;
+    }
+};
+
+struct Story {
+    eng::World w{3};
+    game::GlobalController* ctl = nullptr;
+
+    explicit Story(StoryOptions opt = {}) {
+        game::prefs().openMemory();
+        game::services().openMemory();
+        game::ads().setProvider(opt.ads);
+        for (auto& [k, v] : opt.prefs) game::prefs().SetInt(k, v);
+        game::takePlayedSounds();
+        eng::debugLog().echo = false;
+        eng::debugLog().clear();
+        w.scenes().add(0, "SampleScene", [](eng::World&) {});
+        w.scenes().add(1, "Vurdalak", [this, opt](eng::World& world) {
+            ctl = &game::buildStoryBoss1With(world, {false});
+            if (opt.fakes) addFakes(*ctl, opt.attackLength);
+            if (opt.setup) opt.setup(*ctl);
+        });
+        w.loadSceneNow(1);
+        w.tick();
+    }
+
+    game::ForPhrases& phrases() { return *ctl->NewLine; }
+    game::Ending& ending() { return *ctl->gameObject().get<game::Ending>(); }
+
+    void tick(int n = 1) { w.ticks(n); }
+    void run(double seconds) { w.ticks(int(std::lround(seconds * 60))); }
+    void tap() {
+        eng::InputFrame f;
+        f.events.push_back({eng::InputEvent::TapNoPos, 0, 0, eng::Key::None});
+        w.tick(f);
+    }
+    // Down on the active UI object, up a tick later: what a finger does.
+    void click(const std::string& name) {
+        eng::GameObject* o = nullptr;
+        for (eng::GameObject* g : w.objects())
+            if (g->name() == name && g->activeInHierarchy() && g->get<eng::UIRect>()) { o = g; break; }
+        ASSERT_NE(o, nullptr) << "no active " << name;
+        eng::Vec2 p = o->transform.position().xy();
+        eng::InputFrame down, up;
+        down.events.push_back({eng::InputEvent::PointerDown, p.x, p.y, eng::Key::None});
+        up.events.push_back({eng::InputEvent::PointerUp, p.x, p.y, eng::Key::None});
+        w.tick(down);
+        w.tick(up);
+    }
+    // Ticks until `done` holds; false after `seconds` without it.
+    bool until(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            if (done()) return true;
+            w.tick();
+        }
+        return done();
+    }
+    bool active(const std::string& name) const { return w.find(name) != nullptr; }
+    std::string text(const std::string& name) const {
+        eng::GameObject* o = w.find(name);
+        eng::Text* t = o ? game::story::textOf(o) : nullptr;
+        return t ? t->text : std::string("<none>");
+    }
+    game::DmgCherta* bar() const {
+        for (eng::GameObject* o : w.objects())
+            if (auto* d = o->get<game::DmgCherta>()) return d;
+        return nullptr;
+    }
+    FakeAttack* attack(const std::string& name) const {
+        for (auto& c : ctl->WavesContr->components())
+            if (auto* f = dynamic_cast<FakeAttack*>(c.get()); f && f->name == name) return f;
+        return nullptr;
+    }
+    std::vector<int> sounds() const { return game::playedSounds(); }
+    int count(int sound) const {
+        int n = 0;
+        for (int s : game::playedSounds()) n += s == sound;
+        return n;
+    }
+    // Completes the text on screen and moves on.
+    void tapTwice() {
+        tap();
+        tick(2);
+        tap();
+        tick(2);
+    }
+    // FIGHT, then a tap once the bar is at the field's centre: a hard hit.
+    void fightAndHit() {
+        click("FIGHT");
+        until([this] { return bar() && bar()->transform().position().x <= 322; }, 3);
+        tap();
+    }
+};
+
+// Phrase tables whose lines name their own index ("B7" is boss line 7).
+inline std::vector<std::string> numbered(const char* prefix, int n) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(prefix + std::to_string(i));
+    return v;
+}
+
+}  // namespace story_test
