@@ -45,4 +45,38 @@ std::vector<std::string> textList(const std::string& table, const std::string& k
     return out;
 }
 
+namespace {
+// Bytes of the UTF-8 sequence starting with `lead`.
+size_t seqLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;  // stray byte: count it as one unit
+}
+}  // namespace
+
+int utf16Length(const std::string& s) {
+    int units = 0;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = seqLength(static_cast<unsigned char>(s[i]));
+        units += n == 4 ? 2 : 1;
+        i += n;
+    }
+    return units;
+}
+
+std::string utf16Prefix(const std::string& s, int units) {
+    size_t i = 0;
+    int used = 0;
+    while (i < s.size()) {
+        size_t n = seqLength(static_cast<unsigned char>(s[i]));
+        int u = n == 4 ? 2 : 1;
+        if (used + u > units) break;
+        used += u;
+        i += n;
+    }
+    return s.substr(0, std::min(i, s.size()));
+}
+
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/frontend/services.h"
 #include "game/story/global_controller.h"
 #include "game/story/phrases.h"
+#include "game/text.h"
 
 namespace game {
 

@@ -60,10 +60,6 @@ std::string textIn(const eng::ObjRef& o);
 void setActive(const eng::ObjRef& o, bool on);
 bool isActive(const eng::ObjRef& o);
 
-// Typing counts 16-bit text units and never splits a character.
-int utf16Length(const std::string& s);
-std::string utf16Prefix(const std::string& s, int units);
-
 // "ru_cult", "ru_crude", "en_cult" or "en_crude".
 std::string variantKey(int rus, int culM);
 

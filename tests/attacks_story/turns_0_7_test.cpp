@@ -527,7 +527,10 @@ TEST(Attack1, PairedShotsFromOppositeCorners) {
     };
     expectNear(one("Bullet"), kH + eng::Vec3{0, 45, 0}, "first shot");
     expectNear(one("Bullet2"), kH + eng::Vec3{30 + 325, -45, 0}, "second shot");
-    EXPECT_TRUE(copies(s, "Bullet")[0]->get<game::MoveBullet2>());
+    // Straight across the box from opposite sides: they fly past a still heart.
+    ASSERT_NE(copies(s, "Bullet")[0]->get<game::Moving>(), nullptr);
+    EXPECT_EQ(copies(s, "Bullet")[0]->get<game::Moving>()->dir, 1);
+    EXPECT_EQ(copies(s, "Bullet2")[0]->get<game::Moving>()->dir, -1);
 
     // The far shot follows the box's width as it is at the moment.
     s.box.plane->transform.localScale.x = 40;

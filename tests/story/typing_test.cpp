@@ -1,6 +1,7 @@
 // The four typing routines of the story battle: what each shows step by step,
 // which blips it plays, and when the text counts as complete.
 #include "tests/story/story_fixture.h"
+#include "game/text.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::vector<std::string> watch(Story& s, const std::string& name, double seconds
 
 std::vector<std::string> prefixes(const std::string& t, int upTo) {
     std::vector<std::string> out;
-    for (int k = 0; k <= upTo; ++k) out.push_back(game::story::utf16Prefix(t, k));
+    for (int k = 0; k <= upTo; ++k) out.push_back(game::utf16Prefix(t, k));
     return out;
 }
 
@@ -30,7 +31,7 @@ TEST(StoryTyping, NarrationStopsOneShortAndWaitsForOneTap) {
         s.ctl->ACT();
         game::takePlayedSounds();
         s.ctl->Check();
-        int len = game::story::utf16Length(line);
+        int len = game::utf16Length(line);
         std::vector<std::string> seen = watch(s, "Qwote", 1.5);
         EXPECT_EQ(seen, prefixes(line, len - 1));
         EXPECT_EQ(s.sounds(), std::vector<int>(size_t(len), 2));
@@ -50,7 +51,7 @@ TEST(StoryTyping, TapOnANarrationCompletesItAndTheNextOneAdvances) {
     s.ctl->ACT();
     s.ctl->Check();
     s.tick(9);  // three characters typed
-    EXPECT_EQ(s.text("Qwote"), game::story::utf16Prefix(line, 3));
+    EXPECT_EQ(s.text("Qwote"), game::utf16Prefix(line, 3));
     s.tap();
     EXPECT_EQ(s.text("Qwote"), line);
     EXPECT_EQ(s.ctl->couter, 1);
@@ -72,7 +73,7 @@ TEST(StoryTyping, BossLineBlipsTheVoiceThenTheEndAndShowsItWhole) {
         game::takePlayedSounds();
         s.ctl->DIO();
         EXPECT_TRUE(s.active("Dialog"));
-        int len = game::story::utf16Length(line);
+        int len = game::utf16Length(line);
         std::vector<std::string> seen = watch(s, "DialogText", 1.5);
         std::vector<std::string> want = prefixes(line, len - 1);
         want.push_back(line);
@@ -159,13 +160,13 @@ TEST(StoryTyping, MenuLineIsTypedWithTheMenuPair) {
 
 TEST(StoryTyping, PrefixCountsSixteenBitUnitsAndKeepsPairsWhole) {
     const std::string s = "a\xF0\x9F\x98\x80" "b";  // a, one character outside the basic plane, b
-    EXPECT_EQ(game::story::utf16Length(s), 4);
-    EXPECT_EQ(game::story::utf16Prefix(s, 1), "a");
-    EXPECT_EQ(game::story::utf16Prefix(s, 2), "a");
-    EXPECT_EQ(game::story::utf16Prefix(s, 3), "a\xF0\x9F\x98\x80");
-    EXPECT_EQ(game::story::utf16Prefix(s, 9), s);
-    EXPECT_EQ(game::story::utf16Length("Хп"), 2);
-    EXPECT_EQ(game::story::utf16Prefix("Хп 5", 1), "Х");
+    EXPECT_EQ(game::utf16Length(s), 4);
+    EXPECT_EQ(game::utf16Prefix(s, 1), "a");
+    EXPECT_EQ(game::utf16Prefix(s, 2), "a");
+    EXPECT_EQ(game::utf16Prefix(s, 3), "a\xF0\x9F\x98\x80");
+    EXPECT_EQ(game::utf16Prefix(s, 9), s);
+    EXPECT_EQ(game::utf16Length("Хп"), 2);
+    EXPECT_EQ(game::utf16Prefix("Хп 5", 1), "Х");
 }
 
 }  // namespace

@@ -17,16 +17,6 @@ namespace game {
 namespace {
 const eng::World::Name kAttacker("Attacker"), kZvuk("Zvuk"), kNewQwote("NewQwote");
 
-// A character outside the BMP takes two UTF-16 units (a surrogate pair).
-size_t unitsOf(unsigned char lead) { return (lead >> 3) == 0x1E ? 2 : 1; }
-
-size_t bytesOf(unsigned char lead) {
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
-
 eng::Text* textOf(eng::GameObject* o) {
     if (!o) return nullptr;
     if (auto* t = o->get<eng::Text>()) return t;
@@ -40,24 +30,6 @@ void setText(const eng::ObjRef& o, const std::string& s) {
     if (eng::Text* t = textOf(o.get())) t->text = s;
 }
 
-// Typing counts UTF-16 units and never splits a character.
-size_t utf16Length(const std::string& s) {
-    size_t n = 0;
-    for (size_t p = 0; p < s.size(); p += bytesOf(static_cast<unsigned char>(s[p])))
-        n += unitsOf(static_cast<unsigned char>(s[p]));
-    return n;
-}
-
-std::string utf16Prefix(const std::string& s, size_t k) {
-    size_t units = 0, p = 0;
-    while (p < s.size()) {
-        unsigned char lead = static_cast<unsigned char>(s[p]);
-        if (units + unitsOf(lead) > k) break;
-        units += unitsOf(lead);
-        p += bytesOf(lead);
-    }
-    return s.substr(0, std::min(p, s.size()));
-}
 }  // namespace
 
 std::string ArenaControl::openingLine(int rus) {
@@ -111,13 +83,13 @@ eng::Routine ArenaControl::DialogTyping(std::string text) {
     IsText = true;
     CutDialog = IsReady = cntrl = false;
     ThisStr = std::move(text);
-    const size_t L = utf16Length(ThisStr);
+    const size_t L = size_t(utf16Length(ThisStr));
     for (size_t k = 0; k <= L;) {
         if (couter == 1) {
             setText(DialogText, ThisStr);
             co_return;
         }
-        setText(DialogText, utf16Prefix(ThisStr, k));
+        setText(DialogText, utf16Prefix(ThisStr, int(k)));
         k += 1;
         if (k >= L) {
             couter = 1;
@@ -129,9 +101,9 @@ eng::Routine ArenaControl::DialogTyping(std::string text) {
 }
 
 eng::Routine ArenaControl::PlainTyping(std::string text) {
-    const size_t L = utf16Length(text);
+    const size_t L = size_t(utf16Length(text));
     for (size_t k = 0; k <= L; ++k) {
-        setText(Qwote, utf16Prefix(text, k));
+        setText(Qwote, utf16Prefix(text, int(k)));
         sound(k + 1 < L ? SoundNumber1 : SoundNumber2);
         co_await eng::wait(0.05);
     }

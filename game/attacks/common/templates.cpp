@@ -89,6 +89,12 @@ eng::GameObject& shot(eng::World& w) {
     return t;
 }
 
+eng::GameObject& straightShot(eng::World& w) {
+    eng::GameObject& t = mover(w, "Shot", "shot", 0.7f, 120);
+    t.get<Moving>()->IsLine = true;
+    return t;
+}
+
 eng::GameObject& drop(eng::World& w) {
     eng::GameObject& t = w.createTemplate("Caply");
     dress(t, "drop", 0.7f);

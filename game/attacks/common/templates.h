@@ -17,6 +17,7 @@ eng::GameObject& blaster(eng::World& w);    // Moving; the beam is separate
 eng::GameObject& beam(eng::World& w);       // long horizontal beam, "enemy"
 eng::GameObject& boom(eng::World& w);       // burst of fireworks and warnings
 eng::GameObject& shot(eng::World& w);       // MoveBullet2 + Destroyer
+eng::GameObject& straightShot(eng::World& w);  // Moving to the right, IsLine
 eng::GameObject& drop(eng::World& w);       // Tea_caplya + Destroyer
 eng::GameObject& plane(eng::World& w);      // samoloti_obj + Destroyer
 eng::GameObject& circlingPlane(eng::World& w);  // plane3_obj + Destroyer

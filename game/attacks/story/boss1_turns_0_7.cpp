@@ -453,9 +453,13 @@ void addBoss1AttacksTurns0to7(eng::World& w, eng::GameObject& host, const Boss1S
 
     auto& a1 = host.add<Attack1>();
     common(a1);
-    a1.Bullet = T::shot(w).ref();
-    eng::GameObject& second = T::shot(w);
+    // A pair that crosses the box from opposite corners and leaves by the far wall.
+    eng::GameObject& first = T::straightShot(w);
+    first.setName("Bullet");
+    a1.Bullet = first.ref();
+    eng::GameObject& second = T::straightShot(w);
     second.setName("Bullet2");
+    second.get<Moving>()->dir = -1;
     paint(&second, eng::Color::rgb(255, 230, 120));
     a1.Bullet2 = second.ref();
 }
