@@ -58,7 +58,7 @@ void renderTone(const Tone& tone, std::vector<float>& out, int rate) {
         if (vibrato)
             f *= std::exp2(tone.vibratoSemitones / 12.0 * std::sin(kTwoPi * tone.vibratoHz * t));
         double inc = f * dt;
-        double v;
+        double v = 0;
         switch (tone.wave) {
             case Wave::Square: v = phase < tone.duty ? 1.0 : -1.0; break;
             case Wave::Triangle: v = 4.0 * std::abs(phase - 0.5) - 1.0; break;
