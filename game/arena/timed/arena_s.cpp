@@ -16,12 +16,6 @@ namespace {
 const eng::World::Name kCanvas("Canvas"), kHeart("heart");
 
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-Moving* mover(eng::GameObject* o) { return o ? o->get<Moving>() : nullptr; }
-
-void flip(eng::GameObject* o) {
-    if (auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr) r->flipX = true;
-}
 }  // namespace
 
 std::string clockText(int minutes, int seconds) {

@@ -1,18 +1,13 @@
 #include "game/attacks/common/attack_base.h"
 
-namespace game {
+#include "game/attacks/common/helpers.h"
 
-namespace {
-eng::Json refName(const eng::ObjRef& r) {
-    eng::GameObject* o = r.get();
-    return o ? eng::Json(o->name()) : eng::Json(nullptr);
-}
-}  // namespace
+namespace game {
 
 void Attack::fields(eng::Json& out) const {
     out["Atk"] = Atk;
     out["enabled"] = enabled;
-    out["Cp"] = refName(Cp);
+    out["Cp"] = nameOf(Cp);
 }
 
 eng::Vec3 Attack::C() const {

@@ -3,19 +3,9 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/helpers.h"
 
 namespace game::blaster {
-
-namespace {
-eng::GameObject* copyOf(const eng::ObjRef& tmpl, eng::Vec3 pos, eng::Orient rot) {
-    eng::GameObject* t = tmpl.get();
-    return t ? &eng::world().instantiate(*t, pos, rot) : nullptr;
-}
-Moving* mover(eng::GameObject* o) { return o ? o->get<Moving>() : nullptr; }
-void flipX(eng::GameObject* o) {
-    if (auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr) r->flipX = true;
-}
-}  // namespace
 
 eng::GameObject* arrive(const eng::ObjRef& tmpl, const Approach& a, eng::Vec3 host, eng::Vec3 centre,
                         eng::Vec3 heart, eng::Orient rot) {
@@ -29,7 +19,7 @@ eng::GameObject* arrive(const eng::ObjRef& tmpl, const Approach& a, eng::Vec3 ho
         m->dir = fromRight ? -1 : 1;
         m->speed = a.speed;
     }
-    if (fromRight) flipX(bl);
+    if (fromRight) flip(bl);
     return bl;
 }
 
@@ -43,7 +33,7 @@ eng::GameObject* fire(const eng::ObjRef& beamTmpl, eng::GameObject* bl, eng::Ori
     Moving* m = mover(bl);
     bool fromRight = m && m->dir == -1;
     eng::GameObject* beam = copyOf(beamTmpl, {p.x + (fromRight ? -300.0f : 300.0f), p.y, 0}, rot);
-    if (fromRight) flipX(beam);
+    if (fromRight) flip(beam);
     return beam;
 }
 

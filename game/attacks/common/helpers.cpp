@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/render.h"
 #include "engine/world.h"
+#include "game/attacks/common/behaviours.h"
 
 namespace game {
 
@@ -40,6 +42,31 @@ eng::Vec2 moveTowards(eng::Vec2 from, eng::Vec2 to, float maxDelta) {
     float dist = d.length();
     if (dist == 0 || dist <= maxDelta) return to;
     return from + d / dist * maxDelta;
+}
+
+Moving* mover(eng::GameObject* o) { return o ? o->get<Moving>() : nullptr; }
+
+void flip(eng::GameObject* o, bool x, bool y) {
+    auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr;
+    if (!r) return;
+    if (x) r->flipX = true;
+    if (y) r->flipY = true;
+}
+
+void paint(eng::GameObject* o, eng::Color c) {
+    if (auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr) r->color = c;
+}
+
+eng::GameObject* copyOf(const eng::ObjRef& tmpl, eng::Vec3 pos, eng::Orient rot) {
+    eng::GameObject* t = tmpl.get();
+    return t ? &eng::world().instantiate(*t, pos, rot) : nullptr;
+}
+
+eng::ObjRef refOf(eng::GameObject* o) { return o ? o->ref() : eng::ObjRef(); }
+
+eng::Json nameOf(const eng::ObjRef& r) {
+    eng::GameObject* o = r.get();
+    return o ? eng::Json(o->name()) : eng::Json(nullptr);
 }
 
 }  // namespace game

@@ -23,4 +23,21 @@ void blasterAim(eng::GameObject& blaster, eng::Vec3 target);
 // Moves `from` towards `to` by at most maxDelta (a negative maxDelta moves away).
 eng::Vec2 moveTowards(eng::Vec2 from, eng::Vec2 to, float maxDelta);
 
+// Small steps attacks take on a copy right after spawning it; each is skipped
+// when the copy (or the part it touches) is missing.
+class Moving;
+Moving* mover(eng::GameObject* o);
+void flip(eng::GameObject* o, bool x = true, bool y = false);
+void paint(eng::GameObject* o, eng::Color c);
+// A copy that does not become the attack's Cp.
+eng::GameObject* copyOf(const eng::ObjRef& tmpl, eng::Vec3 pos, eng::Orient rot);
+eng::ObjRef refOf(eng::GameObject* o);
+// The object's name for the state dump (null when gone).
+eng::Json nameOf(const eng::ObjRef& r);
+template <class T>
+eng::Json nameOf(const eng::Ref<T>& r) {
+    T* c = r.get();
+    return c ? eng::Json(c->gameObject().name()) : eng::Json(nullptr);
+}
+
 }  // namespace game

@@ -22,16 +22,6 @@ namespace game {
 namespace {
 const eng::World::Name kCanvas("Canvas");
 
-Moving* mover(eng::GameObject* o) { return o ? o->get<Moving>() : nullptr; }
-
-void flip(eng::GameObject* o) {
-    if (auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr) r->flipX = true;
-}
-
-void paint(eng::GameObject* o, eng::Color c) {
-    if (auto* r = o ? o->get<eng::SpriteRenderer>() : nullptr) r->color = c;
-}
-
 // The raw quaternion (0, 0, z, 0): a half turn about z, none when z is 0.
 eng::Orient rawZ(int z) { return eng::Orient::fromQuaternion(0, 0, float(z), 0); }
 
@@ -57,16 +47,6 @@ eng::GameObject* fromSide(int side, const std::function<eng::GameObject*(eng::Ve
     return c;
 }
 
-eng::Json nameOf(const eng::ObjRef& r) {
-    eng::GameObject* o = r.get();
-    return o ? eng::Json(o->name()) : eng::Json(nullptr);
-}
-
-template <class T>
-eng::Json nameOf(const eng::Ref<T>& r) {
-    T* c = r.get();
-    return c ? eng::Json(c->gameObject().name()) : eng::Json(nullptr);
-}
 
 eng::Json colour(eng::Color c) { return eng::Json::array({c.r, c.g, c.b, c.a}); }
 }  // namespace

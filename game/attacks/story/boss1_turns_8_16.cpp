@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/helpers.h"
 #include "game/attacks/common/templates.h"
 #include "game/attacks/story/boss1_attacks.h"
 #include "game/attacks/story/boss1_templates_8_16.h"
@@ -24,31 +25,7 @@ namespace {
 const eng::World::Name kCanvas("Canvas");
 constexpr const char* kTable = "boss1_attacks_8_16";
 
-eng::Json nameOf(const eng::ObjRef& r) {
-    eng::GameObject* o = r.get();
-    return o ? eng::Json(o->name()) : eng::Json(nullptr);
-}
-
 eng::Json colour(const eng::Color& c) { return eng::Json::array({c.r, c.g, c.b, c.a}); }
-
-Moving* mover(eng::GameObject* o) { return o ? o->get<Moving>() : nullptr; }
-
-void flip(eng::GameObject* o, bool x, bool y = false) {
-    if (!o) return;
-    if (auto* r = o->get<eng::SpriteRenderer>()) {
-        if (x) r->flipX = true;
-        if (y) r->flipY = true;
-    }
-}
-
-// A copy that does not become Cp: the attacks that keep Cp pointing at one
-// figure while spawning others around it.
-eng::GameObject* copyOf(const eng::ObjRef& tmpl, eng::Vec3 pos, eng::Orient rot) {
-    eng::GameObject* t = tmpl.get();
-    return t ? &eng::world().instantiate(*t, pos, rot) : nullptr;
-}
-
-eng::ObjRef refOf(eng::GameObject* o) { return o ? o->ref() : eng::ObjRef(); }
 
 float boxScaleX(const eng::ObjRef& bigPlane) {
     eng::GameObject* b = bigPlane.get();
