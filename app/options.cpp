@@ -40,7 +40,7 @@ bool parseUnsigned(const std::string& s, uint64_t& out) {
     return true;
 }
 
-struct Spec {
+struct OptionDef {
     const char* name;
     bool takesValue;
     // Returns an empty string when the value is fine, else the problem.
@@ -55,8 +55,8 @@ std::string notSeconds(const std::string& opt, const std::string& v) {
     return opt + ": '" + v + "' is not a number of seconds";
 }
 
-const std::vector<Spec>& specs() {
-    static const std::vector<Spec> list = {
+const std::vector<OptionDef>& optionDefs() {
+    static const std::vector<OptionDef> list = {
         {"--help", false, [](Options& o, const std::string&) { o.help = true; return std::string(); }},
         {"--headless", false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
         {"--dump", false, [](Options& o, const std::string&) { o.dump = true; return std::string(); }},
@@ -156,12 +156,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else {
             return fail("unexpected argument '" + arg + "'");
         }
-        const Spec* spec = nullptr;
-        for (const Spec& s : specs())
-            if (arg == s.name) spec = &s;
-        if (!spec) return fail("unknown option " + arg);
+        const OptionDef* def = nullptr;
+        for (const OptionDef& s : optionDefs())
+            if (arg == s.name) def = &s;
+        if (!def) return fail("unknown option " + arg);
         std::string value;
-        if (spec->takesValue) {
+        if (def->takesValue) {
             if (inlineValue) value = *inlineValue;
             else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
             else return fail(arg + " needs a value");
@@ -169,7 +169,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (inlineValue) {
             return fail(arg + " takes no value");
         }
-        if (std::string problem = spec->apply(r.options, value); !problem.empty()) return fail(problem);
+        if (std::string problem = def->apply(r.options, value); !problem.empty()) return fail(problem);
     }
     const Options& o = r.options;
     if (o.help) return r;
