@@ -136,6 +136,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
         w.registerComponent(ref);
     }
     if (ref.wantsContacts()) listens_ = true;
+    if (ref.index_ >= 64 || ref.hasUpdate()) updateMask_ |= uint64_t(1) << (ref.index_ & 63);
     return ref;
 }
 

@@ -102,6 +102,8 @@ public:
     virtual void OnTriggerEnter(ObjRef other) {}
     virtual void OnTriggerExit(ObjRef other) {}
     virtual void OnCollisionEnter(ObjRef other) {}
+    // False when the class has no Update of its own (the tick skips it).
+    virtual bool hasUpdate() const { return true; }
     // Lower runs first among components starting or updating in one tick.
     virtual int executionOrder() const { return 0; }
     // Components that take part in contacts make their colliders listeners.
@@ -147,6 +149,7 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<D>(static_cast<const D&>(*this));
     }
+    bool hasUpdate() const override { return !std::is_same_v<decltype(&D::Update), void (Component::*)()>; }
 };
 
 class GameObject {
@@ -203,6 +206,7 @@ public:
     uint64_t serial_ = 0;
     bool listens_ = false;
     bool activeH_ = false;  // active in hierarchy, kept up to date by the world
+    uint64_t updateMask_ = 0;  // bit k: component k has an Update (all set past 64)
 };
 
 template <class T, class... A>

@@ -379,7 +379,10 @@ void World::runUpdates() {
         if (i + kAheadComp < n) prefetchObject(order_[i + kAheadComp], true);
         GameObject* o = resolveObject(order_[i]);
         if (!o || o->createdTick_ >= tick_ || !o->activeInHierarchy()) continue;
+        const uint64_t mask = o->updateMask_;
         for (size_t k = 0; k < o->components_.size(); ++k) {
+            // Components without an Update are not even touched.
+            if (k < 64 && !(mask >> k & 1)) continue;
             Component* c = o->components_[k].get();
             if (!c->enabled || !c->started_ || c->addedTick_ >= tick_ || c->execOrder_ != 0) continue;
             c->Update();
