@@ -63,12 +63,15 @@ void playSound(int n) {
 }
 
 eng::GameObject& screenRoot(eng::World& w, const char* name) {
+    eng::Button* f = w.focusedButton();
+    eng::Ref<eng::Button> opener = f ? f->ref<eng::Button>() : eng::Ref<eng::Button>();
     if (eng::GameObject* open = openServiceScreen(w)) {
+        if (auto* s = open->get<ServiceScreen>()) opener = s->Opener;
         open->setActive(false);
         w.destroy(*open);
     }
     eng::GameObject& root = ui::shield(w, name, nullptr, kOrder, eng::Color::rgb(0, 0, 0, 250));
-    root.add<ServiceScreen>();
+    root.add<ServiceScreen>().Opener = opener;
     ui::frame(w, std::string(name) + "Frame", &root, {320, 180}, {632, 352}, kOrder, 2);
     return root;
 }
@@ -99,7 +102,7 @@ void ServiceScreen::Close() {
     // Hidden at once so the scene underneath takes the very next press.
     o.setActive(false);
     eng::world().destroy(o);
-    eng::world().setFocus(nullptr);
+    eng::world().setFocus(Opener.get());
 }
 
 eng::GameObject* openServiceScreen(eng::World& w) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core.h"
+#include "engine/ui.h"
 #include "game/frontend/menu_ui.h"
 
 namespace eng { class World; }
@@ -16,6 +17,8 @@ class ServiceScreen : public eng::ComponentT<ServiceScreen> {
 public:
     void Update() override;
     void Close();
+    // The button the screen was opened from; it takes the focus back on close.
+    eng::Ref<eng::Button> Opener;
 
 private:
     ui::FocusTrap trap_;
