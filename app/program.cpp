@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "app/runner.h"
+#include "engine/log.h"
 #include "engine/sdl/pref_path.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/prefs.h"
+#include "game/frontend/url_open.h"
 #include "game/game.h"
 
 namespace app {
@@ -20,6 +22,12 @@ public:
         cfg.adsProvider = opt.ads;
         cfg.debug = opt.debug;
         game::init(cfg);
+        // A run without a person never starts a browser: the address is only logged.
+        if (opt.headless)
+            game::setUrlOpener([](const std::string& url) {
+                eng::logLine("headless: not opening " + url);
+                return false;
+            });
     }
     void registerScenes(eng::SceneRegistry& reg) override { game::registerScenes(reg); }
     std::string defaultScene() override { return game::defaultScene(); }
