@@ -7,6 +7,7 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/world.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
@@ -23,6 +24,15 @@ namespace {
 const char* kBoss1Attacks[] = {"Attack3", "Attack0",  "Attack2",  "Attack9",  "Attack5",  "Attack6",
                                "Attack12", "Attack1", "Attack10", "Attack8",  "Attack11", "Attack7",
                                "Attack16", "Attack4", "Attack13", "Attack14", "Attack17"};
+
+const char* kBoss2Attacks[] = {"To_ugol",      "Samolyoti", "Plane3",   "Plane2",   "KrestNaKrest",
+                               "Oprosi",       "Ship_obstrel", "Proriv", "Oprosi",   "Proriv2",
+                               "Tea_break",    "Toliet",    "X_attack", "MassFork", "Parad",
+                               "Examen",       "SingSuka",  "PlaneHard", "Lyaguha", "UndyneStyle"};
+// The endless phase, by the draw 0 to 2.
+const char* kBoss2Endless[] = {"PlaneHard", "UndyneStyle", "Lyaguha"};
+// End1 parks the second boss's turn here, past every entry.
+constexpr int kBoss2Parked = 100500;
 
 Attack* findAttack(eng::GameObject* host, const char* name) {
     if (!host || !name) return nullptr;
@@ -44,6 +54,16 @@ const char* boss1AttackFor(int attNum) {
     if (attNum < 0 || attNum >= int(std::size(kBoss1Attacks))) return nullptr;
     return kBoss1Attacks[attNum];
 }
+
+const char* boss2AttackFor(int attNum, int draw) {
+    if (attNum >= 0 && attNum < int(std::size(kBoss2Attacks))) return kBoss2Attacks[attNum];
+    if (attNum >= int(std::size(kBoss2Attacks)) && attNum < kBoss2Parked && draw >= 0 &&
+        draw < int(std::size(kBoss2Endless)))
+        return kBoss2Endless[draw];
+    return nullptr;
+}
+
+bool boss2Endless(int attNum) { return attNum >= int(std::size(kBoss2Attacks)) && attNum < kBoss2Parked; }
 
 std::string hpText(int rus, int hp, int hpMax) {
     return std::string(rus == 1 ? "Хп " : "HP ") + std::to_string(hp) + "/" + std::to_string(hpMax);
@@ -188,9 +208,31 @@ void GlobalController::BattlePhase() {
 }
 
 void GlobalController::startAttack(int attNum) {
-    // The second boss's turns are dispatched by its own scene's table.
-    if (isCapitan()) return;
-    if (Attack* a = findAttack(WavesContr.get(), boss1AttackFor(attNum))) launchAttack(*a);
+    if (!isCapitan()) {
+        if (Attack* a = findAttack(WavesContr.get(), boss1AttackFor(attNum))) launchAttack(*a);
+        return;
+    }
+    int draw = boss2Endless(attNum) ? eng::world().random().range(0, 2) : 0;
+    if (attNum == 11) {
+        // Another speaker takes over while the boss hides behind its shield.
+        PolkovnikWas = true;
+        Voice_num = 26;
+        Last_num = 25;
+    } else if (attNum == 15) {
+        Voice_num = 28;
+        Last_num = 27;
+        BossHp = OldBossHp;
+        if (Skins.size() > 1)
+            if (eng::GameObject* b = Boss.get()) {
+                if (auto* sr = b->get<eng::SpriteRenderer>()) sr->sprite = Skins[1];
+                if (auto* img = b->get<eng::Image>()) img->sprite = Skins[1];
+            }
+    }
+    if (Attack* a = findAttack(WavesContr.get(), boss2AttackFor(attNum, draw))) launchAttack(*a);
+    if (attNum == 11) {
+        OldBossHp = BossHp;
+        BossHp = 150000;
+    }
 }
 
 // The stick waits at our layout's resting place until the thumb moves it.

@@ -183,6 +183,9 @@ private:
 
 // The attack class a first-boss turn starts ("Attack3" for 0), nullptr for none.
 const char* boss1AttackFor(int attNum);
+// The second boss's: `draw` (0 to 2) picks the attack of the endless phase.
+const char* boss2AttackFor(int attNum, int draw);
+bool boss2Endless(int attNum);
 
 // Fixed lines of the story battle.
 inline constexpr const char* kSmilesRu = "*Вурдал весело улыбается  ";

@@ -2,6 +2,8 @@
 // dispatch of attacks by turn.
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/render.h"
+#include "game/content.h"
 #include "game/heart/heart_controller.h"
 #include "game/story/beta.h"
 #include "game/text.h"
@@ -190,6 +192,99 @@ TEST(StoryCapitan, OpensWithItsLineAndAttackBox) {
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(played.back(), 27);
     EXPECT_EQ(played.front(), 28);
+}
+
+// The second boss's turns, with stand-in attacks under its own class names.
+struct CapitanTurns {
+    Story s;
+    std::vector<story_test::FakeAttack*> fakes;
+    CapitanTurns()
+        : s(StoryOptions().noFakes().with([](game::GlobalController& c) {
+              c.BossName = "Capitan";
+              c.BossHp = 900;
+              c.NewLine->UnCulture_Phrase = story_test::numbered("C", 26);
+              for (const char* n : {"To_ugol", "Samolyoti", "Plane3", "Plane2", "KrestNaKrest", "Oprosi",
+                                    "Ship_obstrel", "Proriv", "Proriv2", "Tea_break", "Toliet", "X_attack",
+                                    "MassFork", "Parad", "Examen", "SingSuka", "PlaneHard", "Lyaguha",
+                                    "UndyneStyle"}) {
+                  auto& f = c.WavesContr->add<story_test::FakeAttack>();
+                  f.name = n;
+                  f.length = 1000;
+                  f.Canvas = c.ref<eng::Component>();
+              }
+          })) {}
+    int starts(const std::string& name) { return s.attack(name)->starts; }
+    // The voice and end blips of a line typed to its end.
+    std::pair<int, int> voices() {
+        s.ctl->DSkip3();
+        game::takePlayedSounds();
+        s.ctl->SpecQwote("abc");
+        s.ctl->FromAtack = false;
+        s.run(0.5);
+        std::vector<int> played = s.sounds();
+        return played.empty() ? std::pair{-1, -1} : std::pair{played.front(), played.back()};
+    }
+};
+
+TEST(StoryCapitan, EachTurnStartsItsOwnAttack) {
+    const char* want[] = {"To_ugol", "Samolyoti", "Plane3",  "Plane2",   "KrestNaKrest", "Oprosi", "Ship_obstrel",
+                          "Proriv",  "Oprosi",    "Proriv2", "Tea_break", "Toliet",      "X_attack", "MassFork",
+                          "Parad",   "Examen",    "SingSuka", "PlaneHard", "Lyaguha",    "UndyneStyle"};
+    CapitanTurns t;
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        int before = t.starts(want[n]);
+        t.s.ctl->AttNum = n;
+        t.s.ctl->BattlePhase();
+        EXPECT_EQ(t.starts(want[n]), before + 1);
+    }
+    EXPECT_EQ(t.starts("Oprosi"), 2);
+}
+
+TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
+    eng::SpriteId skin = game::sprite("boss1_hurt");
+    CapitanTurns t;
+    eng::GameObject& boss = t.s.w.create("CapitanFigure");
+    boss.add<eng::SpriteRenderer>().sprite = game::sprite("boss1");
+    t.s.ctl->Boss = boss.ref();
+    t.s.ctl->Skins = {game::sprite("boss1"), skin};
+    EXPECT_EQ(t.voices(), (std::pair{28, 27}));
+    t.s.ctl->AttNum = 11;
+    t.s.ctl->BattlePhase();
+    EXPECT_TRUE(t.s.ctl->PolkovnikWas);
+    EXPECT_EQ(t.s.ctl->OldBossHp, 900);
+    EXPECT_EQ(t.s.ctl->BossHp, 150000);
+    EXPECT_EQ(t.voices(), (std::pair{26, 25}));
+    t.s.ctl->AttNum = 15;
+    t.s.ctl->BattlePhase();
+    EXPECT_EQ(t.s.ctl->BossHp, 900);
+    EXPECT_EQ(t.voices(), (std::pair{28, 27}));
+    EXPECT_EQ(boss.get<eng::SpriteRenderer>()->sprite, skin);
+}
+
+TEST(StoryCapitan, EndlessPhaseDrawsOneOfThreeAndTheParkedTurnStartsNone) {
+    CapitanTurns t;
+    const char* endless[] = {"PlaneHard", "UndyneStyle", "Lyaguha"};
+    for (int i = 0; i < 30; ++i) {
+        t.s.ctl->AttNum = 25;
+        t.s.ctl->BattlePhase();
+    }
+    int total = 0;
+    for (const char* n : endless) {
+        EXPECT_GT(t.starts(n), 0) << n;
+        total += t.starts(n);
+    }
+    EXPECT_EQ(total, 30);
+    for (int n : {-1, 100500, 100600}) {
+        t.s.ctl->AttNum = n;
+        t.s.ctl->BattlePhase();
+    }
+    int after = 0;
+    for (const char* n : endless) after += t.starts(n);
+    EXPECT_EQ(after, 30);
+    EXPECT_EQ(game::boss2AttackFor(100499, 2), std::string("Lyaguha"));
+    EXPECT_EQ(game::boss2AttackFor(100500, 0), nullptr);
+    EXPECT_EQ(game::boss2AttackFor(-1, 0), nullptr);
 }
 
 TEST(StoryBeta, PanelShowsTheTurnHealsAndSkips) {

@@ -170,3 +170,66 @@ TEST(StoryTyping, PrefixCountsSixteenBitUnitsAndKeepsPairsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boss line of each turn: the first part, and the second one ("-" for a
+// one-part line, "=" for a second part left as it was; "" first speaks nothing).
+struct LineRow {
+    int att;
+    const char* first;
+    const char* second;
+};
+
+void expectLines(bool capitan, const std::vector<LineRow>& rows) {
+    Story s(StoryOptions().with([capitan](game::GlobalController& c) {
+        if (capitan) c.BossName = "Capitan";
+        c.NewLine->UnCulture_Phrase = story_test::numbered("B", 26);
+    }));
+    for (const LineRow& r : rows) {
+        SCOPED_TRACE(r.att);
+        s.ctl->AttNum = r.att;
+        s.ctl->ThisStr = "before";
+        s.ctl->SecondStr = "kept";
+        s.ctl->TwoStrings = false;
+        s.ctl->DSkip3();
+        s.ctl->DIO();
+        EXPECT_TRUE(s.active("Dialog"));
+        EXPECT_EQ(s.ctl->ThisStr, *r.first ? r.first : "before");
+        std::string second = r.second;
+        EXPECT_EQ(s.ctl->TwoStrings, second != "-" && *r.first);
+        if (second == "=" || second == "-") EXPECT_EQ(s.ctl->SecondStr, "kept");
+        else EXPECT_EQ(s.ctl->SecondStr, second);
+    }
+}
+
+}  // namespace
+
+TEST(StoryBossLines, FirstBossLineForEachTurn) {
+    expectLines(false, {{-1, "B0", "B20"}, {0, "B1", "-"},   {1, "B2", "B21"},  {2, "B3", "B22"}, {3, "B4", "B23"},
+                        {4, "B5", "-"},    {5, "B6", "-"},   {9, "B10", "-"},   {11, "B12", "-"}, {12, "B13", "-"},
+                        {13, "B14", "-"},  {14, "B15", "-"}, {15, "B16", "B24"}, {16, "", "-"},   {20, "", "-"}});
+}
+
+TEST(StoryBossLines, SecondBossLineForEachTurn) {
+    expectLines(true, {{0, "B1", "B21"},  {1, "B2", "="},    {2, "B3", "B22"},  {3, "B4", "-"},   {4, "B5", "B23"},
+                       {5, "B6", "-"},    {11, "B12", "-"},  {13, "B14", "B25"}, {14, "B15", "-"}, {15, "B16", "-"},
+                       {16, "B17", "-"},  {19, "B20", "-"}});
+    // Turn 12 sets a second part that is never spoken.
+    Story s(StoryOptions().with([](game::GlobalController& c) {
+        c.BossName = "Capitan";
+        c.NewLine->UnCulture_Phrase = story_test::numbered("B", 26);
+    }));
+    s.ctl->AttNum = 12;
+    s.ctl->TwoStrings = false;
+    s.ctl->DIO();
+    EXPECT_EQ(s.ctl->ThisStr, "B13");
+    EXPECT_EQ(s.ctl->SecondStr, "B24");
+    EXPECT_FALSE(s.ctl->TwoStrings);
+    for (int att : {20, 57, 100500}) {
+        s.ctl->AttNum = att;
+        s.ctl->DIO();
+        EXPECT_TRUE(s.ctl->ThisStr == "B17" || s.ctl->ThisStr == "B18" || s.ctl->ThisStr == "B19") << s.ctl->ThisStr;
+        EXPECT_FALSE(s.ctl->TwoStrings);
+    }
+}
