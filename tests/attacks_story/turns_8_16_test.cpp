@@ -127,6 +127,38 @@ TEST_P(Boss1Turns8to16Timing, BoxHeartFirstCopiesAndEnd) {
 INSTANTIATE_TEST_SUITE_P(Boss1Turns8to16, Boss1Turns8to16Timing, ::testing::ValuesIn(kTimings),
                          [](const auto& info) { return std::string(info.param.cls); });
 
+// ---- the state dump --------------------------------------------------------------------------
+
+struct DumpCase {
+    const char* cls;
+    std::vector<const char*> keys;  // the class's own fields besides Atk
+};
+
+class Boss1Turns8to16Dump : public ::testing::TestWithParam<DumpCase> {};
+
+TEST_P(Boss1Turns8to16Dump, ReportsEveryOwnField) {
+    const DumpCase& c = GetParam();
+    Boss1Scene s;
+    game::Attack* a = s.attack(c.cls);
+    ASSERT_NE(a, nullptr);
+    eng::Json f;
+    a->fields(f);
+    EXPECT_TRUE(f.contains("Atk"));
+    for (const char* k : c.keys) EXPECT_TRUE(f.contains(k)) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boss1Turns8to16, Boss1Turns8to16Dump,
+    ::testing::Values(DumpCase{"Attack10", {"Blaster", "Luch", "LuchGO", "Cp", "Sd"}},
+                      DumpCase{"Attack8", {"Bullet", "Bullet2", "Cp", "Cyan", "Orange"}},
+                      DumpCase{"Attack11", {"Caply", "Cp"}}, DumpCase{"Attack7", {"Bullet", "Bullet2", "Cp", "Cp2"}},
+                      DumpCase{"Attack16", {"StrAtck", "Bullet", "Bullet2"}},
+                      DumpCase{"Attack4", {"Hleb", "Tarelochka"}},
+                      DumpCase{"Attack13", {"LuchGO", "Cp", "Hleb", "Sru", "Zpos"}},
+                      DumpCase{"Attack14", {"Blaster", "Vur", "LuchGO", "Cp"}},
+                      DumpCase{"Attack17", {"Can", "achievement_secret_end"}}),
+    [](const auto& info) { return std::string(info.param.cls); });
+
 // ---- turn 8 ----------------------------------------------------------------------------------
 
 struct LaneCase {
@@ -211,6 +243,18 @@ TEST(Attack10, OneBlasterStopsFiresAndGoesEveryTwoAndAHalfSeconds) {
     for (size_t i = 0; i < sounds.size(); ++i) EXPECT_EQ(sounds[i], cycle[i % 3]) << i;
 }
 
+TEST(Attack10, TheEndCancelsTheLastClearingYetNoBeamStaysLitInTheMenu) {
+    // The eighth blaster's clearing step falls due with the end itself.
+    Boss1Scene s;
+    s.start("Attack10");
+    s.w.ticks(1200);
+    ASSERT_EQ(s.story->menus, 1);
+    s.w.ticks(35);
+    EXPECT_EQ(s.countNamed("Luch(Clone)"), 0);
+    s.w.ticks(120);
+    EXPECT_EQ(s.countNamed("Blaster(Clone)"), 0);
+}
+
 // ---- turn 9 ----------------------------------------------------------------------------------
 
 TEST(Attack8, SlabsOfTheControllersColoursFallOverTheNarrowBox) {
@@ -273,6 +317,9 @@ TEST(Attack11, HeronPairsCrossInThreeLanesAndMayShareOne) {
     a->Canvas = {};
     s.start("Attack11");
     EXPECT_EQ(a->Canvas.get(), static_cast<eng::Component*>(s.story)) << "looked up again on Canvas";
+    // The preparation already works from the controller it looked up.
+    EXPECT_EQ(s.w.find("MenuPanel"), nullptr);
+    EXPECT_NE(s.w.find("J1"), nullptr);
     const std::set<float> lanes = {kHy - 90, kHy - 15, kHy + 60};
     std::set<uint64_t> seen;
     fresh(s, "Caply(Clone)", seen);

@@ -82,11 +82,15 @@ eng::SpriteId raisedSprite(const std::string& base, const std::string& name, flo
     return eng::assets().addSprite(std::move(s));
 }
 
+}  // namespace
+
 eng::GameObject& leaving(eng::GameObject& t, float life) {
     if (!t.get<Destroyer>()) t.add<Destroyer>();
     t.add<ExitAfter>().Seconds = life;
     return t;
 }
+
+namespace {
 
 eng::GameObject& harmless(eng::World& w, const char* name, const char* spr, int order, float life) {
     eng::GameObject& t = w.createTemplate(name);

@@ -43,6 +43,9 @@ eng::GameObject& laneHeron(eng::World& w);
 eng::GameObject& shotWall(eng::World& w, bool toLeft, bool tall);
 // "Hleb" of turn 13: a bread bouncing inside the box; gone with the heart.
 eng::GameObject& bouncingBread(eng::World& w);
+// Makes the template's copies leave `life` seconds after they appear (or with
+// the heart).
+eng::GameObject& leaving(eng::GameObject& t, float life);
 // The figures below stay where they are put and leave after `life` seconds
 // (or with the heart).
 // "Tarelochka": a plate.

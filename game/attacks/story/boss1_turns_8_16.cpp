@@ -55,9 +55,6 @@ eng::AudioSource* canvasMusic() {
 
 }  // namespace
 
-// ---- the blaster's cycle ---------------------------------------------------------------------
-
-
 // ---- turn 8 ------------------------------------------------------------------------------------
 
 void Attack10::fields(eng::Json& out) const {
@@ -65,6 +62,7 @@ void Attack10::fields(eng::Json& out) const {
     out["Blaster"] = nameOf(Blaster);
     out["Luch"] = nameOf(Luch);
     out["LuchGO"] = nameOf(LuchGO);
+    out["Sd"] = nameOf(Sd);
 }
 
 void Attack10::StartAttack() {
@@ -149,8 +147,9 @@ void Attack11::fields(eng::Json& out) const {
 }
 
 void Attack11::StartAttack() {
-    prepare({40, 100});
+    // Looked up before the preparation, which copies the heart, box and menu from it.
     Canvas = storyRefOnCanvas();
+    prepare({40, 100});
     invokeRepeating("CaplyiSpawn", 3, 1.5, [this] { CaplyiSpawn(); });
     invoke("EndAttack", 20, [this] { EndAttack(); });
 }
@@ -393,8 +392,11 @@ void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1
         a.BigPlane = s.bigPlane;
         a.Hurt = s.heart;
     };
-    eng::ObjRef blasterTmpl = templates::blaster(w).ref();
-    eng::ObjRef beamTmpl = templates::beam(w).ref();
+    // The end of turn 8 may cancel the step that clears the blaster and its
+    // beam; they still go once their cycle is over, so no beam stays lit in
+    // the menu.
+    eng::ObjRef blasterTmpl = t8::leaving(templates::blaster(w), 2).ref();
+    eng::ObjRef beamTmpl = t8::leaving(templates::beam(w), 0.5f).ref();
 
     auto& a10 = host.add<Attack10>();
     wire(a10);

@@ -11,9 +11,6 @@
 
 namespace game {
 
-// The blaster's arrive, stop, fire and clear steps, shared by every attack
-// that runs one blaster at a time from either side of the box.
-
 // Turn 8: blasters from either side, one at a time, every 2.5 seconds.
 class Attack10 : public eng::ComponentT<Attack10, BossOneAttack> {
 public:
