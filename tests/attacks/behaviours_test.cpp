@@ -237,6 +237,34 @@ TEST(TeaCaplya, GravityStepsAndFlip) {
     EXPECT_TRUE(d.get<eng::SpriteRenderer>()->flipY);
 }
 
+TEST(TeaCaplya, FlipsOnlyOnceTheSpeedIsBelowZero) {
+    struct Case { float y0; int steps; float y; bool flipped; };
+    // Each step is 0.5 s; a speed that lands exactly on 0 is not yet falling.
+    const Case cases[] = {{80, 1, 40, false}, {80, 2, 0, false}, {80, 3, -40, true}, {-10, 1, -50, true}};
+    for (const Case& c : cases) {
+        HeartScene s;
+        eng::GameObject& t = s.w.createTemplate("drop");
+        t.add<eng::SpriteRenderer>();
+        t.add<game::Tea_caplya>().Y_speed = c.y0;
+        eng::GameObject& d = s.w.instantiate(t, {320, 150, 0}, eng::Orient::identity());
+        s.w.ticks(1 + 30 * c.steps);
+        EXPECT_FLOAT_EQ(d.get<game::Tea_caplya>()->Y_speed, c.y) << c.y0 << " after " << c.steps;
+        EXPECT_EQ(d.get<eng::SpriteRenderer>()->flipY, c.flipped) << c.y0 << " after " << c.steps;
+    }
+}
+
+TEST(Samoloti, NegativeSpeedBacksAwayWhileFacingTheHeart) {
+    HeartScene s;
+    eng::GameObject& t = s.w.createTemplate("plane");
+    t.add<game::samoloti_obj>().Speed = -40;
+    eng::GameObject& p = s.w.instantiate(t, {420, 180, 0}, eng::Orient::identity());
+    s.w.ticks(3);  // three aiming frames, the first with Start
+    EXPECT_TRUE(p.get<game::samoloti_obj>()->Stop);
+    EXPECT_NEAR(p.transform.position().x, 420 + 3 * 0.75f * 40 / 60, 1e-3);
+    EXPECT_NEAR(p.transform.rotation().axisY().x, -1, 1e-3);
+    EXPECT_NEAR(p.get<game::samoloti_obj>()->angle, 0, 1e-3);  // facing it since the first frame
+}
+
 TEST(Bursts, WarningAfterPointNineAndFireworkAbove192) {
     HeartScene s;
     eng::GameObject& boom = s.w.createTemplate("Boom");

@@ -151,6 +151,19 @@ TEST(Heart, MovesWithTheStickAlongItsAxes) {
     EXPECT_FLOAT_EQ(s.heart->ForCvet.x, 1);
 }
 
+TEST(Heart, MoveStepsClampsAndRampsButLeavesTheStickReading) {
+    HeartScene s;
+    s.hold({0.5f, 0.5f});
+    eng::Vec2 stick = s.heart->ForCvet;
+    ASSERT_NE(stick, (eng::Vec2{0, 0}));
+    s.heart->speed = 120;
+    // Far to the right: clamped to the right wall read in the last frame (x 420).
+    s.heart->Move({600, 0});
+    EXPECT_FLOAT_EQ(s.heartObj().transform.position().x, 420);
+    EXPECT_FLOAT_EQ(s.heart->speed, 121.5f);
+    EXPECT_EQ(s.heart->ForCvet, stick);
+}
+
 TEST(Heart, StickJumpsOnlyRightOfX66) {
     for (float x : {66.0f, 66.5f}) {
         HeartScene s;
