@@ -172,6 +172,29 @@ TEST(Boss1Turns0to7, SpawnsDoNothingBeforeTheAttackRuns) {
     EXPECT_EQ(attackOf<game::Attack6>(s, "Attack6").i, 255);
 }
 
+TEST(Boss1Turns0to7, OnlyHeronsBecomeCp) {
+    // Plates, the sack and extra bread are copied too, but Cp is the heron.
+    for (const char* cls : {"Attack0", "Attack9", "Attack12"}) {
+        SCOPED_TRACE(cls);
+        Boss1Scene s;
+        game::Attack* a = s.start(cls);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->Cp.get());
+        int herons = 0;
+        for (int t = 1; t <= ticksOf(6); ++t) {
+            eng::GameObject* cp = a->Cp.get();
+            // Under the current heron, so that turn 3 drops its extra bread.
+            if (cp) s.heart->transform.localPosition = {cp->transform.position().x, kC.y, 0};
+            s.w.tick();
+            cp = a->Cp.get();
+            if (!cp) continue;
+            EXPECT_EQ(cp->name(), cloneName("Caplya")) << t;
+            ++herons;
+        }
+        EXPECT_GT(herons, 0);
+    }
+}
+
 // ---- what makes each attack itself ------------------------------------------------
 
 TEST(Attack3, BreadSpiralTurnsEightDegreesAPiece) {
@@ -330,6 +353,39 @@ TEST(Attack9, HeronsAboveTheBoxDropBread) {
     }
     EXPECT_TRUE(checkedExtra);
     EXPECT_EQ(sides.size(), 2u);
+}
+
+TEST(Attack9, FirstBreadAtOnceThenTheHeronsOwnPeriod) {
+    Boss1Scene s;
+    auto& a = attackOf<game::Attack9>(s, "Attack9");
+    game::launchAttack(a);
+    s.heart->transform.localPosition = {kC.x + 0.37f, kC.y, 0};  // never right under a heron
+    NewCopies herons{"Caplya"}, bread{"Hleb"};
+    int heronTick = -1;
+    eng::GameObject* heron = nullptr;
+    std::vector<int> drops;
+    // Only the first heron flies until the second is due at 2.4 s.
+    for (int t = 1; t < ticksOf(2.4); ++t) {
+        s.w.tick();
+        for (eng::GameObject* h : herons.take(s)) {
+            heronTick = t;
+            heron = h;
+        }
+        for (eng::GameObject* b : bread.take(s)) {
+            ASSERT_NE(heron, nullptr);
+            if (drops.empty()) expectNear(b->transform.position(), heron->transform.position(), "first bread");
+            drops.push_back(t);
+        }
+    }
+    ASSERT_EQ(heronTick, ticksOf(1) + 1);
+    ASSERT_GE(drops.size(), 3u);
+    // The dropper starts on the heron's first frame and drops with no delay,
+    // the earliest tick a schedule made then can run.
+    EXPECT_EQ(drops[0], heronTick + 2);
+    int period = drops[1] - drops[0];
+    EXPECT_GE(period, 21);
+    EXPECT_LE(period, 30);
+    for (size_t k = 2; k < drops.size(); ++k) EXPECT_NEAR(drops[k] - drops[k - 1], period, 1) << k;
 }
 
 TEST(Attack5, NineBreadsBurstFromTheSack) {

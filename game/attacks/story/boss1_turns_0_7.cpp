@@ -197,9 +197,7 @@ void Attack9::Update() {
     eng::Vec3 at = heron->transform.position();
     if (P().x != at.x) return;
     // The extra bread must not take the heron's place as the copy watched here.
-    eng::ObjRef keep = Cp;
-    if (Moving* m = mover(spawn(Hleb, at, eng::Orient::identity()))) m->VerhNiz = true;
-    Cp = keep;
+    if (Moving* m = mover(copyOf(Hleb, at, eng::Orient::identity()))) m->VerhNiz = true;
 }
 
 // ---- Attack5 ------------------------------------------------------------------
@@ -315,7 +313,8 @@ void Attack12::StartAttack() {
             if (dynamic_cast<StoryHost*>(comp.get())) { Canvas = comp->ref<eng::Component>(); break; }
     prepare({20, 60});
     eng::Vec3 c = C(), h = H();
-    for (float dx : {0.0f, -80.0f, 80.0f}) spawn(Tarelka, {c.x + dx, h.y - 100, 0});
+    // Only the herons become Cp.
+    for (float dx : {0.0f, -80.0f, 80.0f}) copyOf(Tarelka, {c.x + dx, h.y - 100, 0}, transform().rotation());
     float period = eng::world().random().range(0.5f, 0.6f);
     invokeRepeating("CaplyiSpawn", 2, period, [this] { CaplyiSpawn(); });
     endAfter(*this, 20);

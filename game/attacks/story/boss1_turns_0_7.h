@@ -139,7 +139,7 @@ public:
     void CaplyiSpawn();
 };
 
-// Turn 7: homing shots in pairs from opposite corners.
+// Turn 7: shots in pairs crossing the box from opposite corners.
 class Attack1 : public eng::ComponentT<Attack1, BossOneAttack> {
 public:
     eng::ObjRef Bullet;
