@@ -75,7 +75,16 @@ void BossOneAttack::EndAttack() {
     setEnabled(false);
 }
 
-void BossOneAttack::fields(eng::Json& out) const { Attack::fields(out); }
+void BossOneAttack::fields(eng::Json& out) const {
+    out["Canvas"] = Canvas ? eng::Json(Canvas->gameObject().name()) : eng::Json(nullptr);
+    eng::Json hidden = eng::Json::array();
+    for (const auto& r : FDisable) hidden.push_back(nameOf(r));
+    out["FDisable"] = hidden;
+    out["Hurt"] = nameOf(Hurt);
+    out["Jostik"] = nameOf(Jostik);
+    out["BigPlane"] = nameOf(BigPlane);
+    Attack::fields(out);
+}
 
 void BossTwoAttack::EndAttack() {
     if (showsBossLine())
