@@ -128,6 +128,21 @@ eng::GameObject& textButton(eng::World& w, const std::string& name, eng::Vec3 po
     return o;
 }
 
+// A button of the defeat screen: framed, orange, its label in both languages
+// from the table keys "<key>_ru" / "<key>_en".
+template <class F>
+void defeatButton(eng::World& w, eng::GameObject& over, const std::string& name, float x, const std::string& key,
+                  eng::Ref<GlobalController> ctl, F op) {
+    eng::GameObject& b = uiObj(w, name, {x, 60, 0}, {160, 30}, 302, &over);
+    image(b, "", eng::Color::rgb(30, 30, 30));
+    frame(w, b, {160, 30}, 2, 302, kOrange);
+    label(b, "", 16, kOrange);
+    auto& lang = b.add<LangText>();
+    lang.ru = text(kTable, key + "_ru");
+    lang.en = text(kTable, key + "_en");
+    button(b, ctl, op);
+}
+
 struct Zone {
     const char* name;
     float from, to;
@@ -301,22 +316,8 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     overLang.en = text(kTable, "defeat_title_en");
     eng::GameObject& newQwote = uiObj(w, "NewQwote", {320, 160, 0}, {520, 70}, 301, &over);
     label(newQwote, "", 16, kWhite, 0, 2);
-    eng::GameObject& toMenu = uiObj(w, "ToMenu", {220, 60, 0}, {160, 30}, 302, &over);
-    image(toMenu, "", eng::Color::rgb(30, 30, 30));
-    frame(w, toMenu, {160, 30}, 2, 302, kOrange);
-    label(toMenu, "", 16, kOrange);
-    auto& toMenuLang = toMenu.add<LangText>();
-    toMenuLang.ru = text(kTable, "to_menu_ru");
-    toMenuLang.en = text(kTable, "to_menu_en");
-    button(toMenu, ctlRef, [](GlobalController& c) { c.ToMenu(); });
-    eng::GameObject& restart = uiObj(w, "Restart", {420, 60, 0}, {160, 30}, 302, &over);
-    image(restart, "", eng::Color::rgb(30, 30, 30));
-    frame(w, restart, {160, 30}, 2, 302, kOrange);
-    label(restart, "", 16, kOrange);
-    auto& restartLang = restart.add<LangText>();
-    restartLang.ru = text(kTable, "restart_ru");
-    restartLang.en = text(kTable, "restart_en");
-    button(restart, ctlRef, [](GlobalController& c) { c.ToRestart("Vurdalak"); });
+    defeatButton(w, over, "ToMenu", 220, "to_menu", ctlRef, [](GlobalController& c) { c.ToMenu(); });
+    defeatButton(w, over, "Restart", 420, "restart", ctlRef, [](GlobalController& c) { c.ToRestart("Vurdalak"); });
     over.setActive(false);
 
     // The ending's slides and its text box.

@@ -14,6 +14,7 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/game.h"
+#include "tests/support/scenario.h"
 
 namespace {
 
@@ -32,38 +33,13 @@ public:
     void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
 };
 
-class TimedScenario : public ::testing::Test {
+class TimedScenario : public testing_support::ScenarioTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hb_timed_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        game::init(game::Config{});  // back to the in-memory store for the other suites
-        eng::audio().setMasterVolume(1);
-        std::filesystem::remove_all(dir_);
-    }
-
+    TimedScenario() : ScenarioTest("timed") {}
     std::vector<eng::Json> run(const std::string& script, double seconds) {
-        std::string path = (dir_ / "script.txt").string();
-        std::ofstream(path) << script;
         GameHost host;
-        std::ostringstream out, err;
-        int code = app::runProgram({"--headless", "--scene", "TimedArena", "--script", path, "--seconds",
-                                    std::to_string(seconds), "--dump", "--data-dir", (dir_ / "data").string()},
-                                   host, out, err);
-        EXPECT_EQ(code, 0) << err.str();
-        std::vector<eng::Json> dumps;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) dumps.push_back(eng::Json::parse(line));
-        return dumps;
+        return runScript(host, {"--headless", "--scene", "TimedArena", "--seconds", std::to_string(seconds)}, script);
     }
-
-    std::filesystem::path dir_;
 };
 
 // Taps the opening away and never touches the stick.

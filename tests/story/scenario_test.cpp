@@ -19,6 +19,7 @@
 #include "game/game.h"
 #include "game/text.h"
 #include "tests/story/story_fixture.h"
+#include "tests/support/scenario.h"
 
 namespace {
 
@@ -42,39 +43,17 @@ public:
     void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
 };
 
-class StoryScenario : public ::testing::Test {
+class StoryScenario : public testing_support::ScenarioTest {
 protected:
+    StoryScenario() : ScenarioTest("story") {}
     void SetUp() override {
         eng::debugLog().echo = false;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hb_story_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        ScenarioTest::SetUp();
     }
-    void TearDown() override {
-        game::init(game::Config{});
-        eng::audio().setMasterVolume(1);
-        std::filesystem::remove_all(dir_);
-    }
-
     std::vector<eng::Json> run(const std::string& script) {
-        std::string path = (dir_ / "script.txt").string();
-        std::ofstream(path) << script;
         StoryHost host;
-        std::ostringstream out, err;
-        int code = app::runProgram({"--headless", "--scene", "Vurdalak", "--script", path, "--dump", "--data-dir",
-                                    (dir_ / "data").string()},
-                                   host, out, err);
-        EXPECT_EQ(code, 0) << err.str();
-        std::vector<eng::Json> dumps;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) dumps.push_back(eng::Json::parse(line));
-        return dumps;
+        return runScript(host, {"--headless", "--scene", "Vurdalak"}, script);
     }
-
-    std::filesystem::path dir_;
 };
 
 bool hasObject(const eng::Json& d, const std::string& name) {
