@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh test
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${HB_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 echo "== build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
