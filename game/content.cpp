@@ -1,6 +1,7 @@
 #include "game/content.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "engine/log.h"
@@ -33,10 +34,27 @@ void reportMissing(const std::string& what) {
 
 }  // namespace
 
+std::string findAssetDir(const std::string& env, const std::string& exeDir, const std::string& built) {
+    if (!env.empty()) return env;
+    if (!exeDir.empty()) {
+        // An installed or moved build: the binary in bin/, its assets in share/heartbox/,
+        // or the assets folder copied beside the binary.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (const fs::path& p : {fs::path(exeDir) / ".." / "share" / "heartbox" / "assets", fs::path(exeDir) / "assets"})
+            if (fs::is_directory(p / "text", ec)) return fs::weakly_canonical(p, ec).string();
+    }
+    return built;
+}
+
 std::string assetDir() {
+    static const std::string exeDir = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.parent_path().string();
+    }();
     const char* env = std::getenv("HEARTBOX_ASSETS");
-    if (env && *env) return env;
-    return HB_ASSET_DIR;
+    return findAssetDir(env ? env : "", exeDir, HB_ASSET_DIR);
 }
 
 void loadContent() {

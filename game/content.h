@@ -16,7 +16,11 @@ eng::SpriteId sprite(const std::string& name);
 const std::vector<eng::ClipId>& soundClips();
 // Music loops by name ("battle", "menu", "arena", "boss2", "ending"); -1 if unknown.
 eng::ClipId music(const std::string& name);
-// Where assets live (HB_ASSET_DIR, or HEARTBOX_ASSETS in the environment).
+// Where assets live: HEARTBOX_ASSETS in the environment; else beside the running
+// binary as installed (../share/heartbox/assets) or copied (assets/); else the
+// source tree the build was made from (HB_ASSET_DIR).
 std::string assetDir();
+// The rule above with its inputs given; `env` and `exeDir` may be empty.
+std::string findAssetDir(const std::string& env, const std::string& exeDir, const std::string& built);
 
 }  // namespace game
