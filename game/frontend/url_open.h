@@ -12,7 +12,7 @@ using UrlOpener = std::function<bool(const std::string&)>;
 bool openUrl(const std::string& url);
 // Replaces the opener; an empty function restores the system one.
 void setUrlOpener(UrlOpener opener);
-// The system opener: xdg-open with the address as its only argument, no shell.
+// The platform's opener (the system browser).
 bool openUrlWithSystem(const std::string& url);
 
 }  // namespace game
