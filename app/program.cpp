@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/sdl/pref_path.h"
 #include "game/frontend/main_menu.h"
+#include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/url_open.h"
 #include "game/game.h"
@@ -13,6 +14,8 @@
 namespace app {
 
 namespace {
+
+namespace keys = game::keys;
 
 class GameHost : public Host {
 public:
@@ -37,15 +40,16 @@ public:
         game::prefs().SetString(key, value);
     }
     void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
-    std::string fontSetting() override { return game::prefs().GetString("font", ""); }
-    int windowScale() override {
-        int s = game::prefs().GetInt("WinScale", 2);
-        return s >= 1 && s <= 16 ? s : 2;
+    std::string fontSetting() override {
+        return game::prefs().GetString(keys::kFont, keys::stringDefault(keys::kFont));
     }
-    bool fullscreen() override { return game::prefs().GetInt("Fullscreen", 0) != 0; }
+    // The store's checked reader keeps these inside the catalogue's domains.
+    int windowScale() override { return game::prefs().GetInt(keys::kWinScale, keys::intDefault(keys::kWinScale)); }
+    bool fullscreen() override {
+        return game::prefs().GetInt(keys::kFullscreen, keys::intDefault(keys::kFullscreen)) != 0;
+    }
     void saveWindow(int scale, bool fullscreen) override {
-        game::prefs().SetInt("WinScale", scale);
-        game::prefs().SetInt("Fullscreen", fullscreen ? 1 : 0);
+        game::prefs().Set({{keys::kWinScale, scale}, {keys::kFullscreen, fullscreen ? 1 : 0}});
     }
 };
 

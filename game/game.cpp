@@ -1,10 +1,15 @@
 #include "game/game.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "game/content.h"
+#include "game/frontend/gpgs_ids.h"
+#include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/heart/audio_managare.h"
@@ -13,23 +18,88 @@
 namespace game {
 
 namespace {
+
 Config g_config;
+
+struct FolderLock {
+    std::string dir;
+    std::unique_ptr<eng::FileLock> held;
+    bool busy = false;
+};
+
+FolderLock& folderLock() {
+    static FolderLock l;
+    return l;
 }
 
+// Holds `dir` for this process; false when another process holds it. A folder
+// where no lock can be made at all (read-only, odd file system) is used
+// without one: saving there will fail and say so on its own.
+bool lockFolder(const std::string& dir) {
+    FolderLock& l = folderLock();
+    if (l.dir == dir && (l.held || l.busy)) {
+        if (!l.held) {
+            // Try again: the other copy may have ended since.
+            bool busy = false;
+            std::string err;
+            l.held = eng::platform().lockFile(dir + "/heartbox.lock", busy, err);
+            l.busy = busy && !l.held;
+        }
+        return !l.busy;
+    }
+    l.held.reset();
+    l.dir = dir;
+    bool busy = false;
+    std::string err;
+    l.held = eng::platform().lockFile(dir + "/heartbox.lock", busy, err);
+    bool wasBusy = l.busy;
+    l.busy = busy;
+    if (busy && !wasBusy)
+        eng::logLine("The data folder " + dir +
+                     " is in use by another copy of the game; this run keeps its changes in memory only.");
+    return !busy;
+}
+
+void releaseFolder() {
+    FolderLock& l = folderLock();
+    l.held.reset();
+    l.dir.clear();
+    l.busy = false;
+}
+
+// The record is saved before its board entry, so a kill between the two can
+// leave a record the board never heard of: report it again at the next start.
+void reconcileTimedRecord() {
+    int m = prefs().GetInt(keys::kM, 0), s = prefs().GetInt(keys::kS, 0);
+    int64_t best = int64_t(m) * 60 + s;
+    if (best <= 0) return;
+    auto board = services().board(GPGSIds::leaderboard_top_of_drelintime);
+    if (!board.empty() && board.front().score >= best) return;
+    services().ReportScore(best, GPGSIds::leaderboard_top_of_drelintime);
+}
+
+}  // namespace
+
 const Config& config() { return g_config; }
+
+bool dataFolderBusy() { return folderLock().busy; }
 
 void init(const Config& cfg) {
     g_config = cfg;
     if (cfg.dataDir.empty()) {
+        releaseFolder();
         prefs().openMemory();
         services().openMemory();
     } else {
         std::error_code ec;
         std::filesystem::create_directories(cfg.dataDir, ec);
-        prefs().open(cfg.dataDir + "/settings.json");
-        services().open(cfg.dataDir + "/services.json");
+        bool readOnly = !lockFolder(cfg.dataDir);
+        prefs().open(cfg.dataDir + "/settings.json", readOnly);
+        services().open(cfg.dataDir + "/services.json", readOnly);
+        reconcileTimedRecord();
     }
-    std::string provider = cfg.adsProvider.empty() ? prefs().GetString("Ads", "intermission") : cfg.adsProvider;
+    std::string provider =
+        cfg.adsProvider.empty() ? prefs().GetString(keys::kAds, keys::stringDefault(keys::kAds)) : cfg.adsProvider;
     ads().setProvider(provider);
     loadContent();
 }
@@ -40,9 +110,13 @@ std::string defaultScene() { return firstScene(); }
 
 void dumpExtra(eng::Json& out) {
     eng::Json p = eng::Json::object();
+    // The keys come sorted and unique, so they are appended as they are
+    // (the ordered object would search itself at every insert).
+    auto& entries = static_cast<std::vector<std::pair<const std::string, eng::Json>>&>(
+        p.get_ref<eng::Json::object_t&>());
     for (auto& [k, v] : prefs().all()) {
-        if (auto* i = std::get_if<int>(&v)) p[k] = *i;
-        else p[k] = std::get<std::string>(v);
+        if (auto* i = std::get_if<int>(&v)) entries.emplace_back(k, *i);
+        else entries.emplace_back(k, std::get<std::string>(v));
     }
     out["prefs"] = p;
     eng::Json a = eng::Json::array();

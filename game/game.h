@@ -5,6 +5,7 @@
 
 #include "engine/core.h"
 #include "engine/world.h"
+#include "game/frontend/ads.h"
 
 namespace game {
 
@@ -12,11 +13,16 @@ struct Config {
     std::string dataDir;         // settings, services and records; empty: in memory only
     std::string adsProvider;     // "none" or "intermission"; empty: the stored or default choice
     bool debug = false;          // shows the story battle's debug panel
+    std::string adsGameId = kAdsGameId;  // what every mode initialises the video service with
 };
 
 // Opens the store and services, loads sprites and synthesises sounds. Safe to call again.
+// The data folder is locked for this process; when another copy of the game
+// holds it, this run reads the stored values but writes nothing (said once).
 void init(const Config& cfg);
 const Config& config();
+// True when this run could not lock its data folder and so writes nothing.
+bool dataFolderBusy();
 // Registers every scene by build index and name.
 void registerScenes(eng::SceneRegistry& reg);
 // The scene a plain start opens.

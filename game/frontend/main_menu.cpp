@@ -60,10 +60,9 @@ void MainMenu::Start() {
     Prefs& p = prefs();
     eng::world().setTimeScale(1);
     Text = p.GetInt(keys::kRus, 1) == 1 ? RuText : EngText;
-    if (p.GetInt(keys::kWas, 0) == 0) {
+    // "Was" is stored with the choice itself, so quitting at the choice asks again next time.
+    if (p.GetInt(keys::kWas, 0) == 0)
         if (eng::GameObject* l = LanguageChoose.get()) l->setActive(true);
-        p.SetInt(keys::kWas, 1);
-    }
     eng::audio().setMasterVolume(float(p.GetInt(keys::kSnd, 0)));
     setText(RecordVish, entry(0) + p.GetString(keys::kRec, "00:00"));
     setText(RecordVish2, entry(9) + std::to_string(p.GetInt(keys::kRNS, 0)));
@@ -107,13 +106,16 @@ void MainMenu::Update() {
 }
 
 void MainMenu::Changer(int Rus) {
-    if (Rus == 1) {
-        prefs().SetInt(keys::kRus, 1);
-        Text = RuText;
-    } else {
-        prefs().SetInt(keys::kRus, 0);
-        Text = EngText;
+    Prefs& p = prefs();
+    {
+        // The first run ends here, in one write: the language, the first-run
+        // mark and the sound (on, unless set already), so every scene agrees.
+        Prefs::Group firstRun(p);
+        p.SetInt(keys::kRus, Rus == 1 ? 1 : 0);
+        p.SetInt(keys::kWas, 1);
+        if (!p.has(keys::kSnd)) p.SetInt(keys::kSnd, 1);
     }
+    Text = Rus == 1 ? RuText : EngText;
     if (eng::GameObject* l = LanguageChoose.get()) l->setActive(false);
     eng::world().loadScene(0);
 }

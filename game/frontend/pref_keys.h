@@ -1,20 +1,39 @@
 #pragma once
-// Every key of the preferences store and the one type it holds. Each reader
-// passes its own default, so none is kept here. Constant names are the key
-// with a "k" in front.
+// Every key of the preferences store: the one type it holds and the values it
+// may hold (its domain). The game's readers pass their own defaults, which
+// differ between readers on purpose, so none is kept for the game's keys; the
+// desktop program's own keys have one reader each and list its default here.
+// Constant names are the key with a "k" in front.
+#include <climits>
+#include <span>
 #include <string_view>
 
 namespace game::keys {
 
 enum class Type { Int, String };
 
+// What a string key may hold.
+enum class Text {
+    Any,    // any text (within the store's length cap)
+    Clock,  // the timed arena clock's text: "07:05", "125:00"
+    Choice  // one of `choices`
+};
+
 struct Key {
     const char* name;
     Type type;
+    int min = INT_MIN;  // Int: the domain is [min, max]
+    int max = INT_MAX;
+    Text text = Text::Any;
+    std::span<const char* const> choices = {};
+    bool counter = false;   // Int: steps saturate at the domain's ends
+    bool desktop = false;   // kept by the desktop program, not read by the game
+    int intDefault = 0;     // desktop keys: their reader's default
+    const char* stringDefault = "";
 };
 
 inline constexpr const char* kRus = "Rus";    // language: 1 Russian, 0 English
-inline constexpr const char* kWas = "Was";    // 1 once the main menu has started
+inline constexpr const char* kWas = "Was";    // 1 once the first-run language choice was made
 inline constexpr const char* kSnd = "Snd";    // master volume, 1 or 0
 inline constexpr const char* kCulM = "CulM";  // 1 cultured phrases, 0 crude
 inline constexpr const char* kDf = "Df";      // difficulty 0, 1 or 2
@@ -23,7 +42,7 @@ inline constexpr const char* kRec = "Rec";    // best timed arena time as the cl
 inline constexpr const char* kM = "m";        // its minutes
 inline constexpr const char* kS = "s";        // its seconds
 inline constexpr const char* kRNS = "RNS";    // best wave arena score
-inline constexpr const char* kDC = "DC";      // defeat screen taps since the last video
+inline constexpr const char* kDC = "DC";      // defeat screen taps since the last video; -1 right after one
 inline constexpr const char* kGp = "Gp";      // 1 when the last sign-in worked
 // Endings seen, in the order of the menu's trophy slots.
 inline constexpr const char* kEz = "Ez";
@@ -34,21 +53,56 @@ inline constexpr const char* kPh = "Ph";
 inline constexpr const char* kPf = "Pf";
 inline constexpr const char* kPnf = "Pnf";
 inline constexpr const char* kPnd = "Pnd";
+// The desktop program's own.
+inline constexpr const char* kAds = "Ads";                // rewarded-video provider
+inline constexpr const char* kFont = "font";              // font file to use instead of the system's
+inline constexpr const char* kWinScale = "WinScale";      // whole-number window scale
+inline constexpr const char* kFullscreen = "Fullscreen";  // 1 fullscreen, 0 windowed
 
 inline constexpr const char* kTrophies[] = {kEz, kEk, kEg, kEb, kPh, kPf, kPnf, kPnd};
+inline constexpr const char* kAdsProviders[] = {"none", "intermission"};
+
+namespace detail {
+constexpr Key flag(const char* name) { return {.name = name, .type = Type::Int, .min = 0, .max = 1}; }
+}  // namespace detail
 
 inline constexpr Key kAll[] = {
-    {kRus, Type::Int}, {kWas, Type::Int}, {kSnd, Type::Int},    {kCulM, Type::Int}, {kDf, Type::Int},
-    {kJH, Type::Int},  {kRec, Type::String}, {kM, Type::Int},   {kS, Type::Int},    {kRNS, Type::Int},
-    {kDC, Type::Int},  {kGp, Type::Int},  {kEz, Type::Int},     {kEk, Type::Int},   {kEg, Type::Int},
-    {kEb, Type::Int},  {kPh, Type::Int},  {kPf, Type::Int},     {kPnf, Type::Int},  {kPnd, Type::Int},
+    detail::flag(kRus),
+    detail::flag(kWas),
+    detail::flag(kSnd),
+    detail::flag(kCulM),
+    {.name = kDf, .type = Type::Int, .min = 0, .max = 2},
+    detail::flag(kJH),
+    {.name = kRec, .type = Type::String, .text = Text::Clock},
+    {.name = kM, .type = Type::Int, .min = 0},
+    {.name = kS, .type = Type::Int, .min = 0, .max = 59},
+    {.name = kRNS, .type = Type::Int},
+    {.name = kDC, .type = Type::Int, .min = -1, .counter = true},
+    detail::flag(kGp),
+    detail::flag(kEz),
+    detail::flag(kEk),
+    detail::flag(kEg),
+    detail::flag(kEb),
+    detail::flag(kPh),
+    detail::flag(kPf),
+    detail::flag(kPnf),
+    detail::flag(kPnd),
+    {.name = kAds, .type = Type::String, .text = Text::Choice, .choices = kAdsProviders, .desktop = true,
+     .stringDefault = "intermission"},
+    {.name = kFont, .type = Type::String, .desktop = true, .stringDefault = ""},
+    {.name = kWinScale, .type = Type::Int, .min = 1, .max = 16, .desktop = true, .intDefault = 2},
+    {.name = kFullscreen, .type = Type::Int, .min = 0, .max = 1, .desktop = true, .intDefault = 0},
 };
 
-// The entry for `name`, or nullptr for a key the game never uses.
+// The entry for `name`, or nullptr for a key the catalogue does not know.
 constexpr const Key* find(std::string_view name) {
     for (const Key& k : kAll)
         if (name == k.name) return &k;
     return nullptr;
 }
+
+// The desktop default of `name` (a desktop key).
+constexpr int intDefault(std::string_view name) { return find(name)->intDefault; }
+constexpr const char* stringDefault(std::string_view name) { return find(name)->stringDefault; }
 
 }  // namespace game::keys

@@ -1,11 +1,19 @@
 #pragma once
 // The preferences store: a persistent map from short keys to integers or
-// strings. Every write is on disk at once (temporary file, flush, rename), so
-// a killed game never leaves a half-written file. A corrupt file is set aside
-// beside the original and the store starts empty.
-#include <cstdint>
+// strings. Every write is on disk at once through one durable replace, so a
+// killed game never leaves a half-written file; writes that belong together
+// (a record, an ending's trophies) go in one replace. Reads are checked
+// against the key catalogue (pref_keys.h): a stored value outside its key's
+// domain reads as the caller's default. A file that is not JSON is set aside
+// beside the original and the store starts empty; single values of the wrong
+// type are dropped on their own.
+#include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <variant>
 
 #include "game/frontend/durable_file.h"
@@ -14,26 +22,72 @@ namespace game {
 
 class Prefs {
 public:
+    using Value = std::variant<int, std::string>;
+
+    // Longest key and longest string value kept; longer ones are refused with a log line.
+    static constexpr size_t kMaxKey = 256;
+    static constexpr size_t kMaxString = 4096;
+
     // Opens (or creates) the store file `path`. Never throws; problems are logged.
-    void open(const std::string& path);
+    // `readOnly`: the values are read but nothing is ever written back.
+    void open(const std::string& path, bool readOnly = false);
     // In-memory only (tests, tools).
     void openMemory();
 
+    // The stored value, or `def` when the key was never written, holds the
+    // other type, or holds a value outside the key's domain (logged once).
     int GetInt(const std::string& key, int def) const;
-    void SetInt(const std::string& key, int value);
     std::string GetString(const std::string& key, const std::string& def) const;
+    void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
+    // Adds `delta` to the value read with `def`, staying inside the key's
+    // domain (a counter stops at its end instead of overflowing); returns it.
+    int AddInt(const std::string& key, int delta, int def);
+    // Writes every pair in one durable save.
+    void Set(std::initializer_list<std::pair<std::string, Value>> values);
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
 
-    const std::map<std::string, std::variant<int, std::string>>& all() const { return values_; }
+    // While a Group lives, writes stay in memory; its end saves them at once.
+    class Group {
+    public:
+        explicit Group(Prefs& p) : p_(p) { ++p_.group_; }
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        Prefs& p_;
+    };
+
+    // Every stored pair, by key.
+    std::map<std::string, Value> all() const;
     const std::string& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
 
 private:
-    void save() const;
-    std::map<std::string, std::variant<int, std::string>> values_;
+    void put(const std::string& key, Value v);
+    void save();
+    // True when `v` may be read for `key`; logs once per key otherwise.
+    bool readable(const std::string& key, const Value& v) const;
+
+    std::unordered_map<std::string, Value> values_;
+    mutable std::unordered_set<std::string> warned_;
     std::string path_;
-    mutable DurableFile file_;
+    DurableFile file_;
+    bool readOnly_ = false;
+    int group_ = 0;
+    bool dirty_ = false;
 };
 
 Prefs& prefs();
+
+namespace keys {
+struct Key;
+}
+// Whether `text` is a clock text as the timed arena shows it ("07:05", "125:00").
+bool isClockText(const std::string& text);
+// Whether `value` lies in the domain of `key` (any value of the right type for
+// a key the catalogue does not know).
+bool inDomain(const keys::Key* key, const Prefs::Value& value);
 
 }  // namespace game

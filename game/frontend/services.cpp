@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/log.h"
+
 namespace game {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
+
+// Ids and dates longer than this are hostile or broken; such entries are dropped.
+constexpr size_t kMaxText = 4096;
 
 constexpr size_t kBoardSize = 10;
 
@@ -55,30 +60,54 @@ void insertScore(std::vector<GameServices::Entry>& list, GameServices::Entry e) 
 
 }  // namespace
 
-void GameServices::open(const std::string& path) {
+void GameServices::clear() {
     unlocked_.clear();
+    unlockedIds_.clear();
     boards_.clear();
+    boardIndex_.clear();
+}
+
+std::vector<GameServices::Entry>& GameServices::boardFor(const std::string& id) {
+    auto [it, added] = boardIndex_.emplace(id, boards_.size());
+    if (added) boards_.push_back({id, {}});
+    return boards_[it->second].second;
+}
+
+void GameServices::open(const std::string& path, bool readOnly) {
+    clear();
     path_ = path;
-    Json doc = file_.open(path, "game services", validServices);
+    Json doc = file_.open(path, "game services", validServices, readOnly);
     if (!doc.is_object()) return;
+    size_t tooLong = 0;
+    auto fits = [&](const std::string& a, const std::string& b) {
+        bool ok = a.size() <= kMaxText && b.size() <= kMaxText;
+        if (!ok) ++tooLong;
+        return ok;
+    };
     if (auto a = doc.find("achievements"); a != doc.end())
         for (const Json& u : *a) {
-            std::string id = u["id"].get<std::string>();
-            if (!isUnlocked(id)) unlocked_.push_back({id, u["date"].get<std::string>()});
+            const auto& id = u["id"].get_ref<const std::string&>();
+            const auto& date = u["date"].get_ref<const std::string&>();
+            if (fits(id, date) && unlockedIds_.insert(id).second) unlocked_.push_back({id, date});
         }
     if (auto l = doc.find("leaderboards"); l != doc.end())
         for (const Json& b : *l) {
-            std::string id = b["id"].get<std::string>();
-            auto it = std::find_if(boards_.begin(), boards_.end(), [&](const auto& p) { return p.first == id; });
-            if (it == boards_.end()) it = boards_.insert(boards_.end(), {id, {}});
+            const auto& id = b["id"].get_ref<const std::string&>();
+            if (!fits(id, "")) continue;
+            auto& list = boardFor(id);
             // A hand-edited file may be out of order or too long; keep it to the rules.
-            for (const Json& e : b["scores"]) insertScore(it->second, {e["score"].get<int64_t>(), e["date"].get<std::string>()});
+            for (const Json& e : b["scores"]) {
+                const auto& date = e["date"].get_ref<const std::string&>();
+                if (fits(date, "")) insertScore(list, {e["score"].get<int64_t>(), date});
+            }
         }
+    if (tooLong > 0)
+        eng::logLine("Game services " + path + ": dropped " + std::to_string(tooLong) +
+                     " entries with an id or date longer than " + std::to_string(kMaxText) + " bytes.");
 }
 
 void GameServices::openMemory() {
-    unlocked_.clear();
-    boards_.clear();
+    clear();
     path_.clear();
     file_.close();
 }
@@ -95,7 +124,7 @@ void GameServices::SignOut() { signedIn_ = false; }
 // Any id is recorded: the callers pass the fixed identifiers, and an id missing
 // from that list is better kept than silently lost.
 void GameServices::ReportProgress(const std::string& id, double progress, const std::function<void(bool)>& done) {
-    if (progress >= 100.0 && !isUnlocked(id)) {
+    if (progress >= 100.0 && id.size() <= kMaxText && unlockedIds_.insert(id).second) {
         unlocked_.push_back({id, now()});
         save();
     }
@@ -103,9 +132,11 @@ void GameServices::ReportProgress(const std::string& id, double progress, const 
 }
 
 void GameServices::ReportScore(int64_t score, const std::string& board, const std::function<void(bool)>& done) {
-    auto it = std::find_if(boards_.begin(), boards_.end(), [&](const auto& p) { return p.first == board; });
-    if (it == boards_.end()) it = boards_.insert(boards_.end(), {board, {}});
-    auto& list = it->second;
+    if (board.size() > kMaxText) {
+        if (done) done(true);
+        return;
+    }
+    auto& list = boardFor(board);
     bool makesIt = list.size() < kBoardSize || score > list.back().score;
     if (makesIt) {
         insertScore(list, {score, now()});
@@ -122,14 +153,11 @@ void GameServices::ShowLeaderboardUI() {
     if (onShowLeaderboards) onShowLeaderboards();
 }
 
-bool GameServices::isUnlocked(const std::string& id) const {
-    return std::any_of(unlocked_.begin(), unlocked_.end(), [&](const Unlock& u) { return u.id == id; });
-}
+bool GameServices::isUnlocked(const std::string& id) const { return unlockedIds_.count(id) != 0; }
 
 std::vector<GameServices::Entry> GameServices::board(const std::string& id) const {
-    for (const auto& [name, list] : boards_)
-        if (name == id) return list;
-    return {};
+    auto it = boardIndex_.find(id);
+    return it == boardIndex_.end() ? std::vector<Entry>{} : boards_[it->second].second;
 }
 
 std::vector<std::string> GameServices::boards() const {
@@ -142,8 +170,9 @@ std::string GameServices::now() const {
     return clock ? clock() : durable::utcNow("%Y-%m-%dT%H:%M:%SZ");
 }
 
-void GameServices::save() const {
+void GameServices::save() {
     if (!file_.persistent()) return;
+    using Json = nlohmann::ordered_json;  // keeps "achievements" first and "id" before "date"
     Json doc = Json::object();
     Json& ach = doc["achievements"] = Json::array();
     for (const Unlock& u : unlocked_) ach.push_back({{"id", u.id}, {"date", u.date}});

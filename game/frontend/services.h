@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/frontend/durable_file.h"
@@ -16,7 +18,8 @@ public:
     struct Entry { int64_t score; std::string date; };
 
     // Persisted as JSON at `path` (same durability as the preferences store).
-    void open(const std::string& path);
+    // `readOnly`: read, but never written back.
+    void open(const std::string& path, bool readOnly = false);
     void openMemory();
 
     void Activate();
@@ -41,14 +44,18 @@ public:
     std::function<std::string()> clock;
 
 private:
-    void save() const;
+    void save();
+    void clear();
+    std::vector<Entry>& boardFor(const std::string& id);
     std::string now() const;
     std::string path_;
-    mutable DurableFile file_;
+    DurableFile file_;
     bool activated_ = false;
     bool signedIn_ = false;
     std::vector<Unlock> unlocked_;
-    std::vector<std::pair<std::string, std::vector<Entry>>> boards_;
+    std::unordered_set<std::string> unlockedIds_;
+    std::vector<std::pair<std::string, std::vector<Entry>>> boards_;  // in order of first report
+    std::unordered_map<std::string, size_t> boardIndex_;
 };
 
 // Rewarded videos. Providers: "none" (never ready) and "intermission" (always

@@ -43,8 +43,7 @@ void GlobalController::HpOut() {
 
 void GlobalController::defeatTap() {
     Prefs& p = prefs();
-    p.SetInt("DC", p.GetInt("DC", 0) + 1);
-    if (p.GetInt("DC", 0) < 3 || NoAds) return;
+    if (p.AddInt("DC", 1, 0) < 3 || NoAds) return;  // saturates: a stored maximum cannot overflow
     if (ads().IsReady(myPlacementId)) {
         ads().Show(myPlacementId);
         p.SetInt("DC", -1);

@@ -156,6 +156,7 @@ void Ending::beastOrRatTitle() {
     GlobalController* c = controller();
     if (!c) return;
     Prefs& p = prefs();
+    Prefs::Group trophies(p);  // every trophy of this ending in one write
     bool rus = p.GetInt("Rus", 0) == 1;
     int df = p.GetInt("Df", 0);
     if (c->CanSpare) {
@@ -189,6 +190,7 @@ void Ending::broOrDummyTitle() {
     GlobalController* c = controller();
     if (!c) return;
     Prefs& p = prefs();
+    Prefs::Group trophies(p);  // every trophy of this ending in one write
     bool rus = p.GetInt("Rus", 0) == 1;
     bool df = p.GetInt("Df", 0) != 0;
     if (c->CTalk == 4) {

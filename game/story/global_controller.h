@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/frontend/gpgs_ids.h"
+#include "game/game.h"
 #include "game/heart/hp_owner.h"
 
 namespace game {
@@ -84,7 +85,7 @@ public:
     int HpMax = 0;
     int MHp = 0;
     eng::ObjRef J1, J2;
-    std::string gameId = "4410235";
+    std::string gameId = config().adsGameId;
     std::string myPlacementId = "video";
     bool StopQwote = false;
     eng::ObjRef DopBoss;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/frontend/pref_keys.h"
 #include "tests/frontend/menu_test_util.h"
 
@@ -29,7 +31,8 @@ TEST_F(MenuStart, FreshInstallation) {
     ASSERT_EQ(m.Kuboks.size(), 8u);
     for (auto& k : m.Kuboks) EXPECT_FALSE(k->get<eng::Image>()->color == m.Gold);
     EXPECT_TRUE(shown("LanguageChoose"));
-    EXPECT_EQ(pref(keys::kWas), 1);
+    // "Was" waits for the choice: quitting here asks again at the next start.
+    EXPECT_EQ(pref(keys::kWas), -99);
     EXPECT_EQ(pref(keys::kGp), 1);
     EXPECT_TRUE(game::services().activated());
     EXPECT_TRUE(game::services().signedIn());
@@ -66,18 +69,23 @@ TEST_F(MenuStart, StoredSettingsAreShown) {
     EXPECT_EQ(textOf("Settings"), "Settings");
 }
 
-// "Rus" other than 0 and 1: the table test wants exactly 1, the label only "not 0".
-TEST_F(MenuStart, AnOddLanguageValueSplitsTheReaders) {
-    game::prefs().SetInt(keys::kWas, 1);
-    game::prefs().SetInt(keys::kRus, 3);
-    start();
-    EXPECT_EQ(menu().Text, en());
-    EXPECT_EQ(textOf("Language"), "Рус");
+// "Rus" other than 0 and 1 reads as the default (1 here), so the table and
+// the label agree instead of showing English under "Рус".
+TEST_F(MenuStart, AnUnknownLanguageValueReadsAsTheDefault) {
+    for (int stored : {3, 2, -1, INT_MIN, INT_MAX}) {
+        game::prefs().openMemory();
+        game::prefs().SetInt(keys::kWas, 1);
+        game::prefs().SetInt(keys::kRus, stored);
+        start();
+        EXPECT_EQ(menu().Text, ru()) << stored;
+        EXPECT_EQ(textOf("Language"), "Рус") << stored;
+    }
 }
 
 TEST_F(MenuStart, DifficultyLabelsByStoredValue) {
     struct Case { int stored; int name; };  // name: index into the table, -1: the scene's labels stay
-    const Case cases[] = {{0, 3}, {1, 5}, {2, 1}, {7, -1}, {-1, -1}};
+    // Values outside 0 to 2 read as the default 0.
+    const Case cases[] = {{0, 3}, {1, 5}, {2, 1}, {7, 3}, {-1, 3}, {99, 3}};
     for (const Case& c : cases) {
         game::prefs().openMemory();
         game::prefs().SetInt(keys::kWas, 1);

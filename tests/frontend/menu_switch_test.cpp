@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "game/content.h"
@@ -28,9 +29,10 @@ struct IntCase {
     int label;  // index into the label table, -1: unchanged
 };
 
-TEST_F(MenuSwitch, DificultCyclesAndLeavesOtherValues) {
-    // The button reads with default 1, so a fresh store goes to 2.
-    const IntCase cases[] = {{std::nullopt, 2, 1}, {1, 2, 1}, {2, 0, 3}, {0, 1, 5}, {5, 5, -1}, {-2, -2, -1}};
+TEST_F(MenuSwitch, DificultCyclesAndMendsUnknownValues) {
+    // The button reads with default 1, so a fresh store goes to 2; so does a
+    // value outside 0 to 2, which reads as that default instead of blocking the switch.
+    const IntCase cases[] = {{std::nullopt, 2, 1}, {1, 2, 1}, {2, 0, 3}, {0, 1, 5}, {5, 2, 1}, {-2, 2, 1}, {99, 2, 1}};
     for (const IntCase& c : cases) {
         game::prefs().openMemory();
         game::prefs().SetInt(keys::kWas, 1);
@@ -62,7 +64,8 @@ TEST_F(MenuSwitch, DificultFullCycleThroughTheButton) {
 }
 
 TEST_F(MenuSwitch, CultureModeRule) {
-    const IntCase cases[] = {{std::nullopt, 1, 7}, {0, 1, 7}, {1, 0, 8}, {4, 0, 8}, {-1, 0, 8}};
+    // Values other than 0 and 1 read as the default 0.
+    const IntCase cases[] = {{std::nullopt, 1, 7}, {0, 1, 7}, {1, 0, 8}, {4, 1, 7}, {-1, 1, 7}};
     for (const IntCase& c : cases) {
         game::prefs().openMemory();
         game::prefs().SetInt(keys::kWas, 1);
@@ -79,7 +82,7 @@ TEST_F(MenuSwitch, JyostikHowRuleWithItsFixedTexts) {
     const Case cases[] = {{std::nullopt, 1, "Статический"},
                           {0, 1, "Статический"},
                           {1, 0, "Динамический \n(Рекомендуемо)"},
-                          {3, 0, "Динамический \n(Рекомендуемо)"}};
+                          {3, 1, "Статический"}};  // read as the default 0
     for (const Case& c : cases) {
         game::prefs().openMemory();
         game::prefs().SetInt(keys::kWas, 1);
@@ -179,7 +182,11 @@ TEST_F(MenuSwitch, ChangerStoresAndReloadsInTheChosenLanguage) {
     EXPECT_EQ(menu().Text, en());
     EXPECT_FALSE(shown("LanguageChoose"));
     EXPECT_EQ(textOf("Settings"), "Settings");
-    EXPECT_EQ(textOf("SndOp"), en()[8]);
+    // The first-run choice also marks the first run done and turns the sound on.
+    EXPECT_EQ(pref(keys::kWas), 1);
+    EXPECT_EQ(pref(keys::kSnd), 1);
+    EXPECT_EQ(eng::audio().masterVolume(), 1.0f);
+    EXPECT_EQ(textOf("SndOp"), en()[7]);
 
     menu().Changer(1);
     EXPECT_EQ(menu().Text, ru());
@@ -194,7 +201,9 @@ TEST_F(MenuSwitch, ChangerStoresAndReloadsInTheChosenLanguage) {
 TEST_F(MenuSwitch, ChLngFlipsTheStoredLanguageAndReloads) {
     struct Case { std::optional<int> stored; const char* label; int after; bool russianAfter; };
     // A fresh store reads 0 here, although the menu itself shows Russian for it.
-    const Case cases[] = {{std::nullopt, "Рус", 1, true}, {0, "Рус", 1, true}, {1, "Eng", 0, false}};
+    // A value other than 0 and 1 reads as that 0 too (no overflow, no stuck switch).
+    const Case cases[] = {{std::nullopt, "Рус", 1, true}, {0, "Рус", 1, true}, {1, "Eng", 0, false},
+                          {2, "Рус", 1, true},            {-1, "Рус", 1, true}, {INT_MIN, "Рус", 1, true}};
     for (const Case& c : cases) {
         game::prefs().openMemory();
         game::prefs().SetInt(keys::kWas, 1);

@@ -89,8 +89,8 @@ TEST(Prefs, MemoryStoreWritesNoFile) {
     p.openMemory();
     EXPECT_TRUE(p.all().empty());
     EXPECT_TRUE(p.path().empty());
-    p.SetInt("Was", 2);
-    EXPECT_EQ(p.GetInt("Was", 0), 2);
+    p.SetInt("RNS", 2);
+    EXPECT_EQ(p.GetInt("RNS", 0), 2);
 
     Prefs onDisk;
     onDisk.open(path);
@@ -156,11 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Truncated", "{\"Rus\": 1, \"Snd\""},
                       CorruptCase{"Array", "[1, 2, 3]"},
                       CorruptCase{"Number", "42"},
-                      CorruptCase{"FloatValue", "{\"Rus\": 1, \"Snd\": 0.5}"},
-                      CorruptCase{"BoolValue", "{\"Snd\": true}"},
-                      CorruptCase{"NullValue", "{\"Rec\": null}"},
-                      CorruptCase{"ObjectValue", "{\"Rec\": {\"m\": 1}}"},
-                      CorruptCase{"OutOfIntRange", "{\"RNS\": 4294967296}"}),
+                      CorruptCase{"String", "\"Rus\""},
+                      CorruptCase{"TrailingGarbage", "{\"Rus\": 1} x"},
+                      CorruptCase{"HugeNumberAndBroken", "{\"Rus\": 1e400, \"Snd\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Prefs, AnExistingAsideNameGetsACounter) {
@@ -276,7 +274,7 @@ TEST(Prefs, ProcessWideStoreIsOneInstance) {
 TEST(PrefKeys, EveryKeyIsListedOnceWithItsType) {
     std::set<std::string> names;
     for (const auto& k : game::keys::kAll) EXPECT_TRUE(names.insert(k.name).second) << k.name;
-    EXPECT_EQ(names.size(), 20u);
+    EXPECT_EQ(names.size(), 24u);
     ASSERT_NE(game::keys::find("Rec"), nullptr);
     EXPECT_EQ(game::keys::find("Rec")->type, game::keys::Type::String);
     EXPECT_EQ(game::keys::find("m")->type, game::keys::Type::Int);

@@ -157,9 +157,8 @@ void ArenaControl::HpOut() {
         int bestM = prefs().GetInt(keys::kM, 0), bestS = prefs().GetInt(keys::kS, 0);
         if (M > bestM || (M == bestM && S > bestS)) {
             eng::Text* clock = ar->TimerCount.get();
-            prefs().SetString(keys::kRec, clock ? clock->text : clockText(M, S));
-            prefs().SetInt(keys::kM, M);
-            prefs().SetInt(keys::kS, S);
+            // One write: a kill can never leave "Rec" disagreeing with "m" and "s".
+            prefs().Set({{keys::kRec, clock ? clock->text : clockText(M, S)}, {keys::kM, M}, {keys::kS, S}});
         }
     }
     if (eng::Text* label = ArenaScore.get()) label->text = "Рекорд:" + prefs().GetString(keys::kRec, "00:00");

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "game/arena/timed/arena_s.h"
 #include "game/heart/audio_managare.h"
+#include "game/game.h"
 #include "game/heart/hp_owner.h"
 
 namespace game {
@@ -33,7 +34,7 @@ public:
     eng::Ref<eng::Text> ArenaScore;
     int TTT = 0;
     bool TakStop = false;
-    std::string gameId = "heartbox";
+    std::string gameId = config().adsGameId;
     std::string myPlacementId = "rewardedVideo";
     bool IsUsed = false;
 
