@@ -42,6 +42,36 @@ TEST_F(MenuStart, FreshInstallation) {
     EXPECT_EQ(textOf("HowPlay"), "Динамический \n(Рекомендуемо)");
 }
 
+// Quitting at the language choice (or a start that never shows it) asks again.
+TEST_F(MenuStart, TheChoiceIsAskedUntilItIsMade) {
+    for (int run = 0; run < 2; ++run) {
+        start();
+        EXPECT_TRUE(shown("LanguageChoose")) << run;
+        EXPECT_EQ(pref(keys::kWas), -99);
+        EXPECT_EQ(pref(keys::kSnd), -99);
+    }
+    click("Russian");
+    settle();
+    EXPECT_FALSE(shown("LanguageChoose"));
+    EXPECT_EQ(pref(keys::kWas), 1);
+    EXPECT_EQ(pref(keys::kRus), 1);
+    EXPECT_EQ(pref(keys::kSnd), 1);
+    EXPECT_EQ(textOf("SndOp"), ru()[7]);
+    start();
+    EXPECT_FALSE(shown("LanguageChoose"));
+}
+
+// A sound setting stored before the choice (a script, an older version) is kept.
+TEST_F(MenuStart, TheChoiceKeepsAStoredSoundSetting) {
+    game::prefs().SetInt(keys::kSnd, 0);
+    start();
+    click("English");
+    settle();
+    EXPECT_EQ(pref(keys::kSnd), 0);
+    EXPECT_EQ(eng::audio().masterVolume(), 0.0f);
+    EXPECT_EQ(pref(keys::kWas), 1);
+}
+
 TEST_F(MenuStart, LaterRunsSkipTheLanguageChoice) {
     game::prefs().SetInt(keys::kWas, 1);
     start();

@@ -18,6 +18,7 @@
 #include "game/frontend/services.h"
 #include "game/game.h"
 #include "store_test_util.h"
+#include "tests/arena_timed/timed_fixture.h"
 
 using namespace storetest;
 using game::Prefs;
@@ -472,4 +473,29 @@ TEST(ServicesLoad, DuplicatesAndOverLongEntriesAreDropped) {
     ASSERT_EQ(s.board("b").size(), 2u);
     EXPECT_EQ(s.board("b")[0].score, 7);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// The timed arena's record goes to disk as one write, so no kill can tear it.
+TEST(PrefsChecked, TheTimedRecordIsOneWrite) {
+    TempDir dir;
+    std::string path = dir.file("settings.json");
+    CountingPlatform platform;
+    timed_support::TimedScene s(5, [&] {
+        game::prefs().open(path);
+        game::prefs().Set({{"Rec", std::string("00:30")}, {"m", 0}, {"s", 30}});
+    });
+    s.ar->t = 75;
+    s.ar->AntiATK = false;
+    s.ar->Timer();
+    int before = platform.writes[path];
+    s.ctl->Hp = 0;
+    s.w.tick();
+    ASSERT_TRUE(s.ctl->IsGameOver);
+    EXPECT_EQ(platform.writes[path] - before, 1);
+    Prefs onDisk;
+    onDisk.open(path);
+    EXPECT_EQ(onDisk.GetString("Rec", ""), "01:15");
+    EXPECT_EQ(onDisk.GetInt("m", -1), 1);
+    EXPECT_EQ(onDisk.GetInt("s", -1), 15);
+    game::init(game::Config{});
 }

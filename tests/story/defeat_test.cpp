@@ -1,5 +1,6 @@
 // HP changes, the defeat screen and its video offer, and the ways out.
 #include <algorithm>
+#include <climits>
 
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -91,6 +92,10 @@ TEST(StoryDefeat, EveryThirdTapOffersAVideo) {
         {"none", false, 0, {1, 2, 3, 4, 5}, 0, 3},
         {"intermission", true, 0, {1, 2, 3, 4}, 0, 0},
         {"intermission", false, 2, {-1, 0}, 1, 0},
+        // A stored maximum stays there instead of overflowing; a value below -1 counts from 0.
+        {"intermission", true, INT_MAX, {INT_MAX, INT_MAX}, 0, 0},
+        {"none", false, INT_MAX, {INT_MAX, INT_MAX}, 0, 2},
+        {"intermission", true, -5, {1, 2}, 0, 0},
     };
     for (const TapCase& c : cases) {
         SCOPED_TRACE(c.provider + (c.noAds ? " no ads" : ""));

@@ -83,6 +83,10 @@ TEST(StoryEnding, TitlesTrophiesAndAchievementsByDifficulty) {
         {Route::Dummy, 0, 5, true, dummy, {}, {}},
         {Route::Dummy, 1, 3, true, dummy, {"Eg"}, {achievement_fufel}},
         {Route::Dummy, 2, 4, true, dummy, {"Eg"}, {achievement_fufel}},
+        // A difficulty outside 0 to 2 reads as 0: the easy battle's HP, and no trophies for it.
+        {Route::Beast, 99, 4, true, beast, {}, {}},
+        {Route::Rat, -1, 4, true, rat, {}, {}},
+        {Route::Bro, 3, 4, true, bro, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + " on difficulty " + std::to_string(c.df));

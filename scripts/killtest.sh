@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Kills the game with SIGKILL at random moments of save-heavy runs and checks
+# what each kill left in the data folder.
+#
+#   scripts/killtest.sh [KILLS] [BINARY]      (defaults: 100, build/heartbox)
+#
+# Each round runs a headless script that makes many saves: twenty fresh keys
+# through `pref`, then either a timed arena run that ends in a defeat (the
+# record "Rec"/"m"/"s" and its leaderboard entry) or the menu's switches
+# pressed over and over. The game is killed at a random moment of the round
+# (uniform over the round's own length, or, every other round, over the part
+# after the start-up, where the play and its saves fall), then the folder is checked:
+#   - every file is valid JSON (one object) and nothing was set aside;
+#   - no value written before the kill is lost: keys of earlier rounds are all
+#     there, this round's keys are a prefix of the order they were written in,
+#     no key that was there before is gone and the record never went down;
+#   - the record agrees with itself: "Rec", "m" and "s" all there or none, and
+#     "Rec" is the clock text of m:s;
+# then the game is started once more on the folder, and after that start
+#   - no temporary file is left, and the start logged no trouble;
+#   - the record has its leaderboard entry (the board's best is not below it).
+# The same folder carries over for five rounds, so each kill also meets what
+# the earlier ones left; then a fresh one starts, so records keep being set. Needs jq. Exit 0 when every count is 0.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+kills=${1:-100}
+bin=${2:-build/heartbox}
+[ -x "$bin" ] || { echo "no game binary at $bin (build first, or pass its path)" >&2; exit 2; }
+command -v jq >/dev/null || { echo "killtest needs jq: sudo apt-get install -y jq" >&2; exit 2; }
+case $kills in '' | *[!0-9]*) echo "KILLS must be a whole number" >&2; exit 2 ;; esac
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/heartbox-killtest.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+data=$work/data
+mkdir -p "$data"
+settings=$data/settings.json
+services=$data/services.json
+board=leaderboard_top_of_drelintime
+keys_per_round=20
+epoch=5  # rounds per data folder
+
+invalid=0 lost=0 torn=0 tmp_left=0 no_board=0 trouble=0 set_aside=0
+killed=0 finished=0 rounds=0 tmp_after_kill=0 records=0
+
+# The script of round $1 ("timed" or "menu") into $2.
+make_script() {
+    local round=$1 kind=$2 out=$3 i
+    {
+        echo "pref int Was 1"
+        for ((i = 0; i < keys_per_round; ++i)); do echo "pref int kt${round}_$i $((i + 1))"; done
+        if [ "$kind" = timed ]; then
+            printf 'wait 0.5\ntap\nframes 2\ntap\n'
+            # A random walk: each round survives a different time.
+            for ((i = 0; i < 40; ++i)); do
+                echo "stick $((RANDOM % 3 - 1)) $((RANDOM % 3 - 1))"
+                echo "wait 0.$((RANDOM % 9 + 1))"
+            done
+            echo "stick 0 0"
+            echo "wait 60"
+        else
+            echo "wait 0.2"
+            echo "click Settings"
+            for ((i = 0; i < 25; ++i)); do
+                printf 'click Difficulty\nclick Sound\nclick Culture\nclick Stick\nframes 1\n'
+            done
+        fi
+    } >"$out"
+}
+
+run_round() {  # round kind seed [kill-after-seconds]
+    local round=$1 kind=$2 seed=$3 after=${4:-}
+    local scene=0
+    [ "$kind" = timed ] && scene=TimedArena
+    make_script "$round" "$kind" "$work/script.txt"
+    local cmd=("$bin" --headless --scene "$scene" --seed "$seed" --data-dir "$data" --script "$work/script.txt")
+    if [ -n "$after" ]; then
+        timeout --foreground -s KILL "$after" "${cmd[@]}" >/dev/null 2>"$work/round.err"
+    else
+        "${cmd[@]}" >/dev/null 2>"$work/round.err"
+    fi
+}
+
+json_ok() { [ "$(jq -s 'length == 1 and (.[0] | type) == "object"' "$1" 2>/dev/null)" = true ]; }
+
+clock_text() {  # minutes seconds
+    local m=$1 s=$2
+    [ "$m" -lt 10 ] && m="0$m"
+    [ "$s" -lt 10 ] && s="0$s"
+    echo "$m:$s"
+}
+
+# How long each kind of round runs when nobody kills it.
+declare -A length_ms
+for kind in timed menu; do
+    rm -rf "$data" && mkdir -p "$data"
+    t0=$(date +%s%N)
+    run_round 0 "$kind" 1
+    length_ms[$kind]=$((($(date +%s%N) - t0) / 1000000))
+done
+rm -rf "$data" && mkdir -p "$data"
+echo "round lengths without a kill: timed ${length_ms[timed]} ms, menu ${length_ms[menu]} ms"
+
+prev_keys=""
+prev_best=0
+declare -A written  # round -> how many of its keys were on disk right after its kill
+round=0
+while [ "$killed" -lt "$kills" ] && [ "$rounds" -lt $((kills * 3)) ]; do
+    round=$((round + 1))
+    rounds=$((rounds + 1))
+    # A fresh folder every few rounds, so new records (and their saves) keep coming.
+    if [ $((rounds % epoch)) -eq 1 ] && [ "$rounds" -gt 1 ]; then
+        rm -rf "$data" && mkdir -p "$data"
+        round=1 prev_keys="" prev_best=0
+        written=()
+    fi
+    kind=timed
+    [ $((round % 3)) -eq 0 ] && kind=menu
+    len=${length_ms[$kind]}
+    # Every other round aims past the start-up (about the menu round's length),
+    # where the play, the defeats and their saves fall.
+    from=0
+    [ $((rounds % 2)) -eq 0 ] && [ "${length_ms[menu]}" -lt "$len" ] && from=${length_ms[menu]}
+    ms=$((from + (RANDOM * 32768 + RANDOM) % (len - from + 1)))
+    run_round "$round" "$kind" "$((RANDOM + 2))" "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+    rc=$?
+    if [ "$rc" -eq 137 ]; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+
+    # What the kill left.
+    for f in "$data"/*; do
+        case $f in *.tmp) tmp_after_kill=$((tmp_after_kill + 1)) ;; esac
+    done
+    if ls "$data" | grep -q 'corrupt'; then set_aside=$((set_aside + 1)); fi
+    for f in "$settings" "$services"; do
+        [ -e "$f" ] || continue
+        json_ok "$f" || { invalid=$((invalid + 1)); echo "round $round: $f is not valid JSON" >&2; }
+    done
+    keys=""
+    if [ -e "$settings" ] && json_ok "$settings"; then
+        keys=$(jq -r 'keys[]' "$settings" | sort)
+        # Each round's keys are a prefix of the order they were written in (with
+        # their values), and an earlier round keeps the prefix its kill left.
+        prefixes=$(jq -r 'to_entries[] | select(.key | test("^kt[0-9]+_[0-9]+$")) | "\(.key) \(.value)"' "$settings" |
+            awk -v round="$round" -v per="$keys_per_round" '
+                { split(substr($1, 3), p, "_"); r = p[1] + 0; i = p[2] + 0
+                  if ($2 == i + 1) ok[r, i] = 1; else ++bad }
+                END { for (r = 1; r <= round; ++r) {
+                          n = 0; while (n < per && ((r, n) in ok)) ++n
+                          for (i = n; i < per; ++i) if ((r, i) in ok) ++bad
+                          printf "%d ", n }
+                      print bad + 0 }')
+        read -r -a pre <<<"$prefixes"
+        missing=${pre[$round]}
+        for ((r = 1; r < round; ++r)); do
+            [ "${pre[$((r - 1))]}" -ge "${written[$r]:-0}" ] || missing=$((missing + written[$r] - pre[r - 1]))
+        done
+        written[$round]=${pre[$((round - 1))]}
+        gone=$(comm -23 <(echo "$prev_keys") <(echo "$keys") | grep -c . || true)
+        missing=$((missing + gone))
+        # The record: all three or none, and Rec is the clock text of m:s.
+        rec=$(jq -r '.Rec // empty' "$settings")
+        m=$(jq -r '.m // empty' "$settings")
+        s=$(jq -r '.s // empty' "$settings")
+        best=0
+        if [ -n "$rec$m$s" ]; then
+            if [ -z "$rec" ] || [ -z "$m" ] || [ -z "$s" ] || [ "$rec" != "$(clock_text "$m" "$s")" ]; then
+                torn=$((torn + 1))
+                echo "round $round: torn record Rec=$rec m=$m s=$s" >&2
+            else
+                best=$((m * 60 + s))
+            fi
+        fi
+        if [ "$best" -lt "$prev_best" ]; then missing=$((missing + 1)); echo "round $round: record went down" >&2; fi
+        [ "$best" -gt "$prev_best" ] && records=$((records + 1))
+        prev_best=$best
+        if [ "$missing" -gt 0 ]; then lost=$((lost + missing)); echo "round $round: $missing values lost" >&2; fi
+    elif [ -n "$prev_keys" ]; then
+        lost=$((lost + $(echo "$prev_keys" | grep -c .)))
+        echo "round $round: the settings file is gone" >&2
+    fi
+    prev_keys=$keys
+
+    # The next start: it cleans up after the kill and mends a record the board lacks.
+    "$bin" --headless --scene 0 --data-dir "$data" --frames 1 >/dev/null 2>"$work/start.err"
+    if grep -qiE 'could not|moved it to|not valid|in use' "$work/start.err"; then
+        trouble=$((trouble + 1))
+        echo "round $round: the next start said: $(head -c 300 "$work/start.err")" >&2
+    fi
+    for f in "$data"/*; do
+        case $f in *.tmp) tmp_left=$((tmp_left + 1)); echo "round $round: $f left after the next start" >&2 ;; esac
+    done
+    if [ "$prev_best" -gt 0 ]; then
+        top=$(jq --arg b "$board" '[.leaderboards[]? | select(.id == $b) | .scores[].score] | max // 0' "$services" 2>/dev/null || echo 0)
+        if [ "${top:-0}" -lt "$prev_best" ]; then
+            no_board=$((no_board + 1))
+            echo "round $round: record $prev_best s but the board's best is ${top:-none}" >&2
+        fi
+    fi
+    prev_keys=$(jq -r 'keys[]' "$settings" 2>/dev/null | sort)
+done
+
+echo "rounds $rounds: killed $killed, finished before the kill $finished; records set $records (best ${prev_best} s)"
+echo "kills that left a temporary file (removed by the next start): $tmp_after_kill"
+echo "invalid files $invalid, files set aside $set_aside, lost values $lost, torn records $torn,"
+echo "temporary files left after the next start $tmp_left, records without a board entry $no_board, troubled starts $trouble"
+[ $((invalid + set_aside + lost + torn + tmp_left + no_board + trouble)) -eq 0 ] && [ "$killed" -ge "$kills" ]
