@@ -41,7 +41,7 @@ keys_per_round=20
 epoch=5  # rounds per data folder
 
 invalid=0 lost=0 torn=0 tmp_left=0 no_board=0 trouble=0 set_aside=0
-killed=0 finished=0 rounds=0 tmp_after_kill=0 records=0
+killed=0 finished=0 rounds=0 tmp_after_kill=0 records=0 best_all=0
 
 # The script of round $1 ("timed" or "menu") into $2.
 make_script() {
@@ -59,10 +59,9 @@ make_script() {
             echo "stick 0 0"
             echo "wait 60"
         else
-            echo "wait 0.2"
-            echo "click Settings"
+            printf 'wait 0.2\nclick Settings\nframes 3\n'
             for ((i = 0; i < 25; ++i)); do
-                printf 'click Difficulty\nclick Sound\nclick Culture\nclick Stick\nframes 1\n'
+                printf 'click Difficulty\nframes 2\nclick Sound\nframes 2\nclick Culture\nframes 2\nclick Stick\nframes 2\n'
             done
         fi
     } >"$out"
@@ -95,11 +94,15 @@ declare -A length_ms
 for kind in timed menu; do
     rm -rf "$data" && mkdir -p "$data"
     t0=$(date +%s%N)
-    run_round 0 "$kind" 1
+    run_round 0 "$kind" 1 || { echo "the $kind round fails on its own: $(head -c 300 "$work/round.err")" >&2; exit 2; }
     length_ms[$kind]=$((($(date +%s%N) - t0) / 1000000))
 done
 rm -rf "$data" && mkdir -p "$data"
-echo "round lengths without a kill: timed ${length_ms[timed]} ms, menu ${length_ms[menu]} ms"
+t0=$(date +%s%N)
+"$bin" --headless --scene TimedArena --data-dir "$data" --frames 1 >/dev/null 2>&1
+startup_ms=$((($(date +%s%N) - t0) / 1000000))
+rm -rf "$data" && mkdir -p "$data"
+echo "round lengths without a kill: timed ${length_ms[timed]} ms, menu ${length_ms[menu]} ms (start-up ${startup_ms} ms)"
 
 prev_keys=""
 prev_best=0
@@ -117,14 +120,20 @@ while [ "$killed" -lt "$kills" ] && [ "$rounds" -lt $((kills * 3)) ]; do
     kind=timed
     [ $((round % 3)) -eq 0 ] && kind=menu
     len=${length_ms[$kind]}
-    # Every other round aims past the start-up (about the menu round's length),
-    # where the play, the defeats and their saves fall.
+    # Every other round aims past the start-up, where the play and its saves fall.
     from=0
-    [ $((rounds % 2)) -eq 0 ] && [ "${length_ms[menu]}" -lt "$len" ] && from=${length_ms[menu]}
+    [ $((rounds % 2)) -eq 0 ] && [ "$startup_ms" -lt "$len" ] && from=$startup_ms
     ms=$((from + (RANDOM * 32768 + RANDOM) % (len - from + 1)))
     run_round "$round" "$kind" "$((RANDOM + 2))" "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
     rc=$?
-    if [ "$rc" -eq 137 ]; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+    if [ "$rc" -eq 137 ]; then
+        killed=$((killed + 1))
+    elif [ "$rc" -eq 0 ]; then
+        finished=$((finished + 1))
+    else
+        echo "round $round ($kind) failed with exit $rc: $(head -c 300 "$work/round.err")" >&2
+        exit 2
+    fi
 
     # What the kill left.
     for f in "$data"/*; do
@@ -172,6 +181,7 @@ while [ "$killed" -lt "$kills" ] && [ "$rounds" -lt $((kills * 3)) ]; do
         fi
         if [ "$best" -lt "$prev_best" ]; then missing=$((missing + 1)); echo "round $round: record went down" >&2; fi
         [ "$best" -gt "$prev_best" ] && records=$((records + 1))
+        [ "$best" -gt "$best_all" ] && best_all=$best
         prev_best=$best
         if [ "$missing" -gt 0 ]; then lost=$((lost + missing)); echo "round $round: $missing values lost" >&2; fi
     elif [ -n "$prev_keys" ]; then
@@ -199,7 +209,7 @@ while [ "$killed" -lt "$kills" ] && [ "$rounds" -lt $((kills * 3)) ]; do
     prev_keys=$(jq -r 'keys[]' "$settings" 2>/dev/null | sort)
 done
 
-echo "rounds $rounds: killed $killed, finished before the kill $finished; records set $records (best ${prev_best} s)"
+echo "rounds $rounds: killed $killed, finished before the kill $finished; records set $records (best ${best_all} s)"
 echo "kills that left a temporary file (removed by the next start): $tmp_after_kill"
 echo "invalid files $invalid, files set aside $set_aside, lost values $lost, torn records $torn,"
 echo "temporary files left after the next start $tmp_left, records without a board entry $no_board, troubled starts $trouble"
