@@ -14,6 +14,7 @@ std::string firstScene();
 void buildSandbox(eng::World& w);
 void buildMainMenu(eng::World& w);
 void buildTimedArena(eng::World& w);
+void buildWaveArena(eng::World& w);
 void buildStoryBoss1(eng::World& w);
 
 }  // namespace game

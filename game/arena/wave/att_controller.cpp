@@ -1,0 +1,61 @@
+#include "game/arena/wave/att_controller.h"
+
+#include "engine/world.h"
+#include "game/arena/wave/new_arena_contr.h"
+#include "game/attacks/common/attack_base.h"
+
+namespace game {
+
+namespace {
+// The endless cycle: MegaFork, BlasterV2, PlaneAndMig, FinaleBlaster, PlaneKrest.
+constexpr int kEndless[5] = {5, 17, 13, 19, 18};
+}  // namespace
+
+int AttController::tableNumber(int n) {
+    if (n < 0) return -1;
+    if (n < kFixed) return n;
+    return endlessNumber((n - kFixed) % 5);
+}
+
+int AttController::endlessNumber(int slot) { return slot >= 0 && slot < 5 ? kEndless[slot] : -1; }
+
+AttController::Milestone AttController::milestone(int n) {
+    switch (n) {
+    case 9: return {&NewArenaContr::ALvl10, false};
+    case 14: return {&NewArenaContr::ALvl15, false};
+    case 19: return {&NewArenaContr::ALvl20, true};
+    default: return {};
+    }
+}
+
+void AttController::Start() { eng::world().setTimeScale(1); }
+
+void AttController::launch(int tableNum) {
+    if (tableNum < 0 || tableNum >= int(Attacks.size())) return;
+    Attack* a = Attacks[size_t(tableNum)].get();
+    NewArenaContr* can = Can.get();
+    if (!a || !can) return;
+    if (auto* wa = dynamic_cast<WaveAttack*>(a)) wa->Can = Can;
+    a->BigPlane = can->BigPlane;
+    a->Hurt = can->Hurt;
+    launchAttack(*a);
+}
+
+void AttController::BattlePhase() {
+    if (AttNum >= kFixed) {
+        EndGame((AttNum - kFixed) % 5);
+    } else {
+        Milestone m = milestone(AttNum);
+        NewArenaContr* can = Can.get();
+        if (m.id && m.before && can) can->GiveAchic(can->*m.id);
+        launch(AttNum);
+        if (m.id && !m.before && (can = Can.get())) can->GiveAchic(can->*m.id);
+    }
+    AttNum += 1;
+}
+
+void AttController::EndGame(int num) { launch(endlessNumber(num)); }
+
+void AttController::fields(eng::Json& out) const { out["AttNum"] = AttNum; }
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// The wave sequencer: which attack each wave runs. Twenty fixed attacks, one
+// per attack number, then five of them in a fixed cycle for as long as the
+// player lasts; three milestones report achievements.
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+
+namespace game {
+
+class Attack;
+class NewArenaContr;
+class ScoreContrl;
+
+class AttController : public eng::ComponentT<AttController> {
+public:
+    int AttNum = 0;  // the next wave's number; during a wave one more than the running one
+    eng::Ref<NewArenaContr> Can;
+    eng::Ref<ScoreContrl> SC;
+    // The attack of each number 0 to 19, filled by the scene builder.
+    std::vector<eng::Ref<Attack>> Attacks;
+
+    static constexpr int kFixed = 20;
+
+    void Start() override;
+    const char* typeName() const override { return "AttController"; }
+    void fields(eng::Json& out) const override;
+
+    void BattlePhase();
+    void EndGame(int num);
+
+    // The table number whose attack runs at attack number `n` (the endless
+    // cycle from 20 on); -1 for a negative number.
+    static int tableNumber(int n);
+    // The table number of endless slot `slot`, -1 for any other value.
+    static int endlessNumber(int slot);
+    // The controller's achievement that attack number `n` reports (none for
+    // most numbers) and whether the report comes before the attack starts.
+    struct Milestone {
+        std::string NewArenaContr::*id = nullptr;
+        bool before = false;
+    };
+    static Milestone milestone(int n);
+
+private:
+    void launch(int tableNum);
+};
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "game/arena/wave/bonus.h"
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/arena/wave/new_arena_contr.h"
+#include "game/arena/wave/score_contrl.h"
+
+namespace game {
+
+namespace {
+const eng::World::Name kCanvas("Canvas"), kHeart("heart");
+}
+
+void disarm(eng::GameObject* o) {
+    if (!o) return;
+    if (auto* c = o->get<eng::BoxCollider>()) c->setEnabled(false);
+    if (auto* r = o->get<eng::SpriteRenderer>()) r->setEnabled(false);
+}
+
+void Bonus::Start() {
+    eng::GameObject* canvas = eng::world().find(kCanvas);
+    if (!canvas) return;
+    AC = canvas->getRef<NewArenaContr>();
+    SC = canvas->getRef<ScoreContrl>();
+}
+
+void Bonus::OnCollisionEnter(eng::ObjRef other) {
+    eng::GameObject* o = other.get();
+    if (o && o->name() == kHeart.text) collect();
+}
+
+void Bonus::collect() {
+    ScoreContrl* sc = SC.get();
+    if (sc) sc->add(-Cost);  // buying into a negative score is allowed
+    NewArenaContr* ac = AC.get();
+    if (BonusName == "Point") {
+        if (sc) sc->add(kPointBonus);
+    } else if (BonusName == "Heal") {
+        if (ac) {
+            ac->Hp += kHeal;
+            ac->HpChanged();
+        }
+    } else if (BonusName == "SlowMode") {
+        // Runs on this item, so it ends with it.
+        if (ac) startRoutine("TimeConfuze", ac->TimeConfuze());
+    }
+    disarm(&gameObject());
+    eng::world().destroy(gameObject(), kGone);
+}
+
+void Bonus::fields(eng::Json& out) const {
+    out["BonusName"] = BonusName;
+    out["Cost"] = Cost;
+}
+
+void BonusGenerator::GeneratorStart() {
+    auto axis = [this](size_t k, bool x) {
+        eng::GameObject* p = k < Points4.size() ? Points4[k].get() : nullptr;
+        if (!p) return 0.0f;
+        return x ? p->transform.position().x : p->transform.position().y;
+    };
+    Xmax = axis(0, true);
+    Xmin = axis(1, true);
+    Ymax = axis(2, false);
+    Ymin = axis(3, false);
+    Generator = startRoutine("Generator", generate());
+}
+
+void BonusGenerator::StopGenerate() { stopRoutine(Generator); }
+
+eng::Routine BonusGenerator::generate() {
+    eng::World& w = eng::world();
+    co_await eng::wait(w.random().range(15, 34));
+    co_await eng::until([this] {
+        ScoreContrl* sc = SC.get();
+        return sc && sc->IsAttack;
+    });
+    float x = w.random().range(Xmin, Xmax);
+    float y = w.random().range(Ymin, Ymax);
+    ScoreContrl* sc = SC.get();
+    if (sc && sc->IsAttack && !Bonuses.empty()) {
+        const eng::ObjRef& pick = Bonuses[size_t(w.random().range(0, int(Bonuses.size()) - 1))];
+        if (eng::GameObject* t = pick.get()) w.instantiate(*t, {x, y, 0}, transform().rotation());
+    }
+    Generator = startRoutine("Generator", generate());
+}
+
+void BonusGenerator::fields(eng::Json& out) const {
+    out["Xmax"] = Xmax;
+    out["Xmin"] = Xmin;
+    out["Ymax"] = Ymax;
+    out["Ymin"] = Ymin;
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// Collectable bonuses of the wave arena: the random ones a generator drops into
+// the box during waves, and the two shop items between waves.
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+
+namespace game {
+
+class NewArenaContr;
+class ScoreContrl;
+
+class Bonus : public eng::ComponentT<Bonus> {
+public:
+    std::string BonusName;  // "Point", "Heal" or "SlowMode"; any other only costs
+    eng::Ref<NewArenaContr> AC;
+    eng::Ref<ScoreContrl> SC;
+    int Cost = 0;
+
+    static constexpr int kPointBonus = 350;
+    static constexpr int kHeal = 5;
+    static constexpr double kGone = 20;  // a collected item is removed this long after
+
+    void Start() override;
+    void OnCollisionEnter(eng::ObjRef other) override;
+    const char* typeName() const override { return "Bonus"; }
+    void fields(eng::Json& out) const override;
+
+    void collect();
+};
+
+class BonusGenerator : public eng::ComponentT<BonusGenerator> {
+public:
+    eng::Ref<ScoreContrl> SC;
+    float Xmax = 0, Xmin = 0, Ymax = 0, Ymin = 0;
+    std::vector<eng::ObjRef> Points4;  // [0] gives Xmax, [1] Xmin, [2] Ymax, [3] Ymin
+    std::vector<eng::ObjRef> Bonuses;
+    eng::RoutineHandle Generator;
+
+    const char* typeName() const override { return "BonusGenerator"; }
+    void fields(eng::Json& out) const override;
+
+    void GeneratorStart();
+    void StopGenerate();
+
+private:
+    eng::Routine generate();
+};
+
+// Turns an item off for good: no collider, no picture.
+void disarm(eng::GameObject* o);
+
+}  // namespace game

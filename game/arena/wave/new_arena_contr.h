@@ -1,0 +1,101 @@
+#pragma once
+// The wave arena's controller on "Canvas": the countdown and shop between
+// waves, the HP label, the defeat with its record and reports, the one revive
+// of a run, pause, slow motion and the sound switch.
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/ui.h"
+#include "game/attacks/common/attack_base.h"
+#include "game/heart/audio_managare.h"
+#include "game/heart/hp_owner.h"
+
+namespace game {
+
+class AttController;
+class BonusGenerator;
+class ScoreContrl;
+
+class NewArenaContr : public eng::ComponentT<NewArenaContr>, public HpOwner, public WaveHost {
+public:
+    eng::Ref<BonusGenerator> BG;
+    eng::Ref<eng::Component> Bitva;
+    eng::Ref<AttController> AC;
+    eng::Ref<ScoreContrl> SC;
+    bool IsText = false;
+    eng::ObjRef Jostik;
+    eng::ObjRef BigPlane;  // box background: position = box centre, scale = box size
+    eng::ObjRef Hurt;      // the heart
+    bool CutDialog = false, IsReady = false, cntrl = false;
+    bool IsGameOver = false;
+    std::string ThisStr;
+    std::vector<std::string> DeathNote;
+    int couter = 0;
+    eng::ObjRef Dialog, Qwote, DialogText;
+    std::vector<eng::ObjRef> Disable;
+    eng::ObjRef GameOver;
+    eng::Ref<AudioManagare> Sd;
+    int SoundNumber1 = 0, SoundNumber2 = 0;
+    int HpMax = 48;
+    eng::Ref<eng::Text> HpScore;
+    bool ADSUsed = false;
+    eng::Ref<eng::Component> Ar;
+    eng::ObjRef Timer;
+    int TTT = 0;
+    bool TakStop = false;
+    std::string gameId = "heartbox";
+    std::string myPlacementId = "rewardedVideo";
+    bool IsUsed = false;
+    int TimreBeforeAttack = 7;  // countdown seconds left; 7 right after a wave
+    eng::Ref<eng::Text> CounterAttack;
+    eng::Ref<eng::Text> Chat;
+    eng::ObjRef CostBonus, CostBonus2;  // price labels of the heal and the slow item
+    eng::ObjRef HealBonus, SlowBonus;   // the shop's item templates
+    eng::Ref<eng::Text> Record;
+    eng::ObjRef PauseOb;
+    float TimeScaleNow = 1;  // restored at the end of a wave
+    int Rus = 3;
+    std::string AOuch;
+    std::string ALvl10, ALvl15, ALvl20, Afan;
+
+    // The time scales of the pause and of the defeat freeze.
+    static constexpr float kPaused = 0.00002f;
+    static constexpr float kFrozen = 0.001f;
+    static constexpr eng::Vec3 kSlowItem{230, 109, 0}, kHealItem{330, 109, 0};
+    static constexpr eng::Vec2 kRestBox{17, 46};
+
+    NewArenaContr();
+
+    void Start() override;
+    void Update() override;
+    const char* typeName() const override { return "NewArenaContr"; }
+    void fields(eng::Json& out) const override;
+
+    void MainMenu() override;
+    void HpChanged() override;
+    void GiveAchic(const std::string& ach);
+    eng::Routine TimeConfuze();
+    void Heal() { Hp = HpMax; }
+    void Pause();
+    void SoundOff();
+    void Adds();
+    void Restart(const std::string& str);
+    void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
+    void DSkip1(eng::GameObject* pan);
+    void DSkip2();
+    void HpOut();
+    void BonusSale();
+    eng::Routine Destroy(eng::ObjRef BonusSM, eng::ObjRef BonusHl);
+    // The shop's price before attack number `attNum`; 0 when there is no shop.
+    static int shopPrice(int attNum);
+
+private:
+    eng::Routine cleanup();
+    void showSoundState();
+    void revive();
+    // The pause or the defeat screen holds the time scale.
+    bool timeHeld() const;
+};
+
+}  // namespace game

@@ -1,0 +1,194 @@
+// The wave arena scene: the box, the heart, the controller with its score,
+// sequencer and bonus generator, the attack host, the shop's items, the HUD,
+// the pause panel and the defeat screen.
+#include "game/arena/wave/scene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/arena/wave/att_controller.h"
+#include "game/arena/wave/bonus.h"
+#include "game/arena/wave/new_arena_contr.h"
+#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/wave_text.h"
+#include "game/content.h"
+#include "game/frontend/menu_ui.h"
+#include "game/frontend/pause.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
+#include "game/heart/battle_box.h"
+#include "game/scenes.h"
+
+namespace game {
+
+namespace {
+
+using namespace wave_scene;
+
+// A collectable item: a solid box (the heart collides with it, it does not
+// hurt) with its kind and price.
+eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr, const char* kind, int cost) {
+    eng::GameObject& t = w.createTemplate(name);
+    auto& r = t.add<eng::SpriteRenderer>();
+    r.sprite = sprite(spr);
+    r.sortingOrder = 40;
+    auto& c = t.add<eng::BoxCollider>();
+    c.size = {12, 12};
+    c.isTrigger = false;
+    t.tag = "Bonus";
+    auto& b = t.add<Bonus>();
+    b.BonusName = kind;
+    b.Cost = cost;
+    return t;
+}
+
+}  // namespace
+
+void buildWaveArena(eng::World& w) {
+    const int rus = prefs().GetInt(keys::kRus, 0);
+    AudioManagare& sd = addAudioManagare(w);
+
+    BattleBox box = buildBattleBox(w, kCentre, kBaseSize, NewArenaContr::kRestBox);
+    StickParts stick = buildStick(w, kStickRest, true);
+
+    eng::GameObject& canvas = w.create("Canvas");
+    auto& ctl = canvas.add<NewArenaContr>();
+    auto& sc = canvas.add<ScoreContrl>();
+    auto& ac = canvas.add<AttController>();
+    auto& bg = canvas.add<BonusGenerator>();
+    auto& loop = canvas.add<eng::AudioSource>();
+    loop.clip = music("battle");
+    loop.loop = true;
+    loop.volume = 0.6f;
+    loop.playOnStart = true;
+
+    HeartController& heart = buildHeart(w, kCentre, 2, true, &sd, stick.stick);
+    // The heart bumps into bonuses (a solid contact) and is hit by projectiles
+    // (whose colliders are triggers).
+    if (auto* col = heart.gameObject().get<eng::PolygonCollider>()) col->isTrigger = false;
+    heart.Acan = ctl.ref<eng::Component>();
+    heart.SC = sc.ref<eng::Component>();
+
+    eng::Ref<NewArenaContr> me = ctl.ref<NewArenaContr>();
+
+    // HUD: the wave counter and the score above the box, the countdown over
+    // it, the HP below it; sound and pause in the top corners.
+    eng::Text& counter = ui::label(w, "CounterAttack", nullptr, {90, 336}, {170, 26}, 5, "", 18, ui::kWhite, 0);
+    eng::Text& score = ui::label(w, "ScoreUi", nullptr, {320, 336}, {200, 26}, 5, "0", 20, ui::kYellow);
+    eng::Text& timer = ui::label(w, "Timer", nullptr, {283, 200}, {80, 40}, 6, "", 32, ui::kWhite);
+    eng::Text& hp = ui::label(w, "HpScore", nullptr, {283, 30}, {200, 22}, 5, "", 16);
+    eng::Text& shopHint = ui::label(w, "ShopHint", &timer.gameObject(), {283, 236}, {300, 20}, 6,
+                                    waveText("shop", rus), 12, ui::kGrey);
+    (void)shopHint;
+    eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {24, 300}, {28, 28}, 6);
+    auto& zImg = zvuk.add<eng::Image>();
+    zImg.sprite = sprite("sound_on");
+    zImg.color = ui::kWhite;
+    zvuk.add<eng::Button>().onClick = [me] {
+        if (me) me->SoundOff();
+    };
+    ui::button(w, "Pause", nullptr, {620, 342}, {26, 22}, 899, "II", 12, [me] {
+        if (me) me->Pause();
+    }).focusable = false;
+
+    // The shop's price labels, under the items inside the box: the heal item
+    // on the right, the slow item on the left.
+    eng::Text& costHeal = ui::label(w, "CostBonus", nullptr, {NewArenaContr::kHealItem.x, 84}, {60, 16}, 6, "", 12,
+                                    ui::kYellow);
+    eng::Text& costSlow = ui::label(w, "CostBonus2", nullptr, {NewArenaContr::kSlowItem.x, 84}, {60, 16}, 6, "", 12,
+                                    ui::kYellow);
+
+    // The speech bubble this mode never types into, hidden.
+    eng::GameObject& dialog = ui::frame(w, "Dialog", nullptr, {283, 286}, {470, 44}, 8);
+    eng::Text& dt = ui::label(w, "DialogText", &dialog, {283, 286}, {452, 40}, 8, "", 15, ui::kWhite, 0);
+    dialog.setActive(false);
+
+    // The pause panel.
+    eng::GameObject& pause = ui::shield(w, "PauseOb", nullptr, 900);
+    ui::frame(w, "PauseBox", &pause, {320, 180}, {220, 120}, 900);
+    ui::label(w, "PauseTitle", &pause, {320, 210}, {200, 30}, 900, waveText("paused", rus), 20);
+    ui::button(w, "Resume", &pause, {320, 160}, {160, 28}, 900, waveText("resume", rus), 13, [me] {
+        if (me) me->Pause();
+    });
+    pause.setActive(false);
+
+    // The defeat screen leaves the score and the HP label visible around it.
+    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {560, 268}, 20);
+    ui::label(w, "GameOverTitle", &over, {320, 282}, {520, 40}, 20, waveText("title", rus), 30,
+              eng::Color::rgb(240, 60, 60));
+    eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {500, 56}, 20, "", 16);
+    eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
+    ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, waveText("revive", rus), 15, [me] {
+        if (me) me->Adds();
+    });
+    ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, waveText("restart", rus), 15, [me] {
+        if (me) me->Restart("WaveArena");
+    });
+    ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, waveText("menu", rus), 15, [me] {
+        if (me) me->Restart("SampleScene");
+    });
+    over.setActive(false);
+
+    // Bonuses: the generator's three kinds and the shop's two items.
+    eng::GameObject& point = bonusTemplate(w, "BonusPoint", "bonus_point", "Point", 0);
+    eng::GameObject& healGen = bonusTemplate(w, "BonusHeal", "bonus_heal", "Heal", 50);
+    eng::GameObject& slowGen = bonusTemplate(w, "BonusSlow", "bonus_slow", "SlowMode", 50);
+    eng::GameObject& healShop = bonusTemplate(w, "HealBonus", "bonus_heal", "Heal", 0);
+    eng::GameObject& slowShop = bonusTemplate(w, "SlowBonus", "bonus_slow", "SlowMode", 0);
+
+    // The generator's area follows the box: four markers inside its edges.
+    std::vector<eng::ObjRef> marks;
+    const eng::Vec3 edge[4] = {{kBaseSize.x * 0.4f, 0, 0}, {-kBaseSize.x * 0.4f, 0, 0},
+                               {0, kBaseSize.y * 0.4f, 0}, {0, -kBaseSize.y * 0.4f, 0}};
+    const char* markNames[4] = {"BonusXmax", "BonusXmin", "BonusYmax", "BonusYmin"};
+    for (int k = 0; k < 4; ++k) {
+        eng::GameObject& m = w.create(markNames[k], box.plane);
+        m.transform.localPosition = edge[k];
+        marks.push_back(m.ref());
+    }
+    bg.SC = sc.ref<ScoreContrl>();
+    bg.Points4 = marks;
+    bg.Bonuses = {point.ref(), healGen.ref(), slowGen.ref()};
+
+    eng::GameObject& host = w.create("Attacker");
+    host.transform.localPosition = kHost;
+
+    sc.AC = ac.ref<AttController>();
+    sc.ScoreUi = score.ref<eng::Text>();
+    ac.Can = me;
+    ac.SC = sc.ref<ScoreContrl>();
+    ac.Attacks.resize(AttController::kFixed);
+
+    ctl.BG = bg.ref<BonusGenerator>();
+    ctl.AC = ac.ref<AttController>();
+    ctl.SC = sc.ref<ScoreContrl>();
+    ctl.Jostik = stick.object->ref();
+    ctl.BigPlane = box.plane->ref();
+    ctl.Hurt = heart.gameObject().ref();
+    ctl.DeathNote = waveLines("defeat", rus);
+    ctl.Dialog = dialog.ref();
+    ctl.Qwote = qwote.gameObject().ref();
+    ctl.DialogText = dt.gameObject().ref();
+    ctl.GameOver = over.ref();
+    ctl.Sd = sd.ref<AudioManagare>();
+    ctl.HpScore = hp.ref<eng::Text>();
+    ctl.Timer = timer.gameObject().ref();
+    ctl.CounterAttack = counter.ref<eng::Text>();
+    ctl.CostBonus = costHeal.gameObject().ref();
+    ctl.CostBonus2 = costSlow.gameObject().ref();
+    ctl.HealBonus = healShop.ref();
+    ctl.SlowBonus = slowShop.ref();
+    ctl.Record = record.ref<eng::Text>();
+    ctl.PauseOb = pause.ref();
+
+    addPauseOverlay(w, [me] {
+        if (me) me->Pause();
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/arena/wave/score_contrl.h"
+
+#include <string>
+
+#include "game/arena/wave/att_controller.h"
+
+namespace game {
+
+void ScoreContrl::Start() {
+    invokeRepeating("ScoreUp", 1, 1, [this] { ScoreUp(); });
+    invokeRepeating("ScoreUpUp", 2, 2, [this] { ScoreUpUp(); });
+}
+
+void ScoreContrl::ScoreUp() {
+    if (!IsAttack) return;
+    // The sequencer has already counted the running wave, so wave k pays (k + 2) per factor.
+    int num = AC ? AC->AttNum : 0;
+    Point += delPoint * (num + 1);
+    showScore();
+}
+
+void ScoreContrl::ScoreUpUp() {
+    if (delPoint <= 9 && NoDmg) delPoint += 1;
+}
+
+eng::Routine ScoreContrl::IsDmged() {
+    delPoint = 1;
+    NoDmg = false;
+    co_await eng::wait(5);
+    // The first penalty to run out clears the flag, even if a later hit is still fresh.
+    NoDmg = true;
+}
+
+void ScoreContrl::StartIsDmged() { startRoutine("IsDmged", IsDmged()); }
+
+void ScoreContrl::add(int n) {
+    Point += n;
+    showScore();
+}
+
+void ScoreContrl::showScore() {
+    if (eng::Text* t = ScoreUi.get()) t->text = std::to_string(Point);
+}
+
+void ScoreContrl::fields(eng::Json& out) const {
+    out["Point"] = Point;
+    out["delPoint"] = delPoint;
+    out["IsAttack"] = IsAttack;
+    out["NoDmg"] = NoDmg;
+}
+
+}  // namespace game
