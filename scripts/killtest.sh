@@ -2,7 +2,12 @@
 # Kills the game with SIGKILL at random moments of save-heavy runs and checks
 # what each kill left in the data folder.
 #
-#   scripts/killtest.sh [KILLS] [BINARY]      (defaults: 100, build/heartbox)
+#   scripts/killtest.sh [KILLS] [BINARY] [MODE]   (defaults: 100, build/heartbox, random)
+#
+# MODE "random" kills at a random moment; MODE "steps" kills at exact save
+# steps instead: under gdb, just before or just after the k-th rename of the
+# round (k at random, every other round among the round's last saves, where
+# the record and its board entry are written). Steps mode needs gdb.
 #
 # Each round runs a headless script that makes many saves: twenty fresh keys
 # through `pref`, then either a timed arena run that ends in a defeat (the
@@ -26,6 +31,9 @@ cd "$(dirname "$0")/.."
 
 kills=${1:-100}
 bin=${2:-build/heartbox}
+mode=${3:-random}
+case $mode in random) ;; steps) command -v gdb >/dev/null || { echo "steps mode needs gdb" >&2; exit 2; } ;;
+    *) echo "MODE is random or steps" >&2; exit 2 ;; esac
 [ -x "$bin" ] || { echo "no game binary at $bin (build first, or pass its path)" >&2; exit 2; }
 command -v jq >/dev/null || { echo "killtest needs jq: sudo apt-get install -y jq" >&2; exit 2; }
 case $kills in '' | *[!0-9]*) echo "KILLS must be a whole number" >&2; exit 2 ;; esac
@@ -67,13 +75,36 @@ make_script() {
     } >"$out"
 }
 
-run_round() {  # round kind seed [kill-after-seconds]
+gdb_run() {  # extra gdb commands..., then -- and the command
+    local ex=(-q -batch -ex 'set pagination off' -ex 'set breakpoint pending on' -ex 'break rename')
+    while [ "$1" != -- ]; do ex+=(-ex "$1"); shift; done
+    shift
+    gdb "${ex[@]}" --args "$@" 2>&1
+}
+
+run_round() {  # round kind seed [kill-after-seconds | step:K:before|after | count]
     local round=$1 kind=$2 seed=$3 after=${4:-}
     local scene=0
     [ "$kind" = timed ] && scene=TimedArena
     make_script "$round" "$kind" "$work/script.txt"
     local cmd=("$bin" --headless --scene "$scene" --seed "$seed" --data-dir "$data" --script "$work/script.txt")
-    if [ -n "$after" ]; then
+    if [ "$after" = count ]; then
+        # How many renames the round makes when nobody kills it (on a copy of the folder).
+        rm -rf "$work/copy" && cp -a "$data" "$work/copy"
+        local c=("${cmd[@]}")
+        c[7]=$work/copy
+        gdb_run 'ignore 1 1000000' run 'info breakpoints' -- "${c[@]}" | sed -n 's/.*already hit \([0-9]*\) time.*/\1/p'
+        rm -rf "$work/copy"
+    elif [ "${after%%:*}" = step ]; then
+        local k=${after#step:} when=${after##*:}
+        k=${k%%:*}
+        local finish=()
+        [ "$when" = after ] && finish=(finish)
+        if gdb_run "ignore 1 $((k - 1))" run "${finish[@]}" kill -- "${cmd[@]}" | grep -q 'exited normally'; then
+            return 0
+        fi
+        return 137
+    elif [ -n "$after" ]; then
         timeout --foreground -s KILL "$after" "${cmd[@]}" >/dev/null 2>"$work/round.err"
     else
         "${cmd[@]}" >/dev/null 2>"$work/round.err"
@@ -124,9 +155,21 @@ while [ "$killed" -lt "$kills" ] && [ "$rounds" -lt $((kills * 3)) ]; do
     from=0
     [ $((rounds % 2)) -eq 0 ] && [ "$startup_ms" -lt "$len" ] && from=$startup_ms
     ms=$((from + (RANDOM * 32768 + RANDOM) % (len - from + 1)))
-    run_round "$round" "$kind" "$((RANDOM + 2))" "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+    seed=$((RANDOM + 2))
+    if [ "$mode" = steps ]; then
+        total=$(run_round "$round" "$kind" "$seed" count)
+        total=${total:-1}
+        k=$((1 + RANDOM % total))
+        [ $((rounds % 2)) -eq 0 ] && [ "$total" -gt 4 ] && k=$((total - RANDOM % 4))
+        when=before
+        [ $((RANDOM % 2)) -eq 0 ] && when=after
+        run_round "$round" "$kind" "$seed" "step:$k:$when"
+    else
+        run_round "$round" "$kind" "$seed" "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+    fi
     rc=$?
-    if [ "$rc" -eq 137 ]; then
+    # 137: killed; 124: the kill fell as the run was ending (timeout's own code).
+    if [ "$rc" -eq 137 ] || [ "$rc" -eq 124 ]; then
         killed=$((killed + 1))
     elif [ "$rc" -eq 0 ]; then
         finished=$((finished + 1))

@@ -7,6 +7,8 @@
 #include "game/frontend/intermission.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
+#include "tests/arena_timed/timed_fixture.h"
+#include "tests/story/story_fixture.h"
 
 using game::Ads;
 
@@ -193,4 +195,21 @@ TEST_F(AdsInWorld, TheCountdownRunsDown) {
     EXPECT_NE(text().find('4'), std::string::npos) << text();
     w.ticks(3 * kTicksPerSecond);
     EXPECT_NE(text().find('1'), std::string::npos) << text();
+}
+
+// Whichever mode opens first, the video service gets the one configured game id.
+TEST(Ads, EveryModeInitialisesWithTheOneGameId) {
+    {
+        story_test::Story story;
+        EXPECT_EQ(game::ads().gameId(), game::kAdsGameId);
+        EXPECT_EQ(story.ctl->gameId, game::kAdsGameId);
+    }
+    game::ads().Initialize("someone else's", true);
+    {
+        timed_support::TimedScene timed;
+        EXPECT_EQ(game::ads().gameId(), game::kAdsGameId);
+        EXPECT_EQ(timed.ctl->gameId, game::kAdsGameId);
+        EXPECT_FALSE(game::ads().testMode());
+    }
+    game::init(game::Config{});
 }

@@ -282,6 +282,30 @@ TEST(PrefKeys, EveryKeyIsListedOnceWithItsType) {
     for (const char* t : game::keys::kTrophies) EXPECT_TRUE(names.count(t)) << t;
 }
 
+// The desktop program keeps four keys of its own; each has one reader and its default here.
+TEST(PrefKeys, TheDesktopsOwnKeysCarryTheirDefaults) {
+    namespace keys = game::keys;
+    std::set<std::string> desktop;
+    for (const auto& k : keys::kAll)
+        if (k.desktop) desktop.insert(k.name);
+    EXPECT_EQ(desktop, (std::set<std::string>{"Ads", "font", "WinScale", "Fullscreen"}));
+    EXPECT_EQ(keys::find("Ads")->type, keys::Type::String);
+    EXPECT_STREQ(keys::stringDefault("Ads"), "intermission");
+    EXPECT_EQ(keys::find("font")->type, keys::Type::String);
+    EXPECT_STREQ(keys::stringDefault("font"), "");
+    EXPECT_EQ(keys::find("WinScale")->type, keys::Type::Int);
+    EXPECT_EQ(keys::intDefault("WinScale"), 2);
+    EXPECT_EQ(keys::find("Fullscreen")->type, keys::Type::Int);
+    EXPECT_EQ(keys::intDefault("Fullscreen"), 0);
+    // Every default lies in its own key's domain.
+    for (const auto& k : keys::kAll) {
+        if (!k.desktop) continue;
+        game::Prefs::Value def = k.type == keys::Type::Int ? game::Prefs::Value(k.intDefault)
+                                                           : game::Prefs::Value(std::string(k.stringDefault));
+        EXPECT_TRUE(game::inDomain(&k, def)) << k.name;
+    }
+}
+
 // The set-aside name would be too long for the file system, so the move fails:
 // the only copy must then stay as it is, even after writes.
 TEST(Prefs, ACorruptFileThatCannotBeMovedIsLeftAlone) {
