@@ -8,6 +8,7 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "tests/arena_timed/timed_fixture.h"
+#include "tests/arena_wave/wave_fixture.h"
 #include "tests/story/story_fixture.h"
 
 using game::Ads;
@@ -210,6 +211,11 @@ TEST(Ads, EveryModeInitialisesWithTheOneGameId) {
         EXPECT_EQ(game::ads().gameId(), game::kAdsGameId);
         EXPECT_EQ(timed.ctl->gameId, game::kAdsGameId);
         EXPECT_FALSE(game::ads().testMode());
+    }
+    {
+        // The wave arena uses the service as it was initialised, and names the same id.
+        wave_support::WaveScene wave;
+        EXPECT_EQ(wave.ctl->gameId, game::kAdsGameId);
     }
     game::init(game::Config{});
 }

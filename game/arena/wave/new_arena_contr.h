@@ -8,6 +8,7 @@
 #include "engine/core.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/game.h"
 #include "game/heart/audio_managare.h"
 #include "game/heart/hp_owner.h"
 
@@ -44,7 +45,7 @@ public:
     eng::ObjRef Timer;
     int TTT = 0;
     bool TakStop = false;
-    std::string gameId = "heartbox";
+    std::string gameId = config().adsGameId;
     std::string myPlacementId = "rewardedVideo";
     bool IsUsed = false;
     int TimreBeforeAttack = 7;  // countdown seconds left; 7 right after a wave
