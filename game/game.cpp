@@ -67,15 +67,19 @@ void releaseFolder() {
     l.busy = false;
 }
 
-// The record is saved before its board entry, so a kill between the two can
+// A record is saved before its board entry, so a kill between the two can
 // leave a record the board never heard of: report it again at the next start.
-void reconcileTimedRecord() {
-    int m = prefs().GetInt(keys::kM, 0), s = prefs().GetInt(keys::kS, 0);
-    int64_t best = int64_t(m) * 60 + s;
+void reconcile(int64_t best, const char* boardId) {
     if (best <= 0) return;
-    auto board = services().board(GPGSIds::leaderboard_top_of_drelintime);
+    auto board = services().board(boardId);
     if (!board.empty() && board.front().score >= best) return;
-    services().ReportScore(best, GPGSIds::leaderboard_top_of_drelintime);
+    services().ReportScore(best, boardId);
+}
+
+void reconcileRecords() {
+    int m = prefs().GetInt(keys::kM, 0), s = prefs().GetInt(keys::kS, 0);
+    reconcile(int64_t(m) * 60 + s, GPGSIds::leaderboard_top_of_drelintime);
+    reconcile(prefs().GetInt(keys::kRNS, 0), GPGSIds::leaderboard_top_drelin_nsw_score);
 }
 
 }  // namespace
@@ -96,7 +100,7 @@ void init(const Config& cfg) {
         bool readOnly = !lockFolder(cfg.dataDir);
         prefs().open(cfg.dataDir + "/settings.json", readOnly);
         services().open(cfg.dataDir + "/services.json", readOnly);
-        reconcileTimedRecord();
+        reconcileRecords();
     }
     std::string provider =
         cfg.adsProvider.empty() ? prefs().GetString(keys::kAds, keys::stringDefault(keys::kAds)) : cfg.adsProvider;

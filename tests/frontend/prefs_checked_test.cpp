@@ -431,6 +431,7 @@ TEST_F(DataFolder, ARecordWithoutItsBoardEntryIsReportedAtTheNextStart) {
         {"{\"Rec\": \"02:15\", \"m\": 2, \"s\": 15}", {136}, {136}},  // the board may hold the counter
         {"{}", {}, {}},
         {"{\"m\": 2, \"s\": 75}", {}, {120}},  // seconds out of their domain read as 0
+        {"{\"RNS\": 500}", {}, {}},  // the wave arena's record goes to its own board (below)
     };
     for (const Case& c : cases) {
         TempDir d;
@@ -449,6 +450,31 @@ TEST_F(DataFolder, ARecordWithoutItsBoardEntryIsReportedAtTheNextStart) {
         game::GameServices onDisk;
         onDisk.open(d.file("services.json"));
         EXPECT_EQ(onDisk.board(game::GPGSIds::leaderboard_top_of_drelintime).size(), c.boardAfter.size());
+    }
+    // The wave arena's score record and its board, the same way.
+    struct WaveCase {
+        std::string settings;
+        std::vector<int64_t> boardBefore, boardAfter;
+    };
+    const WaveCase waves[] = {
+        {"{\"RNS\": 500}", {}, {500}},
+        {"{\"RNS\": 500}", {-40, 20}, {500, 20, -40}},
+        {"{\"RNS\": 500}", {500}, {500}},
+        {"{\"RNS\": -40}", {}, {}},  // a negative score never became a record
+    };
+    for (const WaveCase& c : waves) {
+        TempDir d;
+        writeBytes(d.file("settings.json"), c.settings);
+        {
+            game::GameServices s;
+            s.open(d.file("services.json"));
+            for (int64_t v : c.boardBefore) s.ReportScore(v, game::GPGSIds::leaderboard_top_drelin_nsw_score);
+        }
+        game::init(game::Config{d.path().string(), "", false});
+        std::vector<int64_t> got;
+        for (const auto& e : game::services().board(game::GPGSIds::leaderboard_top_drelin_nsw_score))
+            got.push_back(e.score);
+        EXPECT_EQ(got, c.boardAfter) << c.settings;
     }
 }
 
