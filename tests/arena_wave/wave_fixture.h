@@ -50,6 +50,7 @@ struct WaveScene {
 
     // `prefs` runs on the fresh store before the scene is built. Every table
     // slot runs the one stand-in wave of `waveLength` seconds.
+    // A negative `waveLength` keeps the scene's own attacks.
     explicit WaveScene(double waveLength = 3, uint64_t seed = 5, const std::function<void()>& prefs = {},
                        const std::string& adsProvider = "intermission")
         : w(seed) {
@@ -67,9 +68,11 @@ struct WaveScene {
         sc = canvas->get<game::ScoreContrl>();
         ac = canvas->get<game::AttController>();
         bg = canvas->get<game::BonusGenerator>();
-        wave = &w.find("Attacker")->add<StandInWave>();
-        wave->length = waveLength;
-        for (auto& slot : ac->Attacks) slot = wave->ref<game::Attack>();
+        if (waveLength >= 0) {
+            wave = &w.find("Attacker")->add<StandInWave>();
+            wave->length = waveLength;
+            for (auto& slot : ac->Attacks) slot = wave->ref<game::Attack>();
+        }
         w.tick();  // Start: the first countdown step
     }
 
@@ -99,6 +102,23 @@ struct WaveScene {
         heart()->transform.setPosition(o->transform.position());
         w.tick();
     }
+    // Ends the countdown now, so the wave of attack number `n` starts.
+    game::Attack* startWave(int n) {
+        ac->AttNum = n;
+        ctl->TimreBeforeAttack = 0;
+        cancelCountdown();
+        ctl->MainMenu();
+        return ac->Attacks[size_t(game::AttController::tableNumber(n))].get();
+    }
+    void cancelCountdown() { ctl->cancelInvoke("MainMenu"); }
+    // Ticks until `a` has ended (at most `limit` seconds); the seconds it took.
+    double runToEnd(game::Attack* a, double limit) {
+        double t0 = w.time();
+        for (int i = 0; i < int(limit * 60) + 2 && a->enabled; ++i) w.tick();
+        return w.time() - t0;
+    }
+    // Nothing hurts the heart any more (its hits are not the point here).
+    void shield() { ctl->Hp = 1000000; ctl->HpMax = 1000000; }
     void hit(int damage) {
         ctl->Hp -= damage;
         ctl->HpChanged();

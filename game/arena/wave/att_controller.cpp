@@ -38,6 +38,7 @@ void AttController::launch(int tableNum) {
     if (auto* wa = dynamic_cast<WaveAttack*>(a)) wa->Can = Can;
     a->BigPlane = can->BigPlane;
     a->Hurt = can->Hurt;
+    a->Sd = can->Sd;
     launchAttack(*a);
 }
 

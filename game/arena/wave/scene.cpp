@@ -16,6 +16,11 @@
 #include "game/arena/wave/new_arena_contr.h"
 #include "game/arena/wave/score_contrl.h"
 #include "game/arena/wave/wave_text.h"
+#include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/templates.h"
+#include "game/attacks/wave/wave_0_4.h"
+#include "game/attacks/wave/wave_5_9.h"
+#include "game/attacks/wave/wave_templates.h"
 #include "game/content.h"
 #include "game/frontend/menu_ui.h"
 #include "game/frontend/pause.h"
@@ -52,6 +57,13 @@ eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr,
 void buildWaveArena(eng::World& w) {
     const int rus = prefs().GetInt(keys::kRus, 0);
     AudioManagare& sd = addAudioManagare(w);
+
+    // The backdrop behind everything; one attack sways it.
+    eng::GameObject& backdrop = w.create("Bg");
+    backdrop.transform.localPosition = Tryaska::kBgHome;
+    auto& bgPic = backdrop.add<eng::SpriteRenderer>();
+    bgPic.sprite = sprite("arena_bg");
+    bgPic.sortingOrder = -30;
 
     BattleBox box = buildBattleBox(w, kCentre, kBaseSize, NewArenaContr::kRestBox);
     StickParts stick = buildStick(w, kStickRest, true);
@@ -157,12 +169,103 @@ void buildWaveArena(eng::World& w) {
 
     eng::GameObject& host = w.create("Attacker");
     host.transform.localPosition = kHost;
+    std::vector<eng::Ref<Attack>> table(AttController::kFixed);
+    auto attack = [&](int num, auto& a) {
+        a.BigPlane = box.plane->ref();
+        a.Hurt = heart.gameObject().ref();
+        a.Can = ctl.ref<eng::Component>();
+        a.Sd = sd.ref<AudioManagare>();
+        table[size_t(num)] = a.template ref<Attack>();
+    };
+    eng::GameObject& blackFon = wave::blackCover(w, "BlackFon");
+
+    // 0: rows of blasters left of the box, beams reaching right across it.
+    auto& a0 = host.add<BlasterAttack>();
+    a0.Bl = wave::standingBlaster(w).ref();
+    eng::GameObject& rowBeam = templates::beam(w);
+    rowBeam.transform.localScale = {1, 1.2f, 1};
+    a0.Luch = rowBeam.ref();
+    a0.BlackFon = blackFon.ref();
+    attack(0, a0);
+
+    // 1: herons across the moved box; their lanes come from the host's height.
+    auto& a1 = host.add<CaplyAndFly>();
+    eng::GameObject& caply = templates::heron(w);
+    caply.get<Moving>()->IsLine = true;
+    a1.Caply = caply.ref();
+    a1.Hleb = wave::lyingPiece(w).ref();
+    attack(1, a1);
+
+    // 2: the checkerboard over the 38 x 68 box (x 124 to 443, y 32 to 182).
+    auto& a2 = host.add<Shahki>();
+    const eng::Vec3 board[4] = {{442, 107, 0}, {124, 107, 0}, {283, 183, 0}, {283, 32, 0}};
+    const char* boardNames[4] = {"BoardRight", "BoardLeft", "BoardTop", "BoardBottom"};
+    for (size_t k = 0; k < 4; ++k) {
+        eng::GameObject& m = w.create(boardNames[k]);
+        m.transform.localPosition = board[k];
+        a2.pos[k] = m.ref();
+    }
+    a2.SC = sc.ref<ScoreContrl>();
+    a2.Warning = wave::checkerSquare(w).ref();
+    a2.Obmanka = wave::checkerGoal(w).ref();
+    attack(2, a2);
+
+    // 3: dives and runs.
+    auto& a3 = host.add<Runner>();
+    eng::GameObject& runnerPlane = templates::plane(w);
+    a3.DownOb = runnerPlane.ref();
+    a3.LeftOb = runnerPlane.ref();
+    attack(3, a3);
+
+    // 4: rings of planes.
+    auto& a4 = host.add<PlanesCircule>();
+    eng::GameObject& ringPlane = templates::circlingPlane(w);
+    a4.Samolt = ringPlane.ref();
+    a4.radius = 40;
+    attack(4, a4);
+
+    // 5: the fork, cyan or orange in its last seconds.
+    auto& a5 = host.add<MegaFork>();
+    a5.Vert = wave::fork(w).ref();
+    a5.Colored = {eng::Color::rgb(40, 200, 255), eng::Color::rgb(255, 150, 30)};
+    a5.ColoreName = {"BlueAttack", "OrangeAttack"};
+    attack(5, a5);
+
+    // 6: the figure's blow (over the whole box, struck from the host's x + 100)
+    // and planes from a ring around the box.
+    auto& a6 = host.add<PlaneAndVurdals>();
+    a6.Samolt = runnerPlane.ref();
+    a6.radius = 110;
+    a6.Vurdal1 = wave::warningFigure(w).ref();
+    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100)).ref();
+    attack(6, a6);
+
+    // 7: toilets under the raised box, flies from above.
+    auto& a7 = host.add<ToiletAndFly>();
+    a7.Tolkan = wave::toilet(w).ref();
+    a7.Govno = wave::thrownLump(w).ref();
+    a7.Muhi = templates::fly(w).ref();
+    attack(7, a7);
+
+    // 8: the circling plane and dropper.
+    auto& a8 = host.add<SratPlane>();
+    a8.Plane = wave::smallCirclingPlane(w).ref();
+    a8.Srat = wave::dropper(w).ref();
+    a8.govno = wave::flungLump(w).ref();
+    attack(8, a8);
+
+    // 9: the swaying backdrop and the breathing ring.
+    auto& a9 = host.add<Tryaska>();
+    a9.Samolt = ringPlane.ref();
+    a9.radius = 70;
+    a9.Bg = backdrop.ref();
+    attack(9, a9);
 
     sc.AC = ac.ref<AttController>();
     sc.ScoreUi = score.ref<eng::Text>();
     ac.Can = me;
     ac.SC = sc.ref<ScoreContrl>();
-    ac.Attacks.resize(AttController::kFixed);
+    ac.Attacks = table;
 
     ctl.BG = bg.ref<BonusGenerator>();
     ctl.AC = ac.ref<AttController>();

@@ -1,0 +1,111 @@
+#pragma once
+// Wave arena attacks 0 to 4.
+#include <vector>
+
+#include "engine/core.h"
+#include "game/attacks/wave/wave_run.h"
+
+namespace game {
+
+class ScoreContrl;
+
+// Two blasters beside three rows; the free row changes every cycle.
+class BlasterAttack : public eng::ComponentT<BlasterAttack, WaveRun> {
+public:
+    eng::ObjRef Bl;
+    std::vector<eng::ObjRef> Blaster = std::vector<eng::ObjRef>(2);
+    eng::ObjRef Luch;
+    int Var = 0;
+    eng::ObjRef BlackFon;
+    eng::RoutineHandle C_;  // the running BlasterSpawned
+
+    void StartAttack() override;
+    void EndAttack() override;
+    const char* typeName() const override { return "BlasterAttack"; }
+    void fields(eng::Json& out) const override;
+    void IterationStart();
+
+private:
+    eng::Routine BlasterSpawned();
+};
+
+// Herons across an enlarged, moved box, a blue piece lying in it.
+class CaplyAndFly : public eng::ComponentT<CaplyAndFly, WaveRun> {
+public:
+    eng::ObjRef Caply;
+    eng::Vec2 OldPos{};
+    eng::ObjRef Hleb;
+
+    void StartAttack() override;
+    void EndAttack() override;
+    const char* typeName() const override { return "CaplyAndFly"; }
+    void fields(eng::Json& out) const override;
+    void CaplyiSpawn();
+};
+
+// A checkerboard of warning squares, crossed three times for 100 points each.
+class Shahki : public eng::ComponentT<Shahki, WaveRun> {
+public:
+    eng::Ref<ScoreContrl> SC;
+    std::vector<eng::ObjRef> pos = std::vector<eng::ObjRef>(4);  // right end, left end, top, bottom
+    float Xmax = 0, Xmin = 0, Ymax = 0, Ymin = 0;
+    eng::ObjRef Warning;
+    eng::ObjRef Obmanka;
+    int i = 0, j = 0;
+    int Iter = 0;
+    eng::RoutineHandle Sp;
+
+    static constexpr float kSquare = 38;
+    static constexpr int kMaxRows = 11;
+
+    void StartAttack() override;
+    void EndAttack() override;
+    const char* typeName() const override { return "Shahki"; }
+    void fields(eng::Json& out) const override;
+    void Metki();
+    // Lays one grid of markers (the counters stay in i and j).
+    void layGrid();
+
+private:
+    eng::Routine Spawn();
+    eng::Routine Progress();
+    eng::Vec3 at(size_t k) const;
+};
+
+// Planes diving from above in two of three lanes, and planes from the left.
+class Runner : public eng::ComponentT<Runner, WaveRun> {
+public:
+    eng::ObjRef DownOb;
+    eng::ObjRef LeftOb;
+    float Uscor = 0;  // speed-up level, kept for the whole visit
+    eng::RoutineHandle Su, Sl;
+
+    void StartAttack() override;
+    void EndAttack() override;
+    const char* typeName() const override { return "Runner"; }
+    void fields(eng::Json& out) const override;
+
+private:
+    eng::Routine SpawnUp();
+    eng::Routine LeftSpawn();
+};
+
+// Rings of six planes sweeping through the box from the left.
+class PlanesCircule : public eng::ComponentT<PlanesCircule, WaveRun> {
+public:
+    eng::ObjRef Samolt;
+    int radius = 40;
+    eng::ObjRef sam;
+    bool MoreRandomize = false;
+    int Iter = 0;
+    float CapMult = 1;
+    bool FromCap = false;
+
+    void StartAttack() override;
+    void EndAttack() override;
+    const char* typeName() const override { return "PlanesCircule"; }
+    void fields(eng::Json& out) const override;
+    void Spawn();
+};
+
+}  // namespace game

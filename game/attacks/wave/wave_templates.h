@@ -1,0 +1,43 @@
+#pragma once
+// Templates the wave arena's attacks copy, tuned for its box.
+#include "engine/core.h"
+#include "engine/world.h"
+
+namespace game::wave {
+
+// A blaster that stands where it is copied and goes with the heart.
+eng::GameObject& standingBlaster(eng::World& w);
+// A beam that starts at its origin and reaches out along its local x axis.
+eng::GameObject& reachingBeam(eng::World& w);
+// A piece that lies where it is copied.
+eng::GameObject& lyingPiece(eng::World& w);
+// A checkerboard square: it warns first, then bites, then goes.
+eng::GameObject& checkerSquare(eng::World& w);
+// The flag at the end of a checkerboard crossing; it does not hurt.
+eng::GameObject& checkerGoal(eng::World& w);
+// The screen-wide black cover of the blackouts, a scene object (inactive).
+eng::GameObject& blackCover(eng::World& w, const char* name);
+
+// The turning fork: two crossed prongs, the second one the part named
+// "New Sprite (2)".
+eng::GameObject& fork(eng::World& w);
+// The warning figure and the strike that covers the whole box.
+eng::GameObject& warningFigure(eng::World& w);
+eng::GameObject& strikingFigure(eng::World& w, float reachFromOrigin);
+eng::GameObject& toilet(eng::World& w);
+// A lump thrown up by a toilet (falls back) or flung by the dropper (flies straight).
+eng::GameObject& thrownLump(eng::World& w);
+eng::GameObject& flungLump(eng::World& w);
+eng::GameObject& dropper(eng::World& w);
+// A plane drawn small, for attacks that scale it up.
+eng::GameObject& smallCirclingPlane(eng::World& w);
+
+// The square's warning and bite, in seconds from its start.
+class CheckerSquare : public eng::ComponentT<CheckerSquare> {
+public:
+    float warnFor = 0.6f;
+    float biteFor = 0.45f;
+    void Start() override;
+};
+
+}  // namespace game::wave
