@@ -37,6 +37,18 @@ inline constexpr AttackRow kRows5to9[] = {
     {9, {16, 47}, kRest, {0, 30}, 30},
 };
 
+inline constexpr AttackRow kRows10to19[] = {
+    {10, {20, 55}, kRest, {0, 0}, 20},
+    {11, {43, 128}, {292, 163}, {80, -60}, 30},
+    {12, {18, 63}, kRest, {0, -50}, 40},
+    {13, {14.4f, 48}, kRest, {0, 0}, 50},
+    {15, {45, 75}, kRest, {0, 0}, 30},
+    {16, {12, 49}, kRest, {0, 0}, 30},
+    {17, {45, 75}, {283, 147}, {0, 0}, 30},
+    {18, {43, 78}, kRest, {0, 0}, 30},
+    {19, {14.4f, 48}, kRest, {0, 50}, 17.5},
+};
+
 inline void checkRow(const AttackRow& r) {
     SCOPED_TRACE("attack number " + std::to_string(r.num));
     WaveScene s(-1, 11);

@@ -20,6 +20,9 @@
 #include "game/attacks/common/templates.h"
 #include "game/attacks/wave/wave_0_4.h"
 #include "game/attacks/wave/wave_5_9.h"
+#include "game/attacks/wave/wave_10_13.h"
+#include "game/attacks/wave/wave_15_19.h"
+#include "game/arena/wave/bonus_raund.h"
 #include "game/attacks/wave/wave_templates.h"
 #include "game/content.h"
 #include "game/frontend/menu_ui.h"
@@ -28,6 +31,7 @@
 #include "game/frontend/prefs.h"
 #include "game/heart/battle_box.h"
 #include "game/scenes.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -50,6 +54,18 @@ eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr,
     b.BonusName = kind;
     b.Cost = cost;
     return t;
+}
+
+std::vector<std::string> lines(const char* table, const char* key, int rus) {
+    std::vector<std::string> out;
+    const auto& t = textTable(table);
+    auto it = t.find(key);
+    if (it == t.end() || !it->is_object()) return out;
+    auto v = it->find(lang(rus));
+    if (v == it->end() || !v->is_array()) return out;
+    for (auto& x : *v)
+        if (x.is_string()) out.push_back(x.get<std::string>());
+    return out;
 }
 
 }  // namespace
@@ -260,6 +276,108 @@ void buildWaveArena(eng::World& w) {
     a9.radius = 70;
     a9.Bg = backdrop.ref();
     attack(9, a9);
+
+    // 10: the wandering ring.
+    auto& a10 = host.add<MassForkV2>();
+    a10.Samolt = ringPlane.ref();
+    a10.radius = 50;
+    attack(10, a10);
+
+    // 11: the spiral from the figure in the middle of the moved box, among plates.
+    auto& a11 = host.add<Kalovrat>();
+    a11.Sru = wave::dropper(w).ref();
+    eng::GameObject& piece = templates::bread(w);
+    a11.Hleb = piece.ref();
+    a11.Plate = wave::lyingPlate(w).ref();
+    a11.pos = {{190, 110}, {394, 110}, {190, 230}, {394, 230}, {0, 0}};
+    attack(11, a11);
+
+    // 12: the half fork and the bread droppers.
+    auto& a12 = host.add<PoluFork>();
+    a12.Caplya = caply.ref();
+    eng::GameObject& falling = templates::bread(w);
+    falling.get<Moving>()->IsLine = true;
+    a12.Hleb = falling.ref();
+    a12.Vert = a5.Vert;
+    attack(12, a12);
+
+    // 13: planes around the heart and blackouts; the HUD stays readable.
+    auto& a13 = host.add<PlaneAndMig>();
+    a13.Samolt = runnerPlane.ref();
+    a13.Blackfon = blackFon.ref();
+    a13.radius = 100;
+    a13.JC = hp.gameObject().getRef<eng::UIRect>();
+    attack(13, a13);
+
+    // 15: plates sliding in pairs at the host's height plus and minus 40.
+    auto& a15 = host.add<TarelkiAgain>();
+    a15.Tarelka = templates::plate(w).ref();
+    attack(15, a15);
+
+    // 16 to 19: the blaster attacks.
+    eng::GameObject& aiming = wave::aimingBlaster(w);
+    eng::GameObject& reaching = wave::reachingBeam(w);
+    auto& a16 = host.add<CircleBlasters>();
+    a16.Blaster = aiming.ref();
+    a16.Beam = reaching.ref();
+    a16.radius = 90;
+    attack(16, a16);
+    auto& a17 = host.add<BlasterV2>();
+    a17.Blaster = aiming.ref();
+    a17.Beam = reaching.ref();
+    a17.radius = 150;
+    attack(17, a17);
+    auto& a18 = host.add<PlaneKrest>();
+    a18.Samolt = runnerPlane.ref();
+    a18.radius = 60;
+    attack(18, a18);
+    auto& a19 = host.add<FinaleBlaster>();
+    a19.Blaster = aiming.ref();
+    a19.Beam = reaching.ref();
+    a19.radius = 130;
+    attack(19, a19);
+
+    // 14: the quiz round, with its board above the box and four zones in the
+    // enlarged box's corners.
+    auto& quiz = host.add<BonusRaund>();
+    eng::GameObject& board2 = w.create("FoRQwest2");
+    board2.transform.localPosition = {283, 262, 0};
+    auto& boardPic = board2.add<eng::SpriteRenderer>();
+    boardPic.sprite = sprite("quiz_panel");
+    boardPic.sortingOrder = 70;
+    board2.setActive(false);
+    eng::GameObject& panel = ui::node(w, "FoRQwest", nullptr, {283, 262}, {300, 90}, 7);
+    eng::Text& question = ui::label(w, "Qwestion", &panel, {283, 262}, {300, 88}, 7, "", 14);
+    const eng::Vec2 zoneAt[4] = {{172, 150}, {394, 150}, {172, 64}, {394, 64}};
+    for (int k = 0; k < 4; ++k) {
+        const std::string n = std::to_string(k + 1);
+        eng::GameObject& zone = w.create("Zone" + n, &panel);
+        zone.transform.localPosition = {zoneAt[k].x, zoneAt[k].y, 0};
+        auto& zr = zone.add<eng::SpriteRenderer>();
+        zr.sprite = sprite("quiz_zone");
+        zr.sortingOrder = 8;
+        auto& zc = zone.add<eng::BoxCollider>();
+        zc.size = {40, 20};
+        zc.isTrigger = true;
+        auto& help = zone.add<BonusRoundHelp>();
+        help.AnswerNum = k + 1;
+        help.op = quiz.ref<BonusRaund>();
+        eng::Text& var = ui::label(w, "Var" + n, &panel, {zoneAt[k].x, zoneAt[k].y}, {100, 20}, 7, "", 11,
+                                   ui::kYellow);
+        quiz.Vars[size_t(k)] = var.ref<eng::Text>();
+    }
+    panel.setActive(false);
+    quiz.Qwestion = question.ref<eng::Text>();
+    quiz.Qwest = lines("wave_quiz", "questions", 1);
+    quiz.QwestENG = lines("wave_quiz", "questions", 0);
+    quiz.Answer = lines("wave_quiz", "answers", 1);
+    quiz.AnswerENG = lines("wave_quiz", "answers", 0);
+    quiz.TrueAnswer = {2, 3, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 2, 3, 4, 1};
+    quiz.KolvoQw = 12;
+    quiz.SC = sc.ref<ScoreContrl>();
+    quiz.FoRQwest = panel.ref();
+    quiz.FoRQwest2 = board2.ref();
+    attack(14, quiz);
 
     sc.AC = ac.ref<AttController>();
     sc.ScoreUi = score.ref<eng::Text>();

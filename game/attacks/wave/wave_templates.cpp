@@ -154,4 +154,20 @@ eng::GameObject& smallCirclingPlane(eng::World& w) {
     return t;
 }
 
+eng::GameObject& aimingBlaster(eng::World& w) {
+    eng::GameObject& t = w.createTemplate("Blaster");
+    auto& r = t.add<eng::SpriteRenderer>();
+    r.sprite = sprite("blaster");
+    r.sortingOrder = 30;
+    t.add<Destroyer>();
+    return t;
+}
+
+eng::GameObject& lyingPlate(eng::World& w) {
+    eng::GameObject& t = w.createTemplate("Plate");
+    templates::dress(t, "plate", 0.8f);
+    t.add<Destroyer>();
+    return t;
+}
+
 }  // namespace game::wave

@@ -32,6 +32,11 @@ eng::GameObject& dropper(eng::World& w);
 // A plane drawn small, for attacks that scale it up.
 eng::GameObject& smallCirclingPlane(eng::World& w);
 
+// A blaster that turns to aim and stays put; it goes with the heart.
+eng::GameObject& aimingBlaster(eng::World& w);
+// A plate that lies where it is put.
+eng::GameObject& lyingPlate(eng::World& w);
+
 // The square's warning and bite, in seconds from its start.
 class CheckerSquare : public eng::ComponentT<CheckerSquare> {
 public:

@@ -1,0 +1,245 @@
+#include "game/attacks/wave/wave_15_19.h"
+
+#include <algorithm>
+
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/helpers.h"
+
+namespace game {
+
+namespace {
+eng::World& W() { return eng::world(); }
+}  // namespace
+
+// ---- TarelkiAgain -----------------------------------------------------------
+
+void TarelkiAgain::StartAttack() {
+    centreHeart();
+    setBox({45, 75});
+    startRoutine("SpawnTar", SpawnTar());
+    invoke("ChangeDir", 15, [this] { ChangeDir(); });
+    invoke("EndAttack", 30, [this] { EndAttack(); });
+}
+
+eng::Routine TarelkiAgain::SpawnTar() {
+    const eng::Vec3 c = C(), h = H();
+    const float d = float(dir);
+    eng::GameObject* upper = spawn(Tarelka, {c.x - 190 * d, h.y + 40, 0});
+    if (Moving* m = mover(upper)) m->speed = int(80 * d);
+    eng::GameObject* lower = spawn(Tarelka, {c.x + 190 * d, h.y - 40, 0});
+    if (Moving* m = mover(lower)) m->speed = int(-80 * d);
+    for (eng::GameObject* o : {upper, lower})
+        if (o) o->transform.localScale = {100, 125, 0};
+    co_await eng::wait(1.4);
+    Spawn = startRoutine("SpawnTar", SpawnTar());
+}
+
+void TarelkiAgain::EndAttack() {
+    mainMenu();
+    cancelInvoke();
+    stopRoutine(Spawn);
+    setEnabled(false);
+}
+
+void TarelkiAgain::fields(eng::Json& out) const {
+    Attack::fields(out);
+    out["dir"] = dir;
+}
+
+// ---- CircleBlasters ---------------------------------------------------------
+
+void CircleBlasters::StartAttack() {
+    takeSound();
+    setBox({12, 49});
+    invoke("EndAttack", 30, [this] { EndAttack(); });
+    Spawn();
+}
+
+void CircleBlasters::Spawn() {
+    const eng::Vec3 c = C();
+    for (size_t k = 0; k < 8; ++k) {
+        eng::GameObject* b = spawn(Blaster, circlePos(c, float(radius), 40.0f * float(k)));
+        Bls[k] = refOf(b);
+        if (b) blasterAim(*b, P());
+    }
+    Bs = startRoutine("BlasterFire", BlasterFire());
+}
+
+eng::Routine CircleBlasters::BlasterFire() {
+    const size_t n = size_t(W().random().range(0, 7));
+    co_await eng::wait(0.05);
+    // Black and white by turns: components above 1 count as 1.
+    const eng::Color dark = eng::Color::rgb(0, 0, 0), light{1, 1, 1, 1};
+    for (int k = 1; k <= 7; ++k) {
+        paint(Bls[n].get(), dark);
+        sound(32);
+        co_await eng::wait(0.05);
+        paint(Bls[n].get(), light);
+        sound(32);
+        if (k < 7) co_await eng::wait(0.05);
+    }
+    if (eng::GameObject* b = Bls[n].get()) {
+        if (eng::GameObject* beam = spawn(Beam, b->transform.position(), b->transform.rotation())) {
+            beam->transform.localScale = {105, 40, 1};
+            W().destroy(*beam, 0.5);
+        }
+        sound(9);
+    }
+    co_await eng::wait(0.45);
+    Bs = startRoutine("BlasterFire", BlasterFire());
+}
+
+void CircleBlasters::EndAttack() {
+    mainMenu();
+    cancelInvoke();
+    stopRoutine(Bs);
+    setEnabled(false);
+}
+
+void CircleBlasters::fields(eng::Json& out) const {
+    Attack::fields(out);
+    out["radius"] = radius;
+}
+
+// ---- BlasterV2 --------------------------------------------------------------
+
+double BlasterV2::spawnWait(int iter) { return std::max(kMinWait, 1.1 - 0.08 * iter); }
+
+void BlasterV2::StartAttack() {
+    takeSound();
+    shiftBox(40);
+    centreHeart();
+    setBox({45, 75});
+    startRoutine("BlasterSpawn", BlasterSpawn());
+    invoke("EndAttack", 30, [this] { EndAttack(); });
+}
+
+eng::Routine BlasterV2::BlasterSpawn() {
+    co_await eng::wait(spawnWait(Iter));
+    const int a = W().random().range(0, 359);
+    eng::GameObject* b = spawn(Blaster, circlePos(C(), float(radius), float(a)));
+    sound(11);
+    if (b) {
+        W().destroy(*b, 2);
+        blasterAim(*b, P());
+        startRoutine("BlasterFire", BlasterFire(b->ref(), float(a)));
+    }
+    BlasterGenerator = startRoutine("BlasterSpawn", BlasterSpawn());
+}
+
+eng::Routine BlasterV2::BlasterFire(eng::ObjRef pos, float angle) {
+    co_await eng::wait(fireDelay(Iter));
+    eng::GameObject* b = pos.get();
+    if (!b) co_return;  // gone with its timed end or the wave's cleanup
+    if (eng::GameObject* beam = spawn(Beam, b->transform.position(), b->transform.rotation())) W().destroy(*beam, 0.3);
+    sound(9);
+}
+
+void BlasterV2::EndAttack() {
+    shiftBox(-40);
+    mainMenu();
+    cancelInvoke();
+    Iter += 1;
+    stopRoutine(BlasterGenerator);
+    stopRoutine("BlasterSpawn");
+    setEnabled(false);
+}
+
+void BlasterV2::fields(eng::Json& out) const {
+    Attack::fields(out);
+    out["radius"] = radius;
+    out["Iter"] = Iter;
+}
+
+// ---- PlaneKrest -------------------------------------------------------------
+
+double PlaneKrest::period(int iter) { return std::max(kMinPeriod, 1.6 - 0.16 * iter); }
+
+void PlaneKrest::StartAttack() {
+    setBox({43, 78});
+    invokeRepeating("Spawn", 1, period(Iter), [this] { Spawn(); });
+    invoke("EndAttack", 30, [this] { EndAttack(); });
+}
+
+void PlaneKrest::Spawn() {
+    const eng::Vec3 p = P();
+    for (int k = 0; k < 6; ++k) {
+        float a = 45.0f * float(k) + 15.0f * float(Iter);
+        eng::GameObject* o = spawn(Samolt, circlePos(p, float(radius), a));
+        sam = refOf(o);
+        if (!o) continue;
+        if (auto* s = o->get<samoloti_obj>()) {
+            s->Speed = -(40 + 5 * Iter);
+            s->Revenge(0.5f, 175);
+        }
+        flip(o, false, false);
+        W().destroy(*o, 5);
+    }
+}
+
+void PlaneKrest::EndAttack() {
+    mainMenu();
+    Iter += 1;
+    stopAll();
+}
+
+void PlaneKrest::fields(eng::Json& out) const {
+    Attack::fields(out);
+    out["radius"] = radius;
+    out["Iter"] = Iter;
+}
+
+// ---- FinaleBlaster ----------------------------------------------------------
+
+void FinaleBlaster::StartAttack() {
+    takeSound();
+    setBox({14.4f, 48});
+    centreHeart({0, 50});
+    startRoutine("BlasterSpawn", BlasterSpawn());
+}
+
+eng::Routine FinaleBlaster::BlasterSpawn() {
+    for (int k = 0;; ++k) {
+        if (k >= blasters()) {
+            EndAttack();
+            co_return;
+        }
+        const eng::Vec3 c = C();
+        eng::GameObject* b = spawn(Blaster, circlePos(c, float(radius), 0.5f * float(k)));
+        sound(11);
+        if (b) {
+            blasterAim(*b, c);
+            startRoutine("BlasterFire", BlasterFire(b->ref(), 0.5f * float(k)));
+            W().destroy(*b, 3);
+        }
+        co_await eng::wait(0.25);
+    }
+}
+
+eng::Routine FinaleBlaster::BlasterFire(eng::ObjRef pos, float angle) {
+    co_await eng::wait(0.05);
+    eng::GameObject* b = pos.get();
+    if (!b) co_return;
+    if (eng::GameObject* beam = spawn(Beam, b->transform.position(), b->transform.rotation())) {
+        beam->transform.localScale = {105, 30, 1};
+        W().destroy(*beam, 0.55);
+    }
+    sound(9);
+}
+
+void FinaleBlaster::EndAttack() {
+    mainMenu();
+    cancelInvoke();
+    Iter += 1;
+    setEnabled(false);
+}
+
+void FinaleBlaster::fields(eng::Json& out) const {
+    Attack::fields(out);
+    out["radius"] = radius;
+    out["Iter"] = Iter;
+}
+
+}  // namespace game

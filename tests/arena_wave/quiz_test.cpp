@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/arena/wave/bonus_raund.h"
+#include "game/frontend/gpgs_ids.h"
+#include "tests/arena_wave/attack_table.h"
+#include "tests/arena_wave/wave_fixture.h"
+
+using wave_support::WaveScene;
+
+namespace {
+
+game::BonusRaund* startQuiz(WaveScene& s) {
+    s.run(0.1);
+    s.shield();
+    return static_cast<game::BonusRaund*>(s.startWave(14));
+}
+
+// Five made-up questions: question q's right answer is zone q % 4 + 1.
+void fiveQuestions(game::BonusRaund* q) {
+    q->QwestENG.clear();
+    q->AnswerENG.clear();
+    q->TrueAnswer.clear();
+    for (int k = 0; k < 5; ++k) {
+        q->QwestENG.push_back("Q" + std::to_string(k));
+        for (int z = 1; z <= 4; ++z) q->AnswerENG.push_back("A" + std::to_string(k) + std::to_string(z));
+        q->TrueAnswer.push_back(k % 4 + 1);
+    }
+    q->KolvoQw = 5;
+}
+
+}  // namespace
+
+TEST(WaveQuiz, TheRoundSetsUpItsBoxPanelAndAQuestion) {
+    WaveScene s(-1, 3);
+    auto* q = startQuiz(s);
+    EXPECT_FALSE(s.sc->IsAttack);
+    EXPECT_FLOAT_EQ(s.box()->transform.localScale.x, 38);
+    EXPECT_FLOAT_EQ(s.box()->transform.localScale.y, 65);
+    EXPECT_NE(s.text("Qwestion"), "<hidden>");
+    EXPECT_TRUE(s.w.find("FoRQwest2"));
+    ASSERT_GE(q->Qnum, 0);
+    ASSERT_LT(q->Qnum, int(q->QwestENG.size()));
+    EXPECT_EQ(s.text("Qwestion"), q->QwestENG[size_t(q->Qnum)]);
+    EXPECT_EQ(s.text("Var3"), q->AnswerENG[size_t(q->Qnum) * 4 + 2]);
+    // More questions than the round asks, so runs differ.
+    EXPECT_GT(q->QwestENG.size(), size_t(q->KolvoQw));
+    EXPECT_GE(q->QwestENG.size(), 12u);
+}
+
+TEST(WaveQuiz, ContentInBothLanguagesLinesUp) {
+    WaveScene s(-1, 3);
+    auto* q = static_cast<game::BonusRaund*>(s.ac->Attacks[14].get());
+    ASSERT_EQ(q->Qwest.size(), q->QwestENG.size());
+    EXPECT_EQ(q->Answer.size(), 4 * q->Qwest.size());
+    EXPECT_EQ(q->AnswerENG.size(), 4 * q->Qwest.size());
+    ASSERT_EQ(q->TrueAnswer.size(), q->Qwest.size());
+    for (int t : q->TrueAnswer) {
+        EXPECT_GE(t, 1);
+        EXPECT_LE(t, 4);
+    }
+    // Where an answer is a number or a name it reads the same in both languages.
+    EXPECT_EQ(q->AnswerENG[size_t(3 * 4 + q->TrueAnswer[3] - 1)], "56");
+    EXPECT_EQ(q->Answer[size_t(3 * 4 + q->TrueAnswer[3] - 1)], "56");
+}
+
+TEST(WaveQuiz, RussianWhenTheFlagSaysSo) {
+    WaveScene s(-1, 3, [] { game::prefs().SetInt("Rus", 1); });
+    auto* q = startQuiz(s);
+    EXPECT_EQ(s.text("Qwestion"), q->Qwest[size_t(q->Qnum)]);
+}
+
+TEST(WaveQuiz, FromTheDrawnQuestionUpToTheLast) {
+    struct Case { int draw; int asked; };
+    for (Case c : {Case{3, 2}, Case{4, 1}, Case{0, 5}}) {
+        WaveScene s(-1, 3);
+        auto* q = startQuiz(s);
+        fiveQuestions(q);
+        q->Qnum = c.draw;
+        int asked = 0;
+        while (q->enabled && asked < 10) {
+            ++asked;
+            q->IsAnswered(1);
+            s.w.tick();
+        }
+        EXPECT_EQ(asked, c.asked) << c.draw;
+        EXPECT_FALSE(q->enabled);
+        EXPECT_EQ(s.text("Qwestion"), "<hidden>");
+        EXPECT_FALSE(s.w.find("FoRQwest2"));
+        EXPECT_EQ(s.ctl->TimreBeforeAttack, 6);
+    }
+}
+
+TEST(WaveQuiz, TheEndComesOnTheNextFrame) {
+    WaveScene s(-1, 3);
+    auto* q = startQuiz(s);
+    fiveQuestions(q);
+    q->Qnum = 4;
+    q->IsAnswered(2);
+    EXPECT_TRUE(q->enabled);
+    s.w.tick();
+    EXPECT_FALSE(q->enabled);
+}
+
+TEST(WaveQuiz, RightPaysFourHundredWrongNothing) {
+    WaveScene s(-1, 3);
+    auto* q = startQuiz(s);
+    fiveQuestions(q);
+    q->Qnum = 1;
+    s.sc->Point = -100;
+    q->IsAnswered(1);  // question 1 wants zone 2
+    EXPECT_EQ(s.sc->Point, -100);
+    EXPECT_FALSE(game::services().isUnlocked(game::GPGSIds::achievement_fan));
+    EXPECT_EQ(q->Qnum, 2);
+    q->IsAnswered(3);  // question 2 wants zone 3
+    EXPECT_EQ(s.sc->Point, 300);
+    EXPECT_EQ(s.text("ScoreUi"), "300");
+    EXPECT_TRUE(game::services().isUnlocked(game::GPGSIds::achievement_fan));
+    EXPECT_EQ(q->GlobIter, 2);
+    EXPECT_EQ(s.text("Qwestion"), "Q3");
+}
+
+TEST(WaveQuiz, TheHeartAnswersByWalkingIntoAZone) {
+    WaveScene s(-1, 3);
+    auto* q = startQuiz(s);
+    fiveQuestions(q);
+    q->Qnum = 0;
+    const eng::Vec3 c = s.box()->transform.position();
+    for (int zone = 1; zone <= 4; ++zone) {
+        int before = q->GlobIter;
+        int qnum = q->Qnum;
+        eng::GameObject* z = s.w.find(("Zone" + std::to_string(zone)).c_str());
+        ASSERT_TRUE(z);
+        s.touch(z);
+        s.w.tick();
+        EXPECT_EQ(q->GlobIter, before + 1) << zone;
+        EXPECT_EQ(q->Qnum, qnum + 1) << zone;
+        // Back in the middle, out of the zone.
+        EXPECT_FLOAT_EQ(s.heart()->transform.position().x, c.x);
+        EXPECT_FLOAT_EQ(s.heart()->transform.position().y, c.y);
+    }
+}
