@@ -7,6 +7,7 @@ void registerAllScenes(eng::SceneRegistry& reg) {
     reg.add(0, "SampleScene", buildMainMenu);
     reg.add(1, "Vurdalak", buildStoryBoss1);
     reg.add(3, "TimedArena", buildTimedArena);
+    reg.add(4, "WaveArena", buildWaveArena);
 }
 
 std::string firstScene() { return "SampleScene"; }

@@ -129,7 +129,7 @@ protected:
 TEST_F(MenuRealScenes, PlayButtonsStartTheBattlesAndEachCanPause) {
     start();
     struct Live { const char* name; bool live; };
-    for (const Live& c : {Live{"Play", true}, Live{"Play2", false}, Live{"PlayTimed", true}, Live{"PlayWave", false}}) {
+    for (const Live& c : {Live{"Play", true}, Live{"Play2", false}, Live{"PlayTimed", true}, Live{"PlayWave", true}}) {
         EXPECT_EQ(any(c.name)->get<eng::Button>()->interactable, c.live) << c.name;
         EXPECT_EQ(any(std::string(c.name) + "Soon") != nullptr, !c.live) << c.name;
     }

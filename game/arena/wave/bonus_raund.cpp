@@ -64,6 +64,7 @@ void BonusRaund::fields(eng::Json& out) const {
     out["GlobIter"] = GlobIter;
     out["KolvoQw"] = KolvoQw;
     out["Qnum"] = Qnum;
+    out["TrueAnswer"] = TrueAnswer;
 }
 
 void BonusRoundHelp::OnTriggerEnter(eng::ObjRef other) {

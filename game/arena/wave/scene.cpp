@@ -29,6 +29,7 @@
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
+#include "game/game.h"
 #include "game/heart/battle_box.h"
 #include "game/scenes.h"
 #include "game/text.h"
@@ -348,22 +349,25 @@ void buildWaveArena(eng::World& w) {
     board2.setActive(false);
     eng::GameObject& panel = ui::node(w, "FoRQwest", nullptr, {283, 262}, {300, 90}, 7);
     eng::Text& question = ui::label(w, "Qwestion", &panel, {283, 262}, {300, 88}, 7, "", 14);
-    const eng::Vec2 zoneAt[4] = {{172, 150}, {394, 150}, {172, 64}, {394, 64}};
+    // In the corners, so a heart steered diagonally ends up in one.
+    const eng::Vec2 zoneAt[4] = {{143, 167}, {423, 167}, {143, 47}, {423, 47}};
     for (int k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k + 1);
         eng::GameObject& zone = w.create("Zone" + n, &panel);
-        zone.transform.localPosition = {zoneAt[k].x, zoneAt[k].y, 0};
+        zone.transform.setPosition({zoneAt[k].x, zoneAt[k].y, 0});
         auto& zr = zone.add<eng::SpriteRenderer>();
         zr.sprite = sprite("quiz_zone");
         zr.sortingOrder = 8;
         auto& zc = zone.add<eng::BoxCollider>();
-        zc.size = {40, 20};
+        zc.size = {44, 26};
         zc.isTrigger = true;
         auto& help = zone.add<BonusRoundHelp>();
         help.AnswerNum = k + 1;
         help.op = quiz.ref<BonusRaund>();
-        eng::Text& var = ui::label(w, "Var" + n, &panel, {zoneAt[k].x, zoneAt[k].y}, {100, 20}, 7, "", 11,
-                                   ui::kYellow);
+        // The answer beside its zone, towards the middle of the box.
+        const float toMiddle = zoneAt[k].x < kCentre.x ? 60 : -60;
+        eng::Text& var = ui::label(w, "Var" + n, &panel, {zoneAt[k].x + toMiddle, zoneAt[k].y}, {110, 20}, 7, "",
+                                   11, ui::kYellow);
         quiz.Vars[size_t(k)] = var.ref<eng::Text>();
     }
     panel.setActive(false);
@@ -406,6 +410,22 @@ void buildWaveArena(eng::World& w) {
     ctl.SlowBonus = slowShop.ref();
     ctl.Record = record.ref<eng::Text>();
     ctl.PauseOb = pause.ref();
+
+    // The debug panel: a heal and a skip to the end of the running wave.
+    eng::GameObject& beta = ui::fill(w, "Beta", nullptr, {560, 300}, {120, 30}, 400, eng::Color::rgb(20, 20, 60, 220));
+    ui::button(w, "BetaHeal", &beta, {530, 300}, {54, 22}, 401, waveText("debug_heal", rus), 11, [me] {
+        if (me) me->Heal();
+    }).focusable = false;
+    eng::Ref<AttController> acRef = ac.ref<AttController>();
+    ui::button(w, "BetaSkip", &beta, {590, 300}, {54, 22}, 401, waveText("debug_skip", rus), 11, [acRef] {
+        if (AttController* a = acRef.get())
+            for (auto& r : a->Attacks)
+                if (Attack* at = r.get(); at && at->enabled) {
+                    at->EndAttack();
+                    break;
+                }
+    }).focusable = false;
+    beta.setActive(config().debug);
 
     addPauseOverlay(w, [me] {
         if (me) me->Pause();

@@ -60,6 +60,7 @@ void BlasterAttack::EndAttack() {
     mainMenu();
     cancelInvoke();
     stopRoutine(C_);
+    stopRoutine("BlasterSpawned");
     if (eng::GameObject* f = BlackFon.get()) f->setActive(false);
     setEnabled(false);
 }
@@ -174,6 +175,8 @@ void Shahki::EndAttack() {
     mainMenu();
     cancelInvoke();
     stopRoutine(Sp);
+    stopRoutine("Spawn");
+    stopRoutine("Progress");
     setEnabled(false);
 }
 
@@ -247,6 +250,8 @@ void Runner::EndAttack() {
     cancelInvoke();
     stopRoutine(Su);
     stopRoutine(Sl);
+    stopRoutine("SpawnUp");
+    stopRoutine("LeftSpawn");
     shiftBox(-25);
     setEnabled(false);
 }

@@ -40,6 +40,7 @@ void TarelkiAgain::EndAttack() {
     mainMenu();
     cancelInvoke();
     stopRoutine(Spawn);
+    stopRoutine("SpawnTar");
     setEnabled(false);
 }
 
@@ -95,6 +96,7 @@ void CircleBlasters::EndAttack() {
     mainMenu();
     cancelInvoke();
     stopRoutine(Bs);
+    stopRoutine("BlasterFire");
     setEnabled(false);
 }
 
@@ -232,6 +234,7 @@ eng::Routine FinaleBlaster::BlasterFire(eng::ObjRef pos, float angle) {
 void FinaleBlaster::EndAttack() {
     mainMenu();
     cancelInvoke();
+    stopRoutine("BlasterSpawn");
     Iter += 1;
     setEnabled(false);
 }

@@ -240,6 +240,7 @@ void SratPlane::EndAttack() {
     mainMenu();
     cancelInvoke();
     stopRoutine(Sp);
+    stopRoutine("Srati");
     setEnabled(false);
 }
 

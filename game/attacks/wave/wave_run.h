@@ -19,7 +19,9 @@ protected:
     // The wave is over: the controller counts down to the next one.
     void mainMenu();
     // The steps every end shares: no more schedules, disabled. Routines are
-    // stopped by each attack, since some outlive the wave on purpose.
+    // stopped by each attack, since some outlive the wave on purpose; a
+    // looping routine is stopped by its name, which also takes its first
+    // instance when a wave is cut short before the first loop.
     void stopAll();
 };
 

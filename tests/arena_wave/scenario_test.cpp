@@ -1,0 +1,117 @@
+// Whole runs of the wave arena through the program's own runner and script.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "game/frontend/prefs.h"
+#include "game/game.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+class GameHost : public app::Host {
+public:
+    void init(const app::Options& opt) override {
+        game::Config cfg;
+        cfg.dataDir = opt.dataDir;
+        cfg.adsProvider = opt.ads;
+        cfg.debug = opt.debug;
+        game::init(cfg);
+    }
+    void registerScenes(eng::SceneRegistry& reg) override { game::registerScenes(reg); }
+    std::string defaultScene() override { return game::defaultScene(); }
+    void setPref(const std::string& key, int value) override { game::prefs().SetInt(key, value); }
+    void setPref(const std::string& key, const std::string& value) override { game::prefs().SetString(key, value); }
+    void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
+};
+
+class WaveScenario : public testing_support::ScenarioTest {
+protected:
+    WaveScenario() : ScenarioTest("wave") {}
+    std::vector<eng::Json> run(const std::string& script, const std::string& scene = "WaveArena") {
+        GameHost host;
+        return runScript(host, {"--headless", "--debug", "--seed", "21", "--scene", scene}, script);
+    }
+};
+
+// Countdown, then the wave is skipped through the debug panel: `n` waves.
+std::string skipWaves(int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += "wait 7.2\nclick BetaSkip\n";
+    return s;
+}
+
+bool has(const eng::Json& list, const std::string& id) {
+    for (const auto& v : list)
+        if (v == id) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(WaveScenario, TwentyWavesTheQuizAndOnIntoTheEndlessPhase) {
+    const std::string toQuiz = "pref int Snd 0\n" + skipWaves(14) + "wait 7.2\ndump\n";
+    std::vector<eng::Json> first = run(toQuiz);
+    ASSERT_EQ(first.size(), 2u);
+    const eng::Json& quiz = first[0]["fields"]["BonusRaund"];
+    ASSERT_EQ(quiz["enabled"], true);
+    EXPECT_EQ(first[0]["fields"]["AttController"]["AttNum"], 15);
+    EXPECT_EQ(first[0]["texts"]["CounterAttack"], "Attack - 15");
+    EXPECT_TRUE(has(first[0]["achievements"], "achievement_10_lvl"));
+    EXPECT_TRUE(has(first[0]["achievements"], "achievement_15_lvl"));
+    const int right = quiz["TrueAnswer"][size_t(quiz["Qnum"].get<int>())].get<int>();
+    const int points = first[0]["fields"]["ScoreContrl"]["Point"].get<int>();
+
+    // The same run again, now steering into the right answer's corner.
+    const char* corner[4] = {"stick -1 1\n", "stick 1 1\n", "stick -1 -1\n", "stick 1 -1\n"};
+    std::string script = toQuiz + corner[right - 1] + "wait 2.5\nstick 0 0\ndump\nclick BetaSkip\n" +
+                         skipWaves(6) + "wait 7.2\ndump\n" + skipWaves(5) + "wait 7.2\ndump\n";
+    std::vector<eng::Json> dumps = run(script);
+    ASSERT_EQ(dumps.size(), 5u);
+    const eng::Json& answered = dumps[1];
+    EXPECT_GE(answered["fields"]["BonusRaund"]["GlobIter"].get<int>(), 1);
+    EXPECT_GE(answered["fields"]["ScoreContrl"]["Point"].get<int>(), points + 400);
+    EXPECT_TRUE(has(answered["achievements"], "achievement_fan"));
+
+    // Attack number 21: the endless phase's second slot, BlasterV2 once more.
+    const eng::Json& endless = dumps[2];
+    EXPECT_EQ(endless["fields"]["AttController"]["AttNum"], 22);
+    EXPECT_EQ(endless["fields"]["BlasterV2"]["enabled"], true);
+    EXPECT_EQ(endless["fields"]["BlasterV2"]["Iter"], 1);
+    EXPECT_EQ(endless["fields"]["MegaFork"]["Iter"], 2);
+    EXPECT_TRUE(has(endless["achievements"], "achievement_20_lvl"));
+    EXPECT_EQ(endless["texts"].count("CostBonus"), 0u);  // no shop from 20 on
+    // Attack number 26: MegaFork's third endless visit is the next one.
+    EXPECT_EQ(dumps[3]["fields"]["AttController"]["AttNum"], 27);
+    EXPECT_EQ(dumps[3]["fields"]["BlasterV2"]["enabled"], true);
+    EXPECT_EQ(dumps[3]["fields"]["BlasterV2"]["Iter"], 2);
+}
+
+TEST_F(WaveScenario, ADefeatStoresTheScoreAndTheMenuShowsIt) {
+    // Rings of planes from wave 19 on, stood still until the heart gives in;
+    // then back to the menu.
+    std::vector<eng::Json> dumps = run("pref int Rus 0\npref int Was 1\npref int Snd 0\n" + skipWaves(18) +
+                                       "wait 200\ndump\nclick ToMenu\nwait 1\nclick Records\nwait 0.5\ndump\n");
+    ASSERT_EQ(dumps.size(), 3u);
+    const eng::Json& over = dumps[0];
+    ASSERT_EQ(over["scene"], "WaveArena");
+    ASSERT_EQ(over["fields"]["NewArenaContr"]["IsGameOver"], true);
+    const int score = over["fields"]["ScoreContrl"]["Point"].get<int>();
+    ASSERT_GT(score, 0);
+    EXPECT_EQ(over["prefs"]["RNS"], score);
+    EXPECT_EQ(over["texts"]["Record"], "Record: " + std::to_string(score));
+    EXPECT_EQ(over["scores"]["leaderboard_top_drelin_nsw_score"][0], score);
+    const eng::Json& menu = dumps[1];
+    EXPECT_EQ(menu["scene"], "SampleScene");
+    EXPECT_NE(menu["texts"]["RecordVish2"].get<std::string>().find(std::to_string(score)), std::string::npos);
+}
+
+TEST_F(WaveScenario, TheMenusPlayWaveButtonOpensIt) {
+    std::vector<eng::Json> dumps = run("pref int Was 1\nwait 0.5\nclick PlayWave\nwait 1.5\ndump\n", "SampleScene");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"], "WaveArena");
+    EXPECT_EQ(dumps[0]["index"], 4);
+    EXPECT_EQ(dumps[0]["texts"]["Timer"], "5");
+}
