@@ -72,7 +72,7 @@ TEST(WaveMegaFork, TheReversalHalvesAndTurnsBack) {
     auto* a = static_cast<game::MegaFork*>(s.startWave(5));
     // Only the reversal at work: no steps.
     a->cancelInvoke("Spin");
-    a->stopRoutine("Spin");
+    a->stopSpins();
     a->ZRot = 40;
     bool was = a->Obratno;
     double t0 = s.w.time();

@@ -19,9 +19,9 @@ void MegaFork::StartAttack() {
     placeHeart({c.x + 30, c.y + 30, 0});
     setBox({15, 61});
     // Each firing starts one more Spin; the period is the one left by the last run.
-    invokeRepeating("Spin", 1, RepeatTime, [this] { startRoutine("Spin", Spin()); });
+    invokeRepeating("Spin", 1, RepeatTime, [this] { Spin(); });
     startRoutine("ForkController", ForkController());
-    startRoutine("Spin", Spin());
+    Spin();
     invoke("PreEnd", 27, [this] { PreEnd(); });
     invoke("EndAttack", 30, [this] { EndAttack(); });
     RepeatTime = 0.5f;
@@ -30,14 +30,22 @@ void MegaFork::StartAttack() {
 }
 
 void MegaFork::Update() {
+    stepSpins();
     if (eng::GameObject* f = Fog.get()) f->transform.rotateZ(ZRot * W().deltaTime());
 }
 
-eng::Routine MegaFork::Spin() {
-    co_await eng::wait(RepeatTime);
-    float a = 3 + 0.3f * float(Iter);
-    ZRot += Obratno ? -a : a;
-    startRoutine("Spin", Spin());
+// The wait takes the period the field holds when it begins.
+void MegaFork::Spin() { spins_.push_back(W().time() + RepeatTime); }
+
+void MegaFork::stepSpins() {
+    const double now = W().time();
+    const float a = 3 + 0.3f * float(Iter);
+    for (double& due : spins_) {
+        // A hair of slack: a wait of whole ticks ends on its tick.
+        if (due > now + 1e-9) continue;
+        ZRot += Obratno ? -a : a;
+        due = now + RepeatTime;
+    }
 }
 
 eng::Routine MegaFork::ForkController() {
@@ -70,7 +78,7 @@ void MegaFork::EndAttack() {
     if (eng::GameObject* f = Fog.get()) W().destroy(*f);
     Iter += 1;
     cancelInvoke();
-    stopRoutine("Spin");
+    stopSpins();
     stopRoutine("ForkController");
     setEnabled(false);
 }

@@ -31,10 +31,18 @@ public:
     const char* typeName() const override { return "MegaFork"; }
     void fields(eng::Json& out) const override;
     void PreEnd();
+    // Every Spin stops (the attack's end does this).
+    void stopSpins() { spins_.clear(); }
+    size_t spins() const { return spins_.size(); }
 
 private:
-    eng::Routine Spin();
+    // One Spin: it waits RepeatTime, takes a step and begins again. Later
+    // runs keep well over a thousand of them going at once, so each is just
+    // the time of its next step rather than a routine of its own.
+    void Spin();
+    void stepSpins();
     eng::Routine ForkController();
+    std::vector<double> spins_;
 };
 
 // A figure that warns in a colour and then strikes, and planes from a ring.
