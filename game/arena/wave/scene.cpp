@@ -105,12 +105,13 @@ void buildWaveArena(eng::World& w) {
 
     eng::Ref<NewArenaContr> me = ctl.ref<NewArenaContr>();
 
-    // HUD: the wave counter and the score above the box, the countdown over
-    // it, the HP below it; sound and pause in the top corners.
+    // HUD: the wave counter, the score and the HP along the top, clear of the
+    // biggest boxes; the countdown over the resting box; sound and pause in
+    // the corners.
     eng::Text& counter = ui::label(w, "CounterAttack", nullptr, {90, 336}, {170, 26}, 5, "", 18, ui::kWhite, 0);
     eng::Text& score = ui::label(w, "ScoreUi", nullptr, {320, 336}, {200, 26}, 5, "0", 20, ui::kYellow);
     eng::Text& timer = ui::label(w, "Timer", nullptr, {283, 200}, {80, 40}, 6, "", 32, ui::kWhite);
-    eng::Text& hp = ui::label(w, "HpScore", nullptr, {283, 30}, {200, 22}, 5, "", 16);
+    eng::Text& hp = ui::label(w, "HpScore", nullptr, {470, 336}, {130, 26}, 5, "", 16);
     eng::Text& shopHint = ui::label(w, "ShopHint", &timer.gameObject(), {283, 236}, {300, 20}, 6,
                                     waveText("shop", rus), 12, ui::kGrey);
     (void)shopHint;

@@ -58,6 +58,8 @@ eng::GameObject& checkerGoal(eng::World& w) {
     r.sprite = sprite("checker_goal");
     r.sortingOrder = 14;
     t.transform.localScale = {1.5f, 1.5f, 1};
+    // A wave cut short leaves no flag behind.
+    t.add<Destroyer>();
     return t;
 }
 
