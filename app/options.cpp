@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace app {
@@ -48,11 +50,26 @@ struct OptionDef {
 };
 
 std::string notWhole(const std::string& opt, const std::string& v) {
-    return opt + ": '" + v + "' is not a whole number";
+    return opt + ": '" + excerpt(v) + "' is not a whole number";
 }
 
 std::string notSeconds(const std::string& opt, const std::string& v) {
-    return opt + ": '" + v + "' is not a number of seconds";
+    return opt + ": '" + excerpt(v) + "' is not a number of seconds such as 2.5";
+}
+
+std::string tooLong(const std::string& opt, const std::string& v, const char* unit, double limit) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", limit);
+    return opt + ": '" + excerpt(v) + "' is over the limit of " + buf + " " + unit;
+}
+
+// A duration in seconds within kMaxSeconds.
+std::string parseDuration(const std::string& opt, const std::string& v, std::optional<double>& out) {
+    double s;
+    if (!parseSeconds(v, s)) return notSeconds(opt, v);
+    if (s > kMaxSeconds) return tooLong(opt, v, "seconds", kMaxSeconds);
+    out = s;
+    return {};
 }
 
 const std::vector<OptionDef>& optionDefs() {
@@ -72,16 +89,12 @@ const std::vector<OptionDef>& optionDefs() {
          }},
         {"--data-dir", true, [](Options& o, const std::string& v) { o.dataDir = v; return std::string(); }},
         {"--seconds", true,
-         [](Options& o, const std::string& v) {
-             double s;
-             if (!parseSeconds(v, s)) return notSeconds("--seconds", v);
-             o.seconds = s;
-             return std::string();
-         }},
+         [](Options& o, const std::string& v) { return parseDuration("--seconds", v, o.seconds); }},
         {"--frames", true,
          [](Options& o, const std::string& v) {
              uint64_t n;
-             if (!parseUnsigned(v, n) || n > uint64_t(INT64_MAX)) return notWhole("--frames", v);
+             if (!isDigits(v)) return notWhole("--frames", v);
+             if (!parseUnsigned(v, n) || n > kMaxTicks) return tooLong("--frames", v, "ticks", double(kMaxTicks));
              o.frames = int64_t(n);
              return std::string();
          }},
@@ -89,24 +102,19 @@ const std::vector<OptionDef>& optionDefs() {
         {"--screenshot", true,
          [](Options& o, const std::string& v) {
              if (v.size() < 5 || v.compare(v.size() - 4, 4, ".png") != 0)
-                 return "--screenshot: '" + v + "' must be a .png file";
+                 return "--screenshot: '" + excerpt(v) + "' must be a .png file";
              o.screenshot = v;
              return std::string();
          }},
         {"--at", true,
-         [](Options& o, const std::string& v) {
-             double s;
-             if (!parseSeconds(v, s)) return notSeconds("--at", v);
-             o.at = s;
-             return std::string();
-         }},
+         [](Options& o, const std::string& v) { return parseDuration("--at", v, o.at); }},
         {"--record", true, [](Options& o, const std::string& v) { o.record = v; return std::string(); }},
         {"--replay", true, [](Options& o, const std::string& v) { o.replay = v; return std::string(); }},
         {"--font", true, [](Options& o, const std::string& v) { o.font = v; return std::string(); }},
         {"--ads", true,
          [](Options& o, const std::string& v) {
              if (v != "none" && v != "intermission")
-                 return "--ads: '" + v + "' is not one of none, intermission";
+                 return "--ads: '" + excerpt(v) + "' is not one of none, intermission";
              o.ads = v;
              return std::string();
          }},
@@ -114,7 +122,7 @@ const std::vector<OptionDef>& optionDefs() {
          [](Options& o, const std::string& v) {
              uint64_t n;
              if (!parseUnsigned(v, n) || n < 1 || n > 16)
-                 return "--scale: '" + v + "' is not a whole number from 1 to 16";
+                 return "--scale: '" + excerpt(v) + "' is not a whole number from 1 to 16";
              o.scale = int(n);
              return std::string();
          }},
@@ -125,6 +133,21 @@ const std::vector<OptionDef>& optionDefs() {
 }  // namespace
 
 uint64_t ticksFor(double seconds) { return uint64_t(std::llround(seconds * kTicksPerSecond)); }
+
+bool existsNotRegular(const std::string& path) {
+    std::error_code ec;
+    auto st = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+}
+
+std::string excerpt(const std::string& s) {
+    constexpr size_t kShown = 60;
+    if (s.size() <= kShown) return s;
+    size_t cut = kShown;
+    // Never split a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return s.substr(0, cut) + "... (" + std::to_string(s.size()) + " bytes)";
+}
 
 std::optional<uint64_t> Options::stopTick() const {
     std::optional<uint64_t> t;
@@ -154,12 +177,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 arg = arg.substr(0, eq);
             }
         } else {
-            return fail("unexpected argument '" + arg + "'");
+            return fail("unexpected argument '" + excerpt(arg) + "'");
         }
         const OptionDef* def = nullptr;
         for (const OptionDef& s : optionDefs())
             if (arg == s.name) def = &s;
-        if (!def) return fail("unknown option " + arg);
+        if (!def) return fail("unknown option " + excerpt(arg));
         std::string value;
         if (def->takesValue) {
             if (inlineValue) value = *inlineValue;
@@ -175,6 +198,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.help) return r;
     if (o.at && o.screenshot.empty()) return fail("--at needs --screenshot FILE.png");
     if (!o.replay.empty() && !o.script.empty()) return fail("--replay and --script cannot be used together");
+    // A replay only plays back the same run with the seed and scene it was recorded with.
+    if (!o.replay.empty() && o.seed)
+        return fail("--replay and --seed cannot be used together (the replay's header holds its seed)");
+    if (!o.replay.empty() && o.scene)
+        return fail("--replay and --scene cannot be used together (the replay's header holds its scene)");
     if (auto shot = o.shotTick(), stop = o.stopTick(); shot && stop && *shot > *stop)
         return fail("--at is later than the end of the run set by --seconds/--frames");
     return r;
@@ -186,12 +214,14 @@ std::string usage() {
            "  --scene NAME|INDEX        start in this scene\n"
            "  --seed N                  seed of the run (default 1)\n"
            "  --data-dir DIR            where settings, services and records live\n"
-           "  --seconds S               stop after S seconds of simulated time\n"
-           "  --frames N                stop after N ticks\n"
+           "  --seconds S               stop after S seconds of simulated time (at most 1000000)\n"
+           "  --frames N                stop after N ticks (at most 60000000)\n"
            "  --script FILE             play the input commands in FILE\n"
            "  --dump                    print the state as one JSON line at the end\n"
-           "  --screenshot FILE.png     write a picture of the screen (at the end, or at --at)\n"
-           "  --at S                    when to take the screenshot, in seconds\n"
+           "  --screenshot FILE.png     write a picture of the screen (at the end, or at --at);\n"
+           "                            needs no display: without one the run has no window\n"
+           "  --at S                    when to take the screenshot, in seconds; without\n"
+           "                            --seconds/--frames the run ends after the shot\n"
            "  --record FILE             write every tick's input to FILE\n"
            "  --replay FILE             play back input written by --record\n"
            "  --debug                   show the debug panel of the story battle\n"
@@ -200,7 +230,9 @@ std::string usage() {
            "  --scale N                 window scale (whole number)\n"
            "  --fullscreen              start in fullscreen\n"
            "  --help                    this text\n"
-           "Exit codes: 0 ran to the end, 2 bad options or script, 1 anything else.\n";
+           "Script waits take the same limits as --seconds and --frames.\n"
+           "Exit codes: 0 ran to the end, 2 bad options or script, 1 anything else\n"
+           "(a run with a window and no display is one: use --headless there).\n";
 }
 
 }  // namespace app

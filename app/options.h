@@ -33,8 +33,24 @@ struct Options {
     std::optional<uint64_t> shotTick() const;
 };
 
-// Ticks in `s` seconds at the fixed rate, rounded.
+// The longest run or wait the command line and scripts take: about 11.5 days
+// of game time, far beyond any soak, and far below where tick counts overflow.
+inline constexpr double kMaxSeconds = 1'000'000;
+inline constexpr uint64_t kMaxTicks = 60'000'000;
+
+// Ticks in `s` seconds at the fixed rate, rounded. `seconds` is at most kMaxSeconds.
 uint64_t ticksFor(double seconds);
+
+// Input positions: pointer coordinates in logical units, stick axes at full tilt.
+inline constexpr double kMaxPointer = 1'000'000;
+inline constexpr double kMaxStick = 1;
+
+// True when `path` names something that exists but is not a regular file (a
+// folder, a device, a pipe): reading or writing it as a file makes no sense.
+bool existsNotRegular(const std::string& path);
+
+// Text taken from the input, cut to a length a message can show.
+std::string excerpt(const std::string& s);
 
 struct ParsedOptions {
     Options options;

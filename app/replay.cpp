@@ -1,6 +1,10 @@
 #include "app/replay.h"
 
+#include <climits>
+#include <cmath>
 #include <sstream>
+
+#include "app/options.h"
 
 namespace app {
 
@@ -49,7 +53,7 @@ eng::Json eventsToJson(const std::vector<eng::InputEvent>& events) {
     return arr;
 }
 
-bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out) {
+bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out, std::string* why) {
     if (!j.is_array()) return false;
     for (const eng::Json& one : j) {
         if (!one.is_array() || one.empty() || !one[0].is_string()) return false;
@@ -63,8 +67,16 @@ bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out) {
         if (!found) return false;
         if (hasPosition(e.type)) {
             if (one.size() != 3 || !one[1].is_number() || !one[2].is_number()) return false;
-            e.x = float(one[1].get<double>());
-            e.y = float(one[2].get<double>());
+            // Same bounds as a script's: nothing outside them can come from a player.
+            const double limit = e.type == eng::InputEvent::PadAxis ? kMaxStick : kMaxPointer;
+            const double x = one[1].get<double>(), y = one[2].get<double>();
+            if (!(std::fabs(x) <= limit && std::fabs(y) <= limit)) {
+                if (why) *why = type + " position out of range (-" + std::to_string(int(limit)) + " to " +
+                                std::to_string(int(limit)) + ")";
+                return false;
+            }
+            e.x = float(x);
+            e.y = float(y);
         } else if (e.type == eng::InputEvent::KeyDown || e.type == eng::InputEvent::KeyUp) {
             if (one.size() != 2 || !one[1].is_string()) return false;
             e.key = eng::keyFromName(one[1].get<std::string>());
@@ -113,6 +125,10 @@ const std::vector<eng::InputEvent>* Replay::at(uint64_t tick) const {
 }
 
 bool loadReplay(const std::string& path, Replay& out, std::string& err) {
+    if (existsNotRegular(path)) {
+        err = path + ": not a regular file, cannot read it as a replay";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err = path + ": cannot read the replay";
@@ -148,8 +164,16 @@ bool loadReplay(const std::string& path, Replay& out, std::string& err) {
         for (const eng::Json& p : h["prefs"]) {
             if (!p.is_array() || p.size() != 3 || !p[0].is_string() || !p[1].is_string())
                 return fail("bad pref in the replay header");
-            if (p[0] == "int" && p[2].is_number_integer())
-                out.header.prefs.push_back({p[1].get<std::string>(), p[2].get<int>()});
+            if (p[0] == "int" && p[2].is_number_integer()) {
+                // Read wide, so a number past int's range is refused, not wrapped.
+                const bool fits = p[2].is_number_unsigned() ? p[2].get<uint64_t>() <= uint64_t(INT_MAX)
+                                                             : p[2].get<int64_t>() >= INT_MIN &&
+                                                                   p[2].get<int64_t>() <= INT_MAX;
+                if (!fits)
+                    return fail("the replay header's pref " + excerpt(p[1].get<std::string>()) + " = " +
+                                excerpt(p[2].dump()) + " is out of range for a whole-number pref");
+                out.header.prefs.push_back({p[1].get<std::string>(), int(p[2].get<int64_t>())});
+            }
             else if (p[0] == "str" && p[2].is_string())
                 out.header.prefs.push_back({p[1].get<std::string>(), p[2].get<std::string>()});
             else
@@ -167,14 +191,17 @@ bool loadReplay(const std::string& path, Replay& out, std::string& err) {
         if (j.contains("end")) {
             if (!j["end"].is_number_unsigned()) return fail("bad end tick");
             end = j["end"].get<uint64_t>();
+            if (*end > kMaxTicks) return fail("the end tick is over the limit of " + std::to_string(kMaxTicks));
             continue;
         }
         if (!j.contains("tick") || !j["tick"].is_number_unsigned() || !j.contains("events"))
             return fail("a tick line needs \"tick\" and \"events\"");
         uint64_t t = j["tick"].get<uint64_t>();
         if (t <= last) return fail("ticks must increase");
+        if (t > kMaxTicks) return fail("tick " + std::to_string(t) + " is over the limit of " + std::to_string(kMaxTicks));
         std::vector<eng::InputEvent> ev;
-        if (!eventsFromJson(j["events"], ev)) return fail("bad event list");
+        std::string why;
+        if (!eventsFromJson(j["events"], ev, &why)) return fail(why.empty() ? "bad event list" : "bad event list: " + why);
         out.frames[t] = std::move(ev);
         last = t;
     }

@@ -33,7 +33,8 @@ struct ReplayHeader {
 std::string buildId();
 
 eng::Json eventsToJson(const std::vector<eng::InputEvent>& events);
-bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out);
+// `why`, when given, gets the reason for some refusals.
+bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out, std::string* why = nullptr);
 
 class Recorder {
 public:

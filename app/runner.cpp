@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <thread>
 
 #include "engine/audio.h"
 #include "engine/dump.h"
 #include "engine/render.h"
+#include "engine/log.h"
 #include "engine/sdl/backend.h"
+#include "engine/sdl/display.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -60,9 +64,10 @@ bool Session::scriptDone() const { return !script_ || (pc_ >= script_->commands.
 
 bool Session::endReached() const {
     if (auto stop = opt_.stopTick()) return world_.tickCount() >= *stop;
-    if (!opt_.headless) return false;
     if (!scriptDone() || replaying()) return false;
-    return !(opt_.shotTick() && !shotTaken_);
+    // A run for a screenshot at a set time ends once it is taken, window or not.
+    if (opt_.shotTick()) return shotTaken_;
+    return opt_.headless;
 }
 
 int Session::start(std::string& err) {
@@ -73,7 +78,7 @@ int Session::start(std::string& err) {
     const eng::SceneRegistry::Entry* entry =
         allDigits(wanted) ? world_.scenes().find(std::stoi(wanted)) : world_.scenes().find(wanted);
     if (!entry) {
-        err = "unknown scene '" + wanted + "' (known: " + knownScenes(world_.scenes()) + ")";
+        err = "unknown scene '" + excerpt(wanted) + "' (known: " + knownScenes(world_.scenes()) + ")";
         return 2;
     }
     std::string name = entry->name;
@@ -81,7 +86,7 @@ int Session::start(std::string& err) {
     else world_.loadSceneNow(name);
     if (!opt_.record.empty()) {
         ReplayHeader h{buildId(), seed_, name, prefs()};
-        if (!recorder_.open(opt_.record, h, err)) return 1;
+        if (!recorder_.open(opt_.record, h, err)) return 2;
     }
     return 0;
 }
@@ -128,7 +133,7 @@ int Session::runScriptNow(std::string& err) {
         case ScriptCommand::Click: {
             eng::GameObject* o = clickTarget(world_, c.name);
             if (!o) {
-                err = script_->file + ":" + std::to_string(c.line) + ": no active object named " + c.name;
+                err = script_->file + ":" + std::to_string(c.line) + ": no active object named " + excerpt(c.name);
                 return 2;
             }
             eng::Vec2 p = o->transform.position().xy();
@@ -211,7 +216,13 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     struct DeviceGuard {
         ~DeviceGuard() { eng::audio().setDevice(nullptr); }
     } guard;
-    if (mixer.open()) eng::audio().setDevice(&mixer);
+    bool sound = false;
+    {
+        eng::sdl::QuietStderr quiet;
+        sound = mixer.open();
+    }
+    if (sound) eng::audio().setDevice(&mixer);
+    else eng::logLine("No audio device (" + eng::sdl::lastError() + "): playing without sound");
     s.onScriptKey = [&desk](eng::Key k) {
         if (k == eng::Key::F11) desk.setFullscreen(!desk.fullscreen());
     };
@@ -257,6 +268,49 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     return rc;
 }
 
+std::string folderOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+bool folderExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(folderOf(path), ec);
+}
+
+// TrueType, OpenType and font collections start with one of these tags.
+bool looksLikeFont(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    char tag[4] = {};
+    if (!f.read(tag, 4)) return false;
+    const std::string t(tag, 4);
+    return t == std::string("\0\1\0\0", 4) || t == "true" || t == "OTTO" || t == "ttcf" || t == "typ1";
+}
+
+// The files the options name, checked before anything runs. Returns the problem or "".
+std::string checkFiles(const Options& o) {
+    if (!o.font.empty()) {
+        const std::string f = "--font " + o.font + ": ";
+        std::error_code ec;
+        if (existsNotRegular(o.font)) return f + "not a regular file";
+        if (!std::filesystem::exists(o.font, ec)) return f + "no such file";
+        if (!std::ifstream(o.font, std::ios::binary)) return f + "cannot read it";
+        if (!looksLikeFont(o.font)) return f + "not a TrueType or OpenType font";
+    }
+    if (!o.record.empty()) {
+        const std::string f = "--record " + o.record + ": ";
+        if (existsNotRegular(o.record)) return f + "not a regular file";
+        if (!folderExists(o.record)) return f + "no folder " + folderOf(o.record) + " to write it in";
+        if (!std::ofstream(o.record, std::ios::binary | std::ios::app)) return f + "cannot write it";
+    }
+    if (!o.screenshot.empty()) {
+        const std::string f = "--screenshot " + o.screenshot + ": ";
+        if (existsNotRegular(o.screenshot)) return f + "not a regular file";
+        if (!folderExists(o.screenshot)) return f + "no folder " + folderOf(o.screenshot) + " to write it in";
+    }
+    return {};
+}
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err) {
@@ -265,10 +319,14 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         err << "heartbox: " << parsed.message << " (heartbox --help lists the options)\n";
         return parsed.exitCode;
     }
-    const Options& opt = parsed.options;
+    Options& opt = parsed.options;
     if (opt.help) {
         out << usage();
         return 0;
+    }
+    if (std::string problem = checkFiles(opt); !problem.empty()) {
+        err << "heartbox: " << problem << '\n';
+        return 2;
     }
     std::string e;
     Script script;
@@ -280,6 +338,23 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
     if (!opt.replay.empty() && !loadReplay(opt.replay, replay, e)) {
         err << e << '\n';
         return 2;
+    }
+    if (!opt.replay.empty() && replay.header.build != buildId())
+        err << "heartbox: warning: " << opt.replay << " was recorded by build "
+            << (replay.header.build.empty() ? "(unknown)" : excerpt(replay.header.build)) << ", this is build "
+            << buildId() << "; it may not play the same\n";
+    // Checked before the game opens its store, so a run that cannot start leaves nothing behind.
+    if (!opt.headless) {
+        std::string why;
+        if (!eng::sdl::displayAvailable(why)) {
+            if (opt.screenshot.empty()) {
+                err << "heartbox: no display (" << why
+                    << "); use --headless to run without a window\n";
+                return 1;
+            }
+            // A screenshot needs no display: the run goes on without a window.
+            opt.headless = true;
+        }
     }
     try {
         eng::World world(opt.seed ? *opt.seed : 1);

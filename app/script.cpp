@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,12 @@ std::string stripComment(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i)
         if (line[i] == '#' && (i == 0 || isSpace(line[i - 1]))) return line.substr(0, i);
     return line;
+}
+
+std::string limitText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, v == std::floor(v) ? "%.0f" : "%g", v);
+    return buf;
 }
 
 std::string trim(const std::string& s) {
@@ -52,13 +59,13 @@ std::string restAfter(const std::string& s, int n) {
     return trim(s.substr(i));
 }
 
-bool parseCoord(const std::string& s, float& out) {
+bool parseCoord(const std::string& s, double& out) {
     for (char c : s)
         if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+') return false;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
     if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
-    out = float(v);
+    out = v;
     return true;
 }
 
@@ -80,9 +87,9 @@ bool parseNonNegative(const std::string& s, double& out, bool whole) {
         else if (c == '.' && !whole) ++dots;
         else return false;
     }
-    if (digits == 0 || dots > 1 || s.size() > 15) return false;
+    if (digits == 0 || dots > 1) return false;
     out = std::strtod(s.c_str(), nullptr);
-    return true;
+    return std::isfinite(out);
 }
 
 }  // namespace
@@ -112,9 +119,17 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
             fail(cmd + " takes " + what);
             return false;
         };
-        auto coords = [&](size_t first) {
-            if (!parseCoord(w[first], c.x)) return fail("'" + w[first] + "' is not a number");
-            if (!parseCoord(w[first + 1], c.y)) return fail("'" + w[first + 1] + "' is not a number");
+        // Pointer positions far off the screen and stick axes past full tilt mean nothing
+        // to the game and would overflow its arithmetic.
+        auto coords = [&](size_t first, double limit) {
+            for (size_t k = first; k < first + 2; ++k) {
+                double v;
+                if (!parseCoord(w[k], v)) return fail("'" + excerpt(w[k]) + "' is not a number");
+                if (std::fabs(v) > limit)
+                    return fail("'" + excerpt(w[k]) + "' is out of range (" + cmd + " takes -" +
+                                limitText(limit) + " to " + limitText(limit) + ")");
+                (k == first ? c.x : c.y) = float(v);
+            }
             return true;
         };
         if (cmd == "pref") {
@@ -123,25 +138,31 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
             c.name = w[2];
             if (w[1] == "int") {
                 if (argc != 3) return fail("pref int takes a key and one whole number");
-                if (!parseInt(w[3], c.value)) return fail("'" + w[3] + "' is not a whole number");
+                if (!parseInt(w[3], c.value))
+                    return fail("'" + excerpt(w[3]) + "' is not a whole number from " + std::to_string(INT_MIN) +
+                                " to " + std::to_string(INT_MAX));
                 c.kind = ScriptCommand::PrefInt;
             } else if (w[1] == "str") {
                 c.kind = ScriptCommand::PrefStr;
                 c.text = restAfter(line, 3);
             } else {
-                return fail("pref type '" + w[1] + "' is not int or str");
+                return fail("pref type '" + excerpt(w[1]) + "' is not int or str");
             }
         } else if (cmd == "wait") {
             if (!wantArgs(1, "one argument (seconds)")) return false;
             double s;
-            if (!parseNonNegative(w[1], s, false)) return fail("'" + w[1] + "' is not a number of seconds");
+            if (!parseNonNegative(w[1], s, false)) return fail("'" + excerpt(w[1]) + "' is not a number of seconds");
+            if (s > kMaxSeconds)
+                return fail("'" + excerpt(w[1]) + "' is over the limit of " + limitText(kMaxSeconds) + " seconds");
             c.kind = ScriptCommand::Wait;
             c.ticks = ticksFor(s);
             timeMoved = true;
         } else if (cmd == "frames") {
             if (!wantArgs(1, "one argument (ticks)")) return false;
             double n;
-            if (!parseNonNegative(w[1], n, true)) return fail("'" + w[1] + "' is not a whole number");
+            if (!parseNonNegative(w[1], n, true)) return fail("'" + excerpt(w[1]) + "' is not a whole number");
+            if (n > double(kMaxTicks))
+                return fail("'" + excerpt(w[1]) + "' is over the limit of " + limitText(double(kMaxTicks)) + " ticks");
             c.kind = ScriptCommand::Frames;
             c.ticks = uint64_t(n);
             timeMoved = true;
@@ -150,12 +171,12 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
                 c.kind = ScriptCommand::Tap;
             } else {
                 if (argc != 2) return fail("tap takes no argument or X Y");
-                if (!coords(1)) return false;
+                if (!coords(1, kMaxPointer)) return false;
                 c.kind = ScriptCommand::TapAt;
             }
         } else if (cmd == "down" || cmd == "up" || cmd == "move" || cmd == "stick") {
             if (!wantArgs(2, "two arguments (X Y)")) return false;
-            if (!coords(1)) return false;
+            if (!coords(1, cmd == "stick" ? kMaxStick : kMaxPointer)) return false;
             c.kind = cmd == "down"   ? ScriptCommand::Down
                      : cmd == "up"   ? ScriptCommand::Up
                      : cmd == "move" ? ScriptCommand::Move
@@ -169,13 +190,13 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
             std::string name = w[1];
             for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
             c.key = eng::keyFromName(name);
-            if (c.key == eng::Key::None) return fail("unknown key '" + w[1] + "'");
+            if (c.key == eng::Key::None) return fail("unknown key '" + excerpt(w[1]) + "'");
             c.kind = ScriptCommand::Key;
         } else if (cmd == "dump") {
             if (!wantArgs(0, "no argument")) return false;
             c.kind = ScriptCommand::Dump;
         } else {
-            return fail("unknown command '" + cmd + "'");
+            return fail("unknown command '" + excerpt(cmd) + "'");
         }
         out.commands.push_back(std::move(c));
     }
@@ -183,6 +204,10 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
 }
 
 bool loadScript(const std::string& path, Script& out, std::string& err) {
+    if (existsNotRegular(path)) {
+        err = path + ": not a regular file, cannot read it as a script";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         err = path + ": cannot read the script";

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -11,8 +16,10 @@ struct Outcome {
     std::string output;
 };
 
-Outcome runBinary(const std::string& args) {
-    std::string cmd = std::string("'") + HB_BINARY + "' " + args + " 2>&1";
+// `env` goes before the program: variables to set or "-u NAME" to drop. The
+// timeout only keeps a broken run from hanging the suite.
+Outcome runBinary(const std::string& args, const std::string& env = "") {
+    std::string cmd = "env " + env + " timeout 120 '" + std::string(HB_BINARY) + "' " + args + " 2>&1";
     Outcome o{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return o;
@@ -33,6 +40,58 @@ TEST(AppBinary, BadOptionExitsTwoNamingIt) {
     Outcome o = runBinary("--headless --warp 9");
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.output.find("unknown option --warp"), std::string::npos) << o.output;
+}
+
+// A machine with no display: nothing that SDL could reach.
+const char* kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+class AppBinaryFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hb_app_binary_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    bool dataEmpty() const { return std::filesystem::is_empty(dir_ / "data"); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(AppBinaryFiles, AWindowWithoutADisplaySaysSoAndExitsOne) {
+    Outcome o = runBinary("--data-dir '" + path("data") + "'", kNoDisplay);
+    EXPECT_EQ(o.code, 1) << o.output;
+    EXPECT_EQ(o.output.rfind("heartbox: no display (", 0), 0u) << o.output;
+    EXPECT_NE(o.output.find("use --headless to run without a window\n"), std::string::npos) << o.output;
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+    // Nothing was stored: the next start with a display is still a first start.
+    EXPECT_TRUE(dataEmpty());
+}
+
+TEST_F(AppBinaryFiles, AScreenshotRunEndsAfterTheShot) {
+    struct Case {
+        const char* what;
+        std::string options, env;
+    };
+    const Case cases[] = {
+        {"headless", "--headless", ""},
+        {"no display", "", kNoDisplay},
+        // A real window, on SDL's offscreen driver asked for by name.
+        {"window", "", "SDL_VIDEODRIVER=offscreen"},
+    };
+    for (const Case& c : cases) {
+        const std::string shot = path(std::string(c.what) + ".png");
+        Outcome o = runBinary(c.options + " --data-dir '" + path("data") + "' --scene Sandbox --screenshot '" + shot +
+                                  "' --at 0.5 --dump",
+                              c.env);
+        EXPECT_EQ(o.code, 0) << c.what << ": " << o.output;
+        EXPECT_GT(std::filesystem::file_size(shot), 1000u) << c.what;
+        // The final dump shows where the run stopped: right at the shot.
+        EXPECT_NE(o.output.find("{\"tick\":30,"), std::string::npos) << c.what << ": " << o.output.substr(0, 300);
+    }
 }
 
 }  // namespace

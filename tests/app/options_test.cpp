@@ -55,6 +55,33 @@ TEST(AppOptions, GoodCommandLines) {
     }
 }
 
+TEST(AppOptions, LimitsThemselvesAreAccepted) {
+    auto r = parseOptions({"--seconds", "1000000"});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(*r.options.stopTick(), app::kMaxTicks);
+    r = parseOptions({"--frames", "60000000"});
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(*r.options.stopTick(), app::kMaxTicks);
+}
+
+TEST(AppOptions, EchoedInputIsCut) {
+    const std::string huge(1 << 20, 'q');
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--" + huge}, {huge}, {"--seed", huge}, {"--ads", huge}, {"--seconds", huge + "x"}}) {
+        auto r = parseOptions(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_LT(r.message.size(), 200u) << r.message.substr(0, 100);
+        EXPECT_NE(r.message.find("... (1048"), std::string::npos) << r.message.substr(0, 100);
+    }
+    // A cut never splits a character.
+    std::string cyr;
+    for (int i = 0; i < 100; ++i) cyr += "ж";
+    std::string shown = app::excerpt("a" + cyr);
+    EXPECT_EQ(shown.substr(0, 1 + 58), "a" + cyr.substr(0, 58));
+    EXPECT_EQ(shown.substr(59, 4), "... ");
+    EXPECT_EQ(app::excerpt("short"), "short");
+}
+
 TEST(AppOptions, SecondsRoundToTicks) {
     EXPECT_EQ(app::ticksFor(0), 0u);
     EXPECT_EQ(app::ticksFor(1.0 / 60 * 0.49), 0u);
@@ -89,6 +116,16 @@ TEST(AppOptions, BadCommandLinesExitTwoNamingTheProblem) {
         {{"--headless=1"}, "--headless takes no value"},
         {{"--replay", "r", "--script", "s"}, "--replay and --script cannot be used together"},
         {{"--screenshot", "a.png", "--at", "3", "--seconds", "10", "--frames", "120"}, "--at is later"},
+        // Durations past the stated limit, however they are written.
+        {{"--seconds", "10000000000000000000000000000000"}, "is over the limit of 1000000 seconds"},
+        {{"--seconds", "1e31"}, "--seconds: '1e31' is not a number of seconds"},
+        {{"--seconds", "1000000.5"}, "--seconds: '1000000.5' is over the limit of 1000000 seconds"},
+        {{"--frames", "60000001"}, "--frames: '60000001' is over the limit of 60000000 ticks"},
+        {{"--frames", "99999999999999999999999"}, "is over the limit of 60000000 ticks"},
+        {{"--screenshot", "a.png", "--at", "2000000"}, "--at: '2000000' is over the limit"},
+        // A replay brings its own seed and scene.
+        {{"--replay", "r", "--seed", "3"}, "--replay and --seed cannot be used together"},
+        {{"--scene", "0", "--replay", "r"}, "--replay and --scene cannot be used together"},
     };
     for (const BadCase& c : cases) {
         auto r = parseOptions(c.args);

@@ -236,10 +236,87 @@ TEST_F(AppRunner, RecordThenReplayEndsInTheSameState) {
     replayed.erase("dumps");
     EXPECT_EQ(replayed.dump(), last.dump());
 
-    // The command line still wins over the header.
-    Result c = run({"--headless", "--replay", rec, "--dump", "--seed", "8"});
-    ASSERT_EQ(c.code, 0) << c.err;
-    EXPECT_NE(c.dumps().back()["objects"], last["objects"]);
+    // The header alone says which run it was.
+    for (const char* opt : {"--seed", "--scene"}) {
+        Result c = run({"--headless", "--replay", rec, "--dump", opt, "0"});
+        EXPECT_EQ(c.code, 2);
+        EXPECT_NE(c.err.find(std::string("--replay and ") + opt + " cannot be used together"), std::string::npos)
+            << c.err;
+        EXPECT_TRUE(c.out.empty());
+    }
+}
+
+TEST_F(AppRunner, AReplayFromAnotherBuildPlaysWithAWarning) {
+    std::string rec = path("run.hbr");
+    Result a = run({"--headless", "--script", file("s.txt", kScript), "--record", rec, "--dump"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    Result same = run({"--headless", "--replay", rec});
+    EXPECT_EQ(same.code, 0);
+    EXPECT_EQ(same.err, "");
+
+    std::ifstream in(rec);
+    std::string header, rest, line;
+    std::getline(in, header);
+    while (std::getline(in, line)) rest += line + "\n";
+    eng::Json h = eng::Json::parse(header);
+    h["build"] = "0123abc";
+    std::string other = file("other.hbr", h.dump() + "\n" + rest);
+    Result b = run({"--headless", "--replay", other, "--dump"});
+    ASSERT_EQ(b.code, 0) << b.err;
+    EXPECT_EQ(b.err, "heartbox: warning: " + other + " was recorded by build 0123abc, this is build " +
+                         app::buildId() + "; it may not play the same\n");
+    EXPECT_EQ(b.dumps().back()["tick"], a.dumps().back()["tick"]);
+}
+
+TEST_F(AppRunner, BadFilesAndNumbersInThemExitTwoNamingTheProblem) {
+    const std::string head = R"({"format":"heartbox-replay","version":1,"build":"b","seed":1,"scene":"Probe")";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // the start of stderr
+    };
+    const std::string d = dir_.string();
+    const Case cases[] = {
+        {{"--script", d}, d + ": not a regular file, cannot read it as a script"},
+        {{"--replay", d}, d + ": not a regular file, cannot read it as a replay"},
+        {{"--replay", file("pref.hbr", head + R"(,"prefs":[["int","Rus",4294967298]]})" "\n")},
+         path("pref.hbr") + ":1: the replay header's pref Rus = 4294967298 is out of range"},
+        {{"--replay", file("neg.hbr", head + R"(,"prefs":[["int","Rus",-2147483649]]})" "\n")},
+         path("neg.hbr") + ":1: the replay header's pref Rus = -2147483649 is out of range"},
+        {{"--replay", file("nan.hbr", head + "}\n" R"({"tick":3,"events":[["stick",1e39,0]]})" "\n")},
+         path("nan.hbr") + ":2: bad event list: stick position out of range (-1 to 1)"},
+        {{"--replay", file("far.hbr", head + "}\n" R"({"tick":3,"events":[["down",5,-3e6]]})" "\n")},
+         path("far.hbr") + ":2: bad event list: down position out of range (-1000000 to 1000000)"},
+        {{"--replay", file("end.hbr", head + "}\n" R"({"end":18446744073709551615})" "\n")},
+         path("end.hbr") + ":2: the end tick is over the limit of 60000000"},
+        {{"--replay", file("tick.hbr", head + "}\n" R"({"tick":60000001,"events":[["tap"]]})" "\n")},
+         path("tick.hbr") + ":2: tick 60000001 is over the limit of 60000000"},
+        {{"--font", path("none.ttf")}, "heartbox: --font " + path("none.ttf") + ": no such file"},
+        {{"--font", d}, "heartbox: --font " + d + ": not a regular file"},
+        {{"--font", file("notafont.png", "\x89PNG\r\n")},
+         "heartbox: --font " + path("notafont.png") + ": not a TrueType or OpenType font"},
+        {{"--record", d}, "heartbox: --record " + d + ": not a regular file"},
+        {{"--record", path("no/r.hbr")}, "heartbox: --record " + path("no/r.hbr") + ": no folder " + path("no") +
+                                             " to write it in"},
+        {{"--screenshot", path("no/s.png")}, "heartbox: --screenshot " + path("no/s.png") + ": no folder " +
+                                                 path("no") + " to write it in"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--dump"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << "got: " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.message;
+    }
+}
+
+TEST_F(AppRunner, AHugeClickNameIsEchoedCut) {
+    std::string name(1 << 20, 'n');
+    std::string s = file("click.txt", "click " + name + "\n");
+    Result r = run({"--headless", "--script", s});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind(s + ":1: no active object named nnnn", 0), 0u);
+    EXPECT_LT(r.err.size(), s.size() + 200);
 }
 
 TEST_F(AppRunner, BadReplayHeadersFailCleanly) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/options.h"
 #include "app/script.h"
 
 namespace {
@@ -98,6 +99,16 @@ TEST(AppScript, ErrorsNameFileAndLine) {
         {"pref bool Was 1\n", "t.txt:1: pref type 'bool' is not int or str"},
         {"pref int Was 1\nwait 0\npref int Df 2\n", "t.txt:3: pref must come before the first wait or frames"},
         {"frames 1\npref str Rec x\n", "t.txt:2: pref must come before the first wait"},
+        // Limits: a wait past them would never end, a coordinate past a float's range turns into NaN.
+        {"wait 1000000.1\n", "t.txt:1: '1000000.1' is over the limit of 1000000 seconds"},
+        {"wait 10000000000000000000000000000000\n", "t.txt:1: '10000000000000000000000000000000' is over the limit"},
+        {"frames 60000001\n", "t.txt:1: '60000001' is over the limit of 60000000 ticks"},
+        {"stick 1e39 0\n", "t.txt:1: '1e39' is not a number"},
+        {"stick 1000000000000000000000000000000000000000 0\n", "t.txt:1: '1000000000000000000000000000000000000000' is out of range (stick takes -1 to 1)"},
+        {"stick 0 -1.5\n", "t.txt:1: '-1.5' is out of range (stick takes -1 to 1)"},
+        {"tap 1000001 0\n", "t.txt:1: '1000001' is out of range (tap takes -1000000 to 1000000)"},
+        {"move 0 -99999999999999999999999999999999999999999999\n", "t.txt:1: '-99999999999999999999999999999999999999999999' is out of range"},
+        {"pref int Rec 4294967298\n", "t.txt:1: '4294967298' is not a whole number from -2147483648 to 2147483647"},
     };
     for (const BadScript& c : cases) {
         app::Script s;
@@ -105,6 +116,35 @@ TEST(AppScript, ErrorsNameFileAndLine) {
         EXPECT_FALSE(app::parseScript(c.text, "t.txt", s, err)) << c.text;
         EXPECT_EQ(err.rfind(c.error, 0), 0u) << "got: " << err;
     }
+}
+
+TEST(AppScript, LimitsThemselvesAreAccepted) {
+    app::Script s;
+    std::string err;
+    ASSERT_TRUE(app::parseScript("wait 1000000\nframes 60000000\nstick -1 1\ntap -1000000 1000000\n", "t", s, err))
+        << err;
+    EXPECT_EQ(s.commands[0].ticks, app::kMaxTicks);
+    EXPECT_EQ(s.commands[1].ticks, app::kMaxTicks);
+    EXPECT_FLOAT_EQ(s.commands[2].x, -1);
+    EXPECT_FLOAT_EQ(s.commands[3].y, 1000000);
+}
+
+TEST(AppScript, EchoesAreCut) {
+    const std::string huge(1 << 20, 'w');
+    for (const std::string& text : {huge + "\n", "key " + huge + "\n", "wait " + huge + "x\n", "tap 1 " + huge + "\n"}) {
+        app::Script s;
+        std::string err;
+        EXPECT_FALSE(app::parseScript(text, "t.txt", s, err));
+        EXPECT_EQ(err.rfind("t.txt:1: ", 0), 0u) << err.substr(0, 100);
+        EXPECT_LT(err.size(), 200u) << err.substr(0, 100);
+    }
+}
+
+TEST(AppScript, AFolderIsNotAScript) {
+    app::Script s;
+    std::string err;
+    EXPECT_FALSE(app::loadScript("/", s, err));
+    EXPECT_EQ(err, "/: not a regular file, cannot read it as a script");
 }
 
 TEST(AppScript, MissingFileIsNamed) {
