@@ -49,7 +49,7 @@ void SandboxDemo::SpiralStep() {
     if (!Atk) return;
     spiral += 23;
     eng::Orient r = eng::Orient::fromDegrees(float(spiral));
-    if (eng::GameObject* b = spawn(Hleb, C(), r)) {
+    if (eng::GameObject* b = keep(spawn(Hleb, C(), r))) {
         auto* m = b->get<Moving>();
         m->dir = 2;
         m->speed = 60;
@@ -60,7 +60,7 @@ eng::Routine SandboxDemo::BlasterShot() {
     for (int k = 0; k < 2; ++k) {
         bool fromLeft = k == 0;
         eng::Vec3 c = C();
-        eng::GameObject* bl = spawn(Blaster, {fromLeft ? c.x - 420 : c.x + 420, P().y, 0});
+        eng::GameObject* bl = keep(spawn(Blaster, {fromLeft ? c.x - 420 : c.x + 420, P().y, 0}));
         if (!bl) co_return;
         eng::ObjRef blRef = bl->ref();
         auto* m = bl->get<Moving>();
@@ -75,7 +75,7 @@ eng::Routine SandboxDemo::BlasterShot() {
         if (!b) co_return;
         sound(9);
         eng::Vec3 p = b->transform.position();
-        eng::GameObject* beam = spawn(Luch, {fromLeft ? p.x + 300 : p.x - 300, p.y, 0});
+        eng::GameObject* beam = keep(spawn(Luch, {fromLeft ? p.x + 300 : p.x - 300, p.y, 0}));
         eng::ObjRef beamRef = beam ? beam->ref() : eng::ObjRef();
         co_await eng::wait(0.5);
         if (eng::GameObject* o = beamRef.get()) eng::world().destroy(*o);
@@ -84,7 +84,19 @@ eng::Routine SandboxDemo::BlasterShot() {
     }
 }
 
+eng::GameObject* SandboxDemo::keep(eng::GameObject* copy) {
+    if (copy) copies_.push_back(copy->ref());
+    return copy;
+}
+
+void SandboxDemo::clearLeftovers() {
+    for (const eng::ObjRef& r : copies_)
+        if (eng::GameObject* o = r.get()) eng::world().destroy(*o);
+    copies_.clear();
+}
+
 void SandboxDemo::StartAttack() {
+    clearLeftovers();
     Atk = true;
     Phase = (Phase + 1) % kPhases;
     eng::logLine(std::string("sandbox: ") + kPhaseNames[Phase]);
@@ -99,7 +111,7 @@ void SandboxDemo::StartAttack() {
             eng::Vec3 cc = C();
             bool right = rng.chance();
             float y = cc.y + float(rng.range(-30, 30));
-            eng::GameObject* h = spawn(Caplya, {right ? cc.x + 260 : cc.x - 260, y, 0});
+            eng::GameObject* h = keep(spawn(Caplya, {right ? cc.x + 260 : cc.x - 260, y, 0}));
             if (h && right) {
                 h->get<Moving>()->dir = -1;
                 h->get<eng::SpriteRenderer>()->flipX = true;
@@ -115,7 +127,7 @@ void SandboxDemo::StartAttack() {
             if (!Atk) return;
             eng::Vec3 cc = C();
             bool orange = rng.chance();
-            eng::GameObject* f = spawn(Figure, {cc.x - 200, cc.y + float(rng.range(-25, 25)), 0});
+            eng::GameObject* f = keep(spawn(Figure, {cc.x - 200, cc.y + float(rng.range(-25, 25)), 0}));
             if (!f) return;
             f->tag = orange ? "OrangeAttack" : "BlueAttack";
             f->get<eng::SpriteRenderer>()->color = orange ? Orange : Cyan;
@@ -126,7 +138,7 @@ void SandboxDemo::StartAttack() {
             if (!Atk) return;
             IntPoint q = ringPoint(5);
             eng::Vec3 cc = C();
-            spawn(Bullet, {cc.x + float(q.x) * 30, cc.y + float(q.y) * 30, 0});
+            keep(spawn(Bullet, {cc.x + float(q.x) * 30, cc.y + float(q.y) * 30, 0}));
             (void)rng;
         });
         break;
@@ -134,8 +146,8 @@ void SandboxDemo::StartAttack() {
         invokeRepeating("Drops", 0, 0.5, [this, &rng] {
             if (!Atk) return;
             eng::Vec3 cc = C();
-            eng::GameObject* d = spawn(Caply, {cc.x + float(rng.range(-80, 80)), cc.y - 50, 0},
-                                       eng::Orient::identity());
+            eng::GameObject* d = keep(spawn(Caply, {cc.x + float(rng.range(-80, 80)), cc.y - 50, 0},
+                                       eng::Orient::identity()));
             if (!d) return;
             auto* t = d->get<Tea_caplya>();
             t->X_speed = float(rng.range(-40, 40));
@@ -148,15 +160,15 @@ void SandboxDemo::StartAttack() {
             if (!Atk) return;
             eng::Vec3 cc = C();
             IntPoint q = ringPoint(130);
-            spawn(Samolt, {cc.x + float(q.x), cc.y + float(q.y), 0}, eng::Orient::identity());
-            if (eng::GameObject* p = spawn(Samolt3, cc, eng::Orient::identity())) {
+            keep(spawn(Samolt, {cc.x + float(q.x), cc.y + float(q.y), 0}, eng::Orient::identity()));
+            if (eng::GameObject* p = keep(spawn(Samolt3, cc, eng::Orient::identity()))) {
                 auto* pl = p->get<plane3_obj>();
                 pl->pos0 = {cc.x - 150, cc.y, 0};
                 pl->radius = 40;
                 pl->minus = 1;
             }
-            spawn(Warning, {cc.x + float(rng.range(-100, 100)), cc.y + float(rng.range(-40, 40)), 0});
-            spawn(Salut, {cc.x + float(rng.range(-120, 120)), cc.y - 60, 0});
+            keep(spawn(Warning, {cc.x + float(rng.range(-100, 100)), cc.y + float(rng.range(-40, 40)), 0}));
+            keep(spawn(Salut, {cc.x + float(rng.range(-120, 120)), cc.y - 60, 0}));
         });
         break;
     }

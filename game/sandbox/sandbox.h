@@ -37,6 +37,11 @@ public:
 private:
     eng::Routine BlasterShot();
     void SpiralStep();
+    // Every copy a phase spawns is kept here, so the next phase can clear what is
+    // still flying: the bench runs for ever and nothing else ends those copies.
+    eng::GameObject* keep(eng::GameObject* copy);
+    void clearLeftovers();
+    std::vector<eng::ObjRef> copies_;
 };
 
 }  // namespace game
