@@ -134,10 +134,16 @@ const std::vector<OptionDef>& optionDefs() {
 
 uint64_t ticksFor(double seconds) { return uint64_t(std::llround(seconds * kTicksPerSecond)); }
 
-bool existsNotRegular(const std::string& path) {
+bool notReadableAsFile(const std::string& path) {
     std::error_code ec;
     auto st = std::filesystem::status(path, ec);
-    return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+    return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
+           !std::filesystem::is_fifo(st);
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
 }
 
 std::string excerpt(const std::string& s) {

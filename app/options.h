@@ -45,9 +45,12 @@ uint64_t ticksFor(double seconds);
 inline constexpr double kMaxPointer = 1'000'000;
 inline constexpr double kMaxStick = 1;
 
-// True when `path` names something that exists but is not a regular file (a
-// folder, a device, a pipe): reading or writing it as a file makes no sense.
-bool existsNotRegular(const std::string& path);
+// True when `path` names something that exists but cannot be read as one text:
+// a folder, a device (which may never end), a socket. Regular files and pipes
+// (a shell's <(...)) are fine.
+bool notReadableAsFile(const std::string& path);
+// True when `path` is a folder: nothing can be written there as a file.
+bool isFolder(const std::string& path);
 
 // Text taken from the input, cut to a length a message can show.
 std::string excerpt(const std::string& s);

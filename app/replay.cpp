@@ -125,7 +125,7 @@ const std::vector<eng::InputEvent>* Replay::at(uint64_t tick) const {
 }
 
 bool loadReplay(const std::string& path, Replay& out, std::string& err) {
-    if (existsNotRegular(path)) {
+    if (notReadableAsFile(path)) {
         err = path + ": not a regular file, cannot read it as a replay";
         return false;
     }

@@ -292,20 +292,20 @@ std::string checkFiles(const Options& o) {
     if (!o.font.empty()) {
         const std::string f = "--font " + o.font + ": ";
         std::error_code ec;
-        if (existsNotRegular(o.font)) return f + "not a regular file";
+        if (notReadableAsFile(o.font)) return f + "not a regular file";
         if (!std::filesystem::exists(o.font, ec)) return f + "no such file";
         if (!std::ifstream(o.font, std::ios::binary)) return f + "cannot read it";
         if (!looksLikeFont(o.font)) return f + "not a TrueType or OpenType font";
     }
     if (!o.record.empty()) {
         const std::string f = "--record " + o.record + ": ";
-        if (existsNotRegular(o.record)) return f + "not a regular file";
+        if (isFolder(o.record)) return f + "a folder, not a file";
         if (!folderExists(o.record)) return f + "no folder " + folderOf(o.record) + " to write it in";
         if (!std::ofstream(o.record, std::ios::binary | std::ios::app)) return f + "cannot write it";
     }
     if (!o.screenshot.empty()) {
         const std::string f = "--screenshot " + o.screenshot + ": ";
-        if (existsNotRegular(o.screenshot)) return f + "not a regular file";
+        if (isFolder(o.screenshot)) return f + "a folder, not a file";
         if (!folderExists(o.screenshot)) return f + "no folder " + folderOf(o.screenshot) + " to write it in";
     }
     return {};

@@ -204,7 +204,7 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
 }
 
 bool loadScript(const std::string& path, Script& out, std::string& err) {
-    if (existsNotRegular(path)) {
+    if (notReadableAsFile(path)) {
         err = path + ": not a regular file, cannot read it as a script";
         return false;
     }

@@ -92,7 +92,8 @@ for scene in "${scenes[@]}"; do
   make_script "$dir/input.txt" $((seed * 100 + n))
   start=$(date +%s)
   set +e
-  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # A small quarantine, so resident memory shows what the game holds, not what ASan keeps.
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     /usr/bin/time -f "%M" -o "$dir/peak_kb" \
     "$bin" --headless --scene "$scene" --seed "$seed" --data-dir "$dir/data" --script "$dir/input.txt" \
     >"$dir/dumps.jsonl" 2>"$dir/stderr.txt" &
@@ -113,11 +114,10 @@ for scene in "${scenes[@]}"; do
   peak=$(tail -1 "$dir/peak_kb" 2>/dev/null || echo 0)
   counts=$(sed 's/.*"objects":\[//' "$dir/dumps.jsonl" | awk -F'\\{"name":' '{printf "%d ", NF - 1}')
   last_scene=$(tail -1 "$dir/dumps.jsonl" | sed -n 's/.*"scene":"\([^"]*\)".*/\1/p')
-  rss_first=$(head -1 "$dir/rss_kb")
-  rss_last=$(tail -1 "$dir/rss_kb")
-  printf '%s: exit %d in %d s, sanitizer reports %s, peak RSS %d MB (RSS %s -> %s MB), now in %s\n' \
-    "$scene" "$rc" "$secs" "$sanitizer" $((peak / 1024)) $((${rss_first:-0} / 1024)) $((${rss_last:-0} / 1024)) \
-    "${last_scene:-?}"
+  rss=$(awk '{v[NR]=$1} END{if(NR)printf "%d, %d, %d", v[int(NR/4)+1]/1024, v[int(NR/2)+1]/1024, v[NR]/1024}' \
+    "$dir/rss_kb")
+  printf '%s: exit %d in %d s, sanitizer reports %s, peak RSS %d MB (at 1/4, 1/2, end: %s MB), last scene %s\n' \
+    "$scene" "$rc" "$secs" "$sanitizer" $((peak / 1024)) "${rss:-?}" "${last_scene:-?}"
   printf '  objects at each game minute: %s\n' "$counts"
   echo "$counts" | tr ' ' '\n' | awk 'NF{if(min==""||$1<min)min=$1; if($1>max)max=$1} END{printf "  min %d, max %d\n", min, max}'
   if [ "$sanitizer" != 0 ]; then

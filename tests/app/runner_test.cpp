@@ -275,6 +275,7 @@ TEST_F(AppRunner, BadFilesAndNumbersInThemExitTwoNamingTheProblem) {
         std::string message;  // the start of stderr
     };
     const std::string d = dir_.string();
+    std::filesystem::create_directories(dir_ / "s.png");
     const Case cases[] = {
         {{"--script", d}, d + ": not a regular file, cannot read it as a script"},
         {{"--replay", d}, d + ": not a regular file, cannot read it as a replay"},
@@ -294,7 +295,9 @@ TEST_F(AppRunner, BadFilesAndNumbersInThemExitTwoNamingTheProblem) {
         {{"--font", d}, "heartbox: --font " + d + ": not a regular file"},
         {{"--font", file("notafont.png", "\x89PNG\r\n")},
          "heartbox: --font " + path("notafont.png") + ": not a TrueType or OpenType font"},
-        {{"--record", d}, "heartbox: --record " + d + ": not a regular file"},
+        {{"--record", d}, "heartbox: --record " + d + ": a folder, not a file"},
+        {{"--screenshot", path("s.png")}, "heartbox: --screenshot " + path("s.png") + ": a folder, not a file"},
+        {{"--script", "/dev/zero"}, "/dev/zero: not a regular file, cannot read it as a script"},
         {{"--record", path("no/r.hbr")}, "heartbox: --record " + path("no/r.hbr") + ": no folder " + path("no") +
                                              " to write it in"},
         {{"--screenshot", path("no/s.png")}, "heartbox: --screenshot " + path("no/s.png") + ": no folder " +
