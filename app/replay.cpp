@@ -134,6 +134,10 @@ bool loadReplay(const std::string& path, Replay& out, std::string& err) {
         err = path + ": cannot read the replay";
         return false;
     }
+    return parseReplay(in, path, out, err);
+}
+
+bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::string& err) {
     out = Replay();
     std::string line;
     int lineNo = 0;

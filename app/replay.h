@@ -3,6 +3,7 @@
 // the tick the run ended at.
 #include <cstdint>
 #include <fstream>
+#include <istream>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,5 +58,7 @@ struct Replay {
 
 // Messages name the file (and line); wrong format or version are refused.
 bool loadReplay(const std::string& path, Replay& out, std::string& err);
+// The same from an open stream; `path` names it in messages.
+bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::string& err);
 
 }  // namespace app
