@@ -79,8 +79,8 @@ TEST_F(AppBinaryFiles, AScreenshotRunEndsAfterTheShot) {
     const Case cases[] = {
         {"headless", "--headless", ""},
         {"no display", "", kNoDisplay},
-        // A real window, on SDL's offscreen driver asked for by name.
-        {"window", "", "SDL_VIDEODRIVER=offscreen"},
+        // A real window, on SDL's offscreen driver asked for by name; no audio device.
+        {"window", "", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=none"},
     };
     for (const Case& c : cases) {
         const std::string shot = path(std::string(c.what) + ".png");
@@ -91,6 +91,15 @@ TEST_F(AppBinaryFiles, AScreenshotRunEndsAfterTheShot) {
         EXPECT_GT(std::filesystem::file_size(shot), 1000u) << c.what;
         // The final dump shows where the run stopped: right at the shot.
         EXPECT_NE(o.output.find("{\"tick\":30,"), std::string::npos) << c.what << ": " << o.output.substr(0, 300);
+        // Beside the dump, only the window's one line about the missing sound.
+        const size_t lines = size_t(std::count(o.output.begin(), o.output.end(), '\n'));
+        if (c.what == std::string("window")) {
+            EXPECT_EQ(o.output.rfind("No audio device (", 0), 0u) << o.output;
+            EXPECT_NE(o.output.find("): playing without sound\n{"), std::string::npos) << o.output;
+            EXPECT_EQ(lines, 2u) << o.output;
+        } else {
+            EXPECT_EQ(lines, 1u) << o.output;
+        }
     }
 }
 
