@@ -29,17 +29,26 @@ QuietStderr::~QuietStderr() {
 std::string lastError() { return SDL_GetError(); }
 
 bool displayAvailable(std::string& why) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // A driver named on purpose is taken as it is, even an invisible one.
+    if (set("SDL_VIDEODRIVER")) return true;
+    // Nothing to probe: SDL would only find its offscreen driver.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool chosen = asked && *asked;
     const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (invisible && !chosen) {
+    if (invisible) {
         why = "neither DISPLAY nor WAYLAND_DISPLAY reaches one";
         return false;
     }
