@@ -201,6 +201,7 @@ int runHeadless(Session& s, std::string& err) {
 int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const std::string& font,
                std::string& err) {
     eng::sdl::WindowOptions wo;
+    wo.title = "Heartbox";
     wo.fontFile = font;
     wo.scale = opt.scale ? *opt.scale : host.windowScale();
     wo.fullscreen = opt.fullscreen || host.fullscreen();

@@ -2,10 +2,15 @@
 
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "engine/world_state.h"
 
 namespace eng {
 
+using detail::WorldState;
+
 namespace {
+WorldState& current() { return WorldState::of(world()); }
+
 Affine localAffine(const Transform& t) {
     const Orient& r = t.localRotation;
     return {r.m00 * t.localScale.x, r.m01 * t.localScale.y, r.m10 * t.localScale.x,
@@ -68,52 +73,52 @@ void Transform::setParent(GameObject* np, bool keepWorld) {
     owner->parent_ = np ? np->id_ : ObjId{};
     if (np) np->children_.push_back(owner->id_);
     if (keepWorld) { setPosition(wp); setRotation(wr); }
-    world().refreshActive(*owner);
+    current().refreshActive(*owner);
 }
 
 void Component::setEnabled(bool e) {
     if (e && !enabled) {
         enabled = true;
-        if (!owner_->isTemplate()) world().componentEnabled(*this);
+        if (!owner_->isTemplate()) current().componentEnabled(*this);
     } else {
         enabled = e;
     }
 }
 
 void Component::invoke(std::string name, double delay, std::function<void()> fn) {
-    world().schedule(*this, std::move(name), delay, 0, false, std::move(fn));
+    current().schedule(*this, std::move(name), delay, 0, false, std::move(fn));
 }
 void Component::invokeRepeating(std::string name, double first, double period, std::function<void()> fn) {
-    world().schedule(*this, std::move(name), first, period, true, std::move(fn));
+    current().schedule(*this, std::move(name), first, period, true, std::move(fn));
 }
-void Component::cancelInvoke() { world().cancelSchedules(*this); }
+void Component::cancelInvoke() { current().cancelSchedules(*this); }
 void Component::cancelInvoke(std::string_view name) {
-    if (!name.empty()) world().cancelSchedules(*this, name);
+    if (!name.empty()) current().cancelSchedules(*this, name);
 }
-bool Component::isInvoking(std::string_view name) const { return world().hasSchedule(*this, name); }
+bool Component::isInvoking(std::string_view name) const { return current().hasSchedule(*this, name); }
 
 RoutineHandle Component::startRoutine(std::string name, Routine r) {
-    return world().startRoutine(*this, std::move(name), std::move(r));
+    return current().startRoutine(*this, std::move(name), std::move(r));
 }
-void Component::stopRoutine(RoutineHandle h) { world().stopRoutine(h); }
+void Component::stopRoutine(RoutineHandle h) { current().stopRoutine(h); }
 void Component::stopRoutine(std::string_view name) {
-    if (!name.empty()) world().stopRoutines(*this, name);
+    if (!name.empty()) current().stopRoutines(*this, name);
 }
-void Component::stopAllRoutines() { world().stopRoutines(*this); }
-bool Component::isRunning(RoutineHandle h) const { return world().routineRunning(h); }
+void Component::stopAllRoutines() { current().stopRoutines(*this); }
+bool Component::isRunning(RoutineHandle h) const { return current().routineRunning(h); }
 
 void GameObject::setName(std::string n) {
     std::string old = std::move(name_);
     name_ = std::move(n);
-    if (!template_ && id_) world().nameChanged(*this, old);
+    if (!template_ && id_) current().nameChanged(*this, old);
 }
 
 
 void GameObject::setActive(bool a) {
     if (a == active_) return;
     active_ = a;
-    world().refreshActive(*this);
-    if (a && !template_) world().objectActivated(*this);
+    current().refreshActive(*this);
+    if (a && !template_) current().objectActivated(*this);
 }
 
 GameObject* GameObject::child(std::string_view n) const {
@@ -129,8 +134,8 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (!template_) {
-        World& w = world();
-        ref.addedTick_ = w.tickCount();
+        WorldState& w = current();
+        ref.addedTick_ = w.w.tickCount();
         ref.execOrder_ = ref.executionOrder();
         if (ref.enabled) w.componentEnabled(ref);
         w.registerComponent(ref);

@@ -21,6 +21,14 @@ using Json = nlohmann::ordered_json;
 class GameObject;
 class Component;
 class World;
+class Transform;
+template <class T>
+class Ref;
+namespace detail {
+struct WorldState;
+struct RoutineEntry;
+struct Scheduled;
+}  // namespace detail
 
 World& world();  // the running world (one at a time)
 
@@ -132,7 +140,16 @@ public:
     void stopAllRoutines();
     bool isRunning(RoutineHandle h) const;
 
-    // Engine bookkeeping.
+    // Position among its object's components.
+    int index() const { return index_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct detail::WorldState;
+    template <class>
+    friend class Ref;
+
     GameObject* owner_ = nullptr;
     int index_ = -1;
     bool started_ = false;
@@ -190,9 +207,19 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     const std::vector<ObjId>& children() const { return children_; }
     GameObject* child(std::string_view name) const;
+    // Creation serial: a later object has a larger one.
+    uint64_t serial() const { return serial_; }
 
-    // Engine bookkeeping.
     Component& addComponent(std::unique_ptr<Component> c);
+
+private:
+    friend class Component;
+    friend class Transform;
+    friend class World;
+    friend struct detail::WorldState;
+    template <class>
+    friend class Ref;
+
     ObjId id_{};
     ObjId parent_{};
     std::vector<ObjId> children_;
@@ -207,6 +234,9 @@ public:
     bool listens_ = false;
     bool activeH_ = false;  // active in hierarchy, kept up to date by the world
     uint64_t updateMask_ = 0;  // bit k: component k has an Update (all set past 64)
+    // What it owns in the world's lists, so that destroying it costs only that.
+    std::vector<detail::RoutineEntry*> routines_;
+    std::vector<detail::Scheduled*> schedules_;
 };
 
 template <class T, class... A>

@@ -1,7 +1,7 @@
 #pragma once
 // 2D colliders: box, circle and convex polygon, rotated and scaled with their
 // object. Only pairs where one side listens (a component that wants contacts)
-// are tested, so thousands of projectiles against one heart stay cheap.
+// are tested, so thousands of plain colliders against a few listeners stay cheap.
 #include <vector>
 
 #include "engine/core.h"

@@ -83,7 +83,7 @@ void buildDrawList(World& w, DrawList& out) {
         Vec2 shake;
         if (auto* an = o->get<Animator>(); an && an->enabled) an->look(alpha, shake);
         if (auto* sr = o->get<SpriteRenderer>(); sr && sr->enabled) {
-            Pending p{0, sr->sortingOrder, o->serial_, 0, {}};
+            Pending p{0, sr->sortingOrder, o->serial(), 0, {}};
             DrawItem& it = p.item;
             it.color = sr->color;
             it.color.a *= alpha;
@@ -108,7 +108,7 @@ void buildDrawList(World& w, DrawList& out) {
         Vec2 c = o->transform.position().xy() + shake;
         int sub = 0;
         if (auto* img = o->get<Image>(); img && img->enabled) {
-            Pending p{1, corder, o->serial_, sub++, {}};
+            Pending p{1, corder, o->serial(), sub++, {}};
             p.item.sprite = img->sprite;
             p.item.color = img->color;
             p.item.color.a *= alpha;
@@ -116,13 +116,13 @@ void buildDrawList(World& w, DrawList& out) {
             items.push_back(std::move(p));
         }
         if (auto* sl = o->get<Slider>(); sl && sl->enabled) {
-            Pending bg{1, corder, o->serial_, sub++, {}};
+            Pending bg{1, corder, o->serial(), sub++, {}};
             bg.item.color = sl->background;
             rectItem(c, size, bg.item);
             items.push_back(std::move(bg));
             float f = sl->fraction();
             if (f > 0) {
-                Pending fg{1, corder, o->serial_, sub++, {}};
+                Pending fg{1, corder, o->serial(), sub++, {}};
                 fg.item.color = sl->fill;
                 float fw = size.x * f;
                 float cx = sl->direction == Slider::Direction::LeftToRight ? c.x - size.x / 2 + fw / 2
@@ -132,7 +132,7 @@ void buildDrawList(World& w, DrawList& out) {
             }
         }
         if (auto* tx = o->get<Text>(); tx && tx->enabled && !tx->text.empty()) {
-            Pending p{1, corder, o->serial_, sub++, {}};
+            Pending p{1, corder, o->serial(), sub++, {}};
             p.item.kind = DrawItem::Text;
             p.item.text = tx->text;
             p.item.fontSize = tx->fontSize;
@@ -144,8 +144,8 @@ void buildDrawList(World& w, DrawList& out) {
             rectItem(c, size, p.item);
             items.push_back(std::move(p));
         }
-        if (focus && focus->owner_ == o) {
-            Pending p{1, corder, o->serial_, sub++, {}};
+        if (focus && &focus->gameObject() == o) {
+            Pending p{1, corder, o->serial(), sub++, {}};
             p.item.kind = DrawItem::Outline;
             p.item.color = Color::rgb(255, 230, 60);
             rectItem(c, {size.x + 4, size.y + 4}, p.item);

@@ -3,12 +3,9 @@
 // physics contacts, time, randomness and scene loading.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core.h"
@@ -66,9 +63,9 @@ public:
     GameObject* get(ObjId id) const;
     // Live objects in creation order.
     std::vector<GameObject*> objects() const;
-    size_t objectCount() const { return liveCount_; }
+    size_t objectCount() const;
 
-    // The tick (see the contract in DESIGN.md).
+    // One tick: input, contacts, Start, Update, scheduled calls, routines, end of tick.
     void tick(const InputFrame& in);
     void tick() { tick(InputFrame{}); }
     void ticks(int n) { for (int i = 0; i < n; ++i) tick(); }
@@ -101,106 +98,14 @@ public:
     // Keyboard focus over interactable buttons (shown as an outline).
     Button* focusedButton() const;
     void setFocus(Button* b);
-    bool focusVisible() const { return focusVisible_; }
-
-    // Internals used by components.
-    struct Scheduled;
-    void schedule(Component& c, std::string name, double delay, double period, bool repeat,
-                  std::function<void()> fn);
-    void cancelSchedules(const Component& c, std::string_view name = {});
-    bool hasSchedule(const Component& c, std::string_view name) const;
-    RoutineHandle startRoutine(Component& c, std::string name, Routine r);
-    void stopRoutine(RoutineHandle h);
-    void stopRoutines(const Component& c, std::string_view name = {});
-    bool routineRunning(RoutineHandle h) const;
-    void componentEnabled(Component& c);
-    void objectActivated(GameObject& o);
-    void registerComponent(Component& c);
-    void nameChanged(GameObject& o, const std::string& oldName);
-    void refreshActive(GameObject& o);
-    uint64_t nextSerial() { return ++serial_; }
+    bool focusVisible() const;
 
 private:
-    struct Slot {
-        std::unique_ptr<GameObject> obj;
-        uint32_t gen = 0;
-    };
-    struct RoutineEntry {
-        uint64_t id;
-        ObjId owner;
-        int comp;
-        std::string name;
-        Routine::Handle h;
-        uint64_t startTick;
-        bool dead = false;
-    };
-public:
-    struct ContactKey {
-        ObjId a, b;
-        int ca, cb;
-        bool operator==(const ContactKey&) const = default;
-    };
-    struct ContactHash {
-        size_t operator()(const ContactKey& k) const {
-            uint64_t h = (uint64_t(k.a.index) << 32 | k.a.gen) * 0x9E3779B97F4A7C15ull;
-            h ^= (uint64_t(k.b.index) << 32 | k.b.gen) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-            h ^= uint64_t(uint32_t(k.ca)) * 0xBF58476D1CE4E5B9ull + uint64_t(uint32_t(k.cb));
-            return size_t(h);
-        }
-    };
+    friend struct detail::WorldState;
+    friend GameObject* resolveObject(ObjId id);
 
-private:
-    struct Contact {
-        ObjId a, b;
-        int ca, cb;
-        bool trigger;
-        uint64_t seenTick;
-    };
-
-    GameObject& allocate(std::string name, bool isTemplate, GameObject* parent);
-    GameObject& copyTree(const GameObject& src, GameObject* parent, bool asTemplate);
-    void reallyDestroy(GameObject& o);
-    void runStarts(size_t startable);
-    void runUpdates();
-    void prefetchObject(ObjId id, bool components) const;
-    void runSchedules();
-    void runRoutines(bool endOfFrame);
-    void resume(RoutineEntry& r);
-    void runPhysics();
-    void runUi();
-    void endOfTick();
-    void clearScene();
-    void doLoad(const SceneRegistry::Entry& e);
-
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
-    std::vector<ObjId> order_;  // creation order, compacted lazily
-    size_t liveCount_ = 0;
-    uint32_t nameId(const std::string& name) const;
-    GameObject* findInList(uint32_t id, std::string_view name) const;
-    mutable std::unordered_map<std::string, uint32_t> nameIds_;
-    mutable std::vector<std::vector<ObjId>> nameLists_;
-    uint64_t worldSerial_ = 0;
-    std::vector<std::pair<ObjId, int>> pendingStart_;  // components waiting for Start
-    std::vector<Collider*> colliders_;
-    std::vector<ObjId> destroyQueue_;
-    // Timed destructions, earliest first (entries go stale when an earlier request wins).
-    std::vector<std::pair<double, ObjId>> destroyHeap_;
-    std::vector<std::unique_ptr<Scheduled>> schedules_;
-    std::vector<RoutineEntry> routines_;
-    std::unordered_map<ContactKey, Contact, ContactHash> contacts_;
-    std::vector<Component*> uiComponents_;
-    std::vector<Component*> ordered_;  // components with a nonzero execution order
-    ObjId pressedButtonObj_{};
-    int pressedButtonComp_ = -1;
-    ObjId focusObj_{};
-    int focusComp_ = -1;
-    bool focusVisible_ = false;
-
+    std::unique_ptr<detail::WorldState> st_;
     uint64_t tick_ = 0;
-    uint64_t serial_ = 0;
-    uint64_t scheduleSeq_ = 0;
-    uint64_t routineSeq_ = 0;
     double time_ = 0, realTime_ = 0;
     float timeScale_ = 1;
     Input input_;
@@ -209,10 +114,7 @@ private:
     std::optional<std::pair<int, std::string>> pendingScene_;
     std::string sceneName_;
     int sceneIndex_ = -1;
-    bool inRoutinePass_ = false;
     World* previous_ = nullptr;
-
-    friend GameObject* resolveObject(ObjId id);
 };
 
 }  // namespace eng

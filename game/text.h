@@ -16,7 +16,7 @@ const nlohmann::json& textTable(const std::string& name);
 std::string text(const std::string& table, const std::string& key);
 // table[key] as a list of strings (empty when missing).
 std::vector<std::string> textList(const std::string& table, const std::string& key);
-// Typing counts 16-bit text units (as the phone's strings did) and never
+// Typing counts 16-bit text units (the lines' pace and cut points were timed in them) and never
 // splits a character: a character outside the basic plane counts two.
 int utf16Length(const std::string& s);
 std::string utf16Prefix(const std::string& s, int units);

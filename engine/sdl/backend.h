@@ -18,7 +18,7 @@ constexpr int kLogicalH = 360;
 std::string findFont(const std::string& setting, std::string& err);
 
 struct WindowOptions {
-    std::string title = "Heartbox";
+    std::string title;      // shown in the window's frame
     std::string fontFile;   // resolved path
     int scale = 2;          // initial whole-number window scale
     bool fullscreen = false;

@@ -35,7 +35,7 @@ std::vector<eng::GameObject*> named(Boss1Scene& s, const std::string& name) {
 std::vector<eng::GameObject*> fresh(Boss1Scene& s, const std::string& name, std::set<uint64_t>& seen) {
     std::vector<eng::GameObject*> out;
     for (eng::GameObject* o : named(s, name))
-        if (seen.insert(o->serial_).second) out.push_back(o);
+        if (seen.insert(o->serial()).second) out.push_back(o);
     return out;
 }
 
@@ -360,7 +360,7 @@ TEST(Attack11, EveryLaneCrossesTheWholeBox) {
     for (int k = 0; k < 30; ++k) {
         a->CaplyiSpawn();
         for (eng::GameObject* o : fresh(s, "Caply(Clone)", seen)) {
-            herons[o->serial_] = o->ref();
+            herons[o->serial()] = o->ref();
             auto* box = o->get<eng::BoxCollider>();
             eng::Vec2 hit = o->transform.transformPoint(box->offset);
             EXPECT_NEAR(hit.y - pos(o).y, 15, 0.01) << "what hurts sits above the lane, as drawn";

@@ -271,6 +271,39 @@ TEST(Routine, DiesWithItsObject) {
     EXPECT_FALSE(probe.isRunning(h));
 }
 
+TEST(Routine, DestroyingOneObjectLeavesTheOthersRoutinesAndSchedules) {
+    Log log;
+    eng::World w;
+    int destroyed = 0, calls = 0;
+    auto& doomed = w.create("doomed").add<Runner>("D", &log);
+    auto& keeper = w.create("keeper").add<Runner>("K", &log);
+    doomed.startRoutine("g", doomed.guarded(&destroyed));
+    eng::RoutineHandle kept = keeper.startRoutine("loop", keeper.loop("L"));
+    keeper.invokeRepeating("count", 0, 0, [&] { ++calls; });
+    doomed.invokeRepeating("count", 0, 0, [&] { calls += 100; });
+    w.tick();
+    ASSERT_EQ(calls, 101);
+    w.destroy(doomed.gameObject());
+    w.tick();
+    EXPECT_EQ(destroyed, 1);
+    // The freed slot goes to a new object: nothing of the old one may reach it.
+    auto& heir = w.create("heir").add<Runner>("H", &log);
+    eng::RoutineHandle fresh = heir.startRoutine("loop", heir.loop("N"));
+    int stepsBefore = keeper.steps;
+    calls = 0;
+    w.ticks(5);
+    EXPECT_TRUE(keeper.isRunning(kept));
+    EXPECT_TRUE(keeper.isInvoking("count"));
+    EXPECT_EQ(keeper.steps, stepsBefore + 5);
+    EXPECT_EQ(calls, 5);
+    EXPECT_TRUE(heir.isRunning(fresh));
+    EXPECT_FALSE(heir.isInvoking("count"));
+    heir.stopAllRoutines();
+    w.tick();
+    EXPECT_FALSE(heir.isRunning(fresh));
+    EXPECT_TRUE(keeper.isRunning(kept));
+}
+
 TEST(Routine, FramesEndWithTheWorld) {
     Log log;
     int destroyed = 0;

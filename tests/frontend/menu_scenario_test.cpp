@@ -70,7 +70,7 @@ TEST_F(MenuScenario, ArrowsSkipTheButtonsOfMissingScenes) {
     key(eng::Key::PadA);
     EXPECT_TRUE(shown("SettingsPanel"));
     key(eng::Key::Right);
-    EXPECT_TRUE(game::ui::isWithin(*w.focusedButton()->owner_, *any("SettingsPanel")));
+    EXPECT_TRUE(game::ui::isWithin(w.focusedButton()->gameObject(), *any("SettingsPanel")));
     key(eng::Key::PadB);
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_EQ(focused(), "Settings");

@@ -1,0 +1,343 @@
+// Objects: slots with generations, creation order, names, activation, the
+// start queue, the update pass and destruction.
+#include <algorithm>
+
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "engine/world_state.h"
+
+namespace eng {
+
+using detail::WorldState;
+
+namespace {
+// Heap order for timed destructions: the earliest on top.
+bool laterFirst(const std::pair<double, ObjId>& a, const std::pair<double, ObjId>& b) { return a.first > b.first; }
+}  // namespace
+
+GameObject& WorldState::allocate(std::string name, bool isTemplate, GameObject* parent) {
+    uint32_t idx;
+    if (!freeSlots.empty()) {
+        idx = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        idx = uint32_t(slots.size());
+        slots.push_back({});
+    }
+    detail::Slot& s = slots[idx];
+    if (++s.gen == 0) s.gen = 1;
+    s.obj = std::make_unique<GameObject>();
+    GameObject& o = *s.obj;
+    o.id_ = {idx, s.gen};
+    o.template_ = isTemplate;
+    o.name_ = std::move(name);
+    o.createdTick_ = w.tickCount();
+    o.serial_ = ++serial;
+    if (parent) {
+        o.parent_ = parent->id_;
+        parent->children_.push_back(o.id_);
+    }
+    o.activeH_ = !isTemplate && (!parent || parent->activeH_);
+    if (!isTemplate) {
+        order.push_back(o.id_);
+        ++liveCount;
+        auto& v = nameLists[nameId(o.name_)];
+        if (v.size() >= 64 && v.size() == v.capacity())
+            std::erase_if(v, [](ObjId id) { return resolveObject(id) == nullptr; });
+        v.push_back(o.id_);
+    }
+    return o;
+}
+
+GameObject& World::create(std::string name, GameObject* parent) {
+    return st_->allocate(std::move(name), parent && parent->isTemplate(), parent);
+}
+
+GameObject& World::createTemplate(std::string name, GameObject* parent) {
+    GameObject& o = st_->allocate(std::move(name), true, parent);
+    // Only the root is held back: parts made inside a template come out live in every copy.
+    if (!parent || !parent->isTemplate()) o.active_ = false;
+    st_->refreshActive(o);
+    return o;
+}
+
+GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool asTemplate) {
+    GameObject& o = allocate(src.name_, asTemplate, parent);
+    o.tag = src.tag;
+    o.active_ = src.template_ && !parent && !asTemplate ? true : src.active_;
+    refreshActive(o);
+    o.transform.localPosition = src.transform.localPosition;
+    o.transform.localRotation = src.transform.localRotation;
+    o.transform.localScale = src.transform.localScale;
+    // Components first (so their start order follows the source), then children.
+    for (auto& c : src.components_) o.addComponent(c->clone());
+    for (ObjId cid : src.children_)
+        if (GameObject* c = resolveObject(cid)) copyTree(*c, &o, asTemplate);
+    return o;
+}
+
+GameObject& World::instantiate(const GameObject& source) {
+    GameObject& o = st_->copyTree(source, nullptr, false);
+    std::string n = source.name_ + "(Clone)";
+    o.setName(std::move(n));
+    o.active_ = true;
+    if (!source.template_) o.active_ = source.active_;
+    st_->refreshActive(o);
+    return o;
+}
+
+GameObject& World::instantiate(const GameObject& source, Vec3 pos, Orient rot) {
+    GameObject& o = instantiate(source);
+    o.transform.localPosition = pos;
+    o.transform.localRotation = rot;
+    return o;
+}
+
+void World::destroy(GameObject& o) {
+    if (o.destroyPending_) return;
+    o.destroyPending_ = true;
+    st_->destroyQueue.push_back(o.id_);
+}
+
+void World::destroy(GameObject& o, double delay) {
+    if (delay <= 0) { destroy(o); return; }
+    double at = time_ + delay;
+    if (at >= o.destroyAt_) return;
+    o.destroyAt_ = at;
+    st_->destroyHeap.push_back({at, o.id_});
+    std::push_heap(st_->destroyHeap.begin(), st_->destroyHeap.end(), laterFirst);
+}
+
+GameObject* World::get(ObjId id) const { return resolveObject(id); }
+size_t World::objectCount() const { return st_->liveCount; }
+
+uint32_t WorldState::nameId(const std::string& name) const {
+    auto it = nameIds.find(name);
+    if (it != nameIds.end()) return it->second;
+    uint32_t id = uint32_t(nameLists.size());
+    nameIds.emplace(name, id);
+    nameLists.emplace_back();
+    return id;
+}
+
+GameObject* World::find(const Name& name) const {
+    if (name.world != st_->worldSerial) {
+        name.id = st_->nameId(name.text);
+        name.world = st_->worldSerial;
+    }
+    return st_->findInList(name.id, name.text);
+}
+
+GameObject* World::find(std::string_view name) const {
+    auto it = st_->nameIds.find(std::string(name));
+    if (it == st_->nameIds.end()) return nullptr;
+    return st_->findInList(it->second, name);
+}
+
+GameObject* WorldState::findInList(uint32_t listId, std::string_view name) const {
+    for (ObjId id : nameLists[listId]) {
+        GameObject* o = resolveObject(id);
+        if (o && !o->template_ && o->name_ == name && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (ObjId id : st_->order)
+        if (GameObject* o = resolveObject(id); o && o->activeInHierarchy() && o->tag == tag) out.push_back(o);
+    return out;
+}
+
+std::vector<GameObject*> World::objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(st_->liveCount);
+    for (ObjId id : st_->order)
+        if (GameObject* o = resolveObject(id)) out.push_back(o);
+    return out;
+}
+
+void WorldState::refreshActive(GameObject& o) {
+    GameObject* p = resolveObject(o.parent_);
+    bool a = o.active_ && !o.template_ && (!p || p->activeH_);
+    o.activeH_ = a;
+    for (ObjId cid : o.children_)
+        if (GameObject* c = resolveObject(cid)) refreshActive(*c);
+}
+
+void WorldState::nameChanged(GameObject& o, const std::string& oldName) {
+    if (auto it = nameIds.find(oldName); it != nameIds.end()) std::erase(nameLists[it->second], o.id_);
+    nameLists[nameId(o.name_)].push_back(o.id_);
+}
+
+void WorldState::componentEnabled(Component& c) {
+    if (!c.started_) pendingStart.push_back({c.owner_->id_, c.index_});
+}
+
+void WorldState::objectActivated(GameObject& o) {
+    for (auto& c : o.components_)
+        if (c->enabled && !c->started_) pendingStart.push_back({o.id_, c->index_});
+    for (ObjId cid : o.children_)
+        if (GameObject* ch = resolveObject(cid); ch && ch->active_) objectActivated(*ch);
+}
+
+void WorldState::registerComponent(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        col->physIndex_ = int(colliders.size());
+        colliders.push_back(col);
+    }
+    if (detail::isUi(&c)) uiComponents.push_back(&c);
+    if (c.execOrder_ != 0) ordered.push_back(&c);
+}
+
+void WorldState::reallyDestroy(GameObject& o) {
+    for (ObjId cid : std::vector<ObjId>(o.children_))
+        if (GameObject* c = resolveObject(cid)) reallyDestroy(*c);
+    ObjId id = o.id_;
+    endRoutinesOf(o);
+    dropSchedules(o);
+    for (auto& c : o.components_) {
+        if (c->physIndex_ >= 0) {
+            size_t i = size_t(c->physIndex_);
+            colliders[i] = colliders.back();
+            colliders[i]->physIndex_ = int(i);
+            colliders.pop_back();
+            c->physIndex_ = -1;
+        }
+        if (c->execOrder_ != 0) std::erase(ordered, c.get());
+    }
+    forgetUi(o);
+    if (GameObject* p = resolveObject(o.parent_)) std::erase(p->children_, id);
+    // Routines hold frames that may point at this object's components: end them first.
+    killRoutineFramesOf(o);
+    if (!o.template_) --liveCount;
+    detail::Slot& s = slots[id.index];
+    std::unique_ptr<GameObject> dying = std::move(s.obj);
+    freeSlots.push_back(id.index);
+    dying.reset();
+}
+
+void WorldState::runDestructions() {
+    // Timed destructions that fell due.
+    double time = w.time();
+    double eps = detail::dueEpsilon(World::kTickSeconds * w.timeScale());
+    while (!destroyHeap.empty() && destroyHeap.front().first <= time + eps) {
+        ObjId id = destroyHeap.front().second;
+        std::pop_heap(destroyHeap.begin(), destroyHeap.end(), laterFirst);
+        destroyHeap.pop_back();
+        if (GameObject* o = resolveObject(id); o && o->destroyAt_ <= time + eps) w.destroy(*o);
+    }
+    while (!destroyQueue.empty()) {
+        std::vector<ObjId> q;
+        q.swap(destroyQueue);
+        for (ObjId id : q)
+            if (GameObject* o = resolveObject(id)) reallyDestroy(*o);
+    }
+    if (order.size() > 64 && order.size() > 2 * liveCount + 16)
+        std::erase_if(order, [](ObjId id) { return resolveObject(id) == nullptr; });
+}
+
+void WorldState::runStarts(size_t startable) {
+    if (pendingStart.empty()) return;
+    const uint64_t tick = w.tickCount();
+    std::vector<Component*> ready;
+    std::vector<std::pair<ObjId, int>> later;
+    for (size_t i = 0; i < pendingStart.size(); ++i) {
+        // Entries are handles: a component destroyed meanwhile just drops out.
+        GameObject* owner = resolveObject(pendingStart[i].first);
+        if (!owner) continue;
+        Component* c = owner->components_[size_t(pendingStart[i].second)].get();
+        if (c->started_ || !c->enabled) continue;
+        GameObject& o = *owner;
+        if (i >= startable || o.createdTick_ >= tick || c->addedTick_ >= tick) { later.push_back(pendingStart[i]); continue; }
+        if (!o.activeInHierarchy()) continue;
+        ready.push_back(c);
+    }
+    pendingStart = std::move(later);
+    std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+        int oa = a->executionOrder(), ob = b->executionOrder();
+        if (oa != ob) return oa < ob;
+        if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
+        return a->index_ < b->index_;
+    });
+    // Starting can destroy nothing at once, but can enable others: they wait a tick.
+    std::vector<ObjId> ids;
+    std::vector<int> comps;
+    for (Component* c : ready) { ids.push_back(c->owner_->id_); comps.push_back(c->index_); }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        GameObject* o = resolveObject(ids[i]);
+        if (!o) continue;
+        Component* c = o->components_[size_t(comps[i])].get();
+        if (c->started_ || !c->enabled) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void WorldState::prefetchObject(ObjId id, bool components) const {
+    if (id.index >= slots.size()) return;
+    const GameObject* o = slots[id.index].obj.get();
+    if (!o) return;
+    if (!components) { __builtin_prefetch(o); return; }
+    for (const auto& c : o->components_) __builtin_prefetch(c.get());
+}
+
+void WorldState::runUpdates() {
+    const uint64_t tick = w.tickCount();
+    auto eligible = [tick](Component* c) {
+        GameObject* o = c->owner_;
+        return c->enabled && c->started_ && c->addedTick_ < tick && o->createdTick_ < tick &&
+               o->activeInHierarchy();
+    };
+    // Components with a declared order run before (negative, such as input
+    // controls) or after (positive) the rest, lower first, as Start does.
+    std::vector<Component*> sorted(ordered);
+    std::stable_sort(sorted.begin(), sorted.end(), [](Component* a, Component* b) {
+        if (a->execOrder_ != b->execOrder_) return a->execOrder_ < b->execOrder_;
+        if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
+        return a->index_ < b->index_;
+    });
+    for (Component* c : sorted)
+        if (c->execOrder_ < 0 && eligible(c)) c->Update();
+    size_t n = order.size();
+    // Objects live scattered on the heap: fetch a few ahead so thousands of
+    // projectiles do not wait on memory one by one.
+    constexpr size_t kAheadObj = 12, kAheadComp = 6;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAheadObj < n) prefetchObject(order[i + kAheadObj], false);
+        if (i + kAheadComp < n) prefetchObject(order[i + kAheadComp], true);
+        GameObject* o = resolveObject(order[i]);
+        if (!o || o->createdTick_ >= tick || !o->activeInHierarchy()) continue;
+        const uint64_t mask = o->updateMask_;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            // Components without an Update are not even touched.
+            if (k < 64 && !(mask >> k & 1)) continue;
+            Component* c = o->components_[k].get();
+            if (!c->enabled || !c->started_ || c->addedTick_ >= tick || c->execOrder_ != 0) continue;
+            c->Update();
+            // Update may have deactivated the object; the rest of it waits.
+            if (!o->activeInHierarchy()) break;
+        }
+    }
+    for (Component* c : sorted)
+        if (c->execOrder_ > 0 && eligible(c)) c->Update();
+}
+
+void WorldState::clearObjects() {
+    pendingStart.clear();
+    destroyQueue.clear();
+    destroyHeap.clear();
+    for (auto& s : slots) {
+        if (!s.obj) continue;
+        std::unique_ptr<GameObject> o = std::move(s.obj);
+        o.reset();
+    }
+    freeSlots.clear();
+    for (uint32_t i = uint32_t(slots.size()); i-- > 0;) freeSlots.push_back(i);
+    ordered.clear();
+    order.clear();
+    for (auto& l : nameLists) l.clear();
+    liveCount = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,171 @@
+#pragma once
+// The world's bookkeeping, shared by its parts: objects (world_objects.cpp),
+// the scheduler (world_scheduler.cpp), routines (world_routines.cpp), contacts
+// (world_contacts.cpp), UI focus (world_ui.cpp) and scenes (world_scenes.cpp).
+// Only engine sources include this.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace eng {
+
+class Collider;
+
+namespace detail {
+
+struct Slot {
+    std::unique_ptr<GameObject> obj;
+    uint32_t gen = 0;
+};
+
+struct Scheduled {
+    uint64_t seq;
+    ObjId obj;
+    int comp;
+    std::string name;
+    double due;
+    double period;
+    bool repeat;
+    uint64_t madeTick;
+    uint64_t lastTick = 0;
+    std::function<void()> fn;
+    bool dead = false;
+};
+
+struct RoutineEntry {
+    uint64_t id;
+    ObjId owner;
+    int comp;
+    std::string name;
+    Routine::Handle h;
+    uint64_t startTick;
+    bool dead = false;
+};
+
+struct ContactKey {
+    ObjId a, b;
+    int ca, cb;
+    bool operator==(const ContactKey&) const = default;
+};
+struct ContactHash {
+    size_t operator()(const ContactKey& k) const {
+        uint64_t h = (uint64_t(k.a.index) << 32 | k.a.gen) * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t(k.b.index) << 32 | k.b.gen) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        h ^= uint64_t(uint32_t(k.ca)) * 0xBF58476D1CE4E5B9ull + uint64_t(uint32_t(k.cb));
+        return size_t(h);
+    }
+};
+struct Contact {
+    ObjId a, b;
+    int ca, cb;
+    bool trigger;
+    uint64_t seenTick;
+};
+
+// Due times within this of now count as due (scaled time drifts by rounding).
+// Buttons, sticks and input blockers: the parts the UI pass looks at.
+bool isUi(const Component* c);
+
+inline double dueEpsilon(double dt) { return dt * 0.01 < 1e-7 ? dt * 0.01 : 1e-7; }
+
+struct WorldState {
+    explicit WorldState(World& world) : w(world) {}
+    World& w;
+
+    // ---- objects (world_objects.cpp)
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    std::vector<ObjId> order;  // creation order, compacted lazily
+    size_t liveCount = 0;
+    mutable std::unordered_map<std::string, uint32_t> nameIds;
+    mutable std::vector<std::vector<ObjId>> nameLists;
+    uint64_t worldSerial = 0;
+    uint64_t serial = 0;
+    std::vector<std::pair<ObjId, int>> pendingStart;  // components waiting for Start
+    std::vector<ObjId> destroyQueue;
+    // Timed destructions, earliest first (entries go stale when an earlier request wins).
+    std::vector<std::pair<double, ObjId>> destroyHeap;
+    std::vector<Component*> ordered;  // components with a nonzero execution order
+
+    GameObject& allocate(std::string name, bool isTemplate, GameObject* parent);
+    GameObject& copyTree(const GameObject& src, GameObject* parent, bool asTemplate);
+    void reallyDestroy(GameObject& o);
+    void runStarts(size_t startable);
+    void runUpdates();
+    void prefetchObject(ObjId id, bool components) const;
+    void runDestructions();
+    uint32_t nameId(const std::string& name) const;
+    GameObject* findInList(uint32_t id, std::string_view name) const;
+    void componentEnabled(Component& c);
+    void objectActivated(GameObject& o);
+    void registerComponent(Component& c);
+    void nameChanged(GameObject& o, const std::string& oldName);
+    void refreshActive(GameObject& o);
+    void clearObjects();
+
+    // ---- scheduler (world_scheduler.cpp)
+    std::vector<std::unique_ptr<Scheduled>> schedules;
+    uint64_t scheduleSeq = 0;
+    bool schedulesDirty = false;
+
+    void schedule(Component& c, std::string name, double delay, double period, bool repeat,
+                  std::function<void()> fn);
+    void cancelSchedules(const Component& c, std::string_view name = {});
+    bool hasSchedule(const Component& c, std::string_view name) const;
+    void runSchedules();
+    void dropSchedules(GameObject& o);
+    void clearSchedules();
+
+    // ---- routines (world_routines.cpp)
+    std::vector<std::unique_ptr<RoutineEntry>> routines;  // in start order
+    std::unordered_map<uint64_t, RoutineEntry*> routineById;
+    uint64_t routineSeq = 0;
+    bool routinesDirty = false;
+
+    RoutineHandle startRoutine(Component& c, std::string name, Routine r);
+    void stopRoutine(RoutineHandle h);
+    void stopRoutines(const Component& c, std::string_view name = {});
+    bool routineRunning(RoutineHandle h) const;
+    void markDead(RoutineEntry& r);
+    void resume(RoutineEntry& r);
+    void runRoutines(bool endOfFrame);
+    void endRoutinesOf(GameObject& o);
+    void killRoutineFramesOf(GameObject& o);
+    void sweepRoutines();
+    void clearRoutines();
+
+    // ---- contacts (world_contacts.cpp)
+    std::vector<Collider*> colliders;
+    std::unordered_map<ContactKey, Contact, ContactHash> contacts;
+
+    void runPhysics();
+
+    // ---- UI focus (world_ui.cpp)
+    std::vector<Component*> uiComponents;
+    ObjId pressedButtonObj{};
+    int pressedButtonComp = -1;
+    ObjId focusObj{};
+    int focusComp = -1;
+    bool focusVisible = false;
+
+    void runUi();
+    void forgetUi(GameObject& o);
+    void clearUi();
+
+    // ---- scenes (world_scenes.cpp)
+    void runSceneLoad();
+    void clearScene();
+    void doLoad(const SceneRegistry::Entry& e);
+
+    static WorldState& of(World& world) { return *world.st_; }
+};
+
+}  // namespace detail
+}  // namespace eng

@@ -1,0 +1,145 @@
+// UI: buttons fire on release inside the button they were pressed on; arrow
+// keys move the keyboard focus across interactable buttons.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui.h"
+#include "engine/world_state.h"
+
+namespace eng {
+
+using detail::WorldState;
+
+namespace {
+bool buttonLive(Button* b) {
+    return b && b->enabled && b->interactable && b->gameObject().activeInHierarchy();
+}
+bool inside(GameObject& o, Vec2 p) {
+    UIRect* r = o.get<UIRect>();
+    Vec2 size = r ? r->size : Vec2{0, 0};
+    Vec3 s = o.transform.lossyScale();
+    Vec3 c = o.transform.position();
+    return std::fabs(p.x - c.x) <= size.x * std::fabs(s.x) / 2 && std::fabs(p.y - c.y) <= size.y * std::fabs(s.y) / 2;
+}
+int canvasOrder(GameObject& o) {
+    UIRect* r = o.get<UIRect>();
+    return r ? r->canvasOrder : 0;
+}
+}  // namespace
+
+Button* World::focusedButton() const {
+    GameObject* o = resolveObject(st_->focusObj);
+    if (!o || st_->focusComp < 0 || size_t(st_->focusComp) >= o->components().size()) return nullptr;
+    auto* b = dynamic_cast<Button*>(o->components()[size_t(st_->focusComp)].get());
+    return buttonLive(b) ? b : nullptr;
+}
+
+void World::setFocus(Button* b) {
+    if (!b) { st_->focusObj = {}; st_->focusComp = -1; return; }
+    st_->focusObj = b->gameObject().id();
+    st_->focusComp = b->index();
+}
+
+bool World::focusVisible() const { return st_->focusVisible; }
+
+bool detail::isUi(const Component* c) {
+    return dynamic_cast<const Button*>(c) || dynamic_cast<const AnalogStick*>(c) || dynamic_cast<const InputBlocker*>(c);
+}
+
+void WorldState::forgetUi(GameObject& o) {
+    if (pressedButtonObj == o.id()) pressedButtonObj = {};
+    for (auto& c : o.components())
+        if (detail::isUi(c.get())) {
+            std::erase_if(uiComponents, [&](Component* u) { return u->owner_ == &o; });
+            return;
+        }
+}
+
+void WorldState::runUi() {
+    Input& input = w.input_;
+    std::vector<Button*> buttons;
+    bool stickShown = false, blocked = false;
+    for (Component* c : uiComponents) {
+        if (!c->owner_->activeInHierarchy()) continue;
+        if (auto* b = dynamic_cast<Button*>(c); buttonLive(b)) buttons.push_back(b);
+        else if (auto* s = dynamic_cast<AnalogStick*>(c); s && s->enabled) stickShown = true;
+        else if (dynamic_cast<InputBlocker*>(c) && c->enabled) blocked = true;
+    }
+    struct BlockAtEnd {
+        Input& in;
+        bool on;
+        ~BlockAtEnd() { if (on) in.blockTaps(); }
+    } blockAtEnd{input, blocked};
+    // Creation order, so ties on the canvas go to the later (upper) button.
+    std::sort(buttons.begin(), buttons.end(),
+              [](Button* a, Button* b) { return a->gameObject().serial() < b->gameObject().serial(); });
+    if (input.pointerDown()) {
+        Button* top = nullptr;
+        for (Button* b : buttons)
+            if (inside(b->gameObject(), input.pointer()) &&
+                (!top || canvasOrder(b->gameObject()) >= canvasOrder(top->gameObject())))
+                top = b;
+        pressedButtonObj = top ? top->gameObject().id() : ObjId{};
+        pressedButtonComp = top ? top->index() : -1;
+        if (top) focusVisible = false;
+    }
+    if (input.pointerUp()) {
+        GameObject* o = resolveObject(pressedButtonObj);
+        pressedButtonObj = {};
+        if (o && size_t(pressedButtonComp) < o->components().size()) {
+            auto* b = dynamic_cast<Button*>(o->components()[size_t(pressedButtonComp)].get());
+            if (buttonLive(b) && inside(*o, input.pointer())) b->click();
+        }
+    }
+    if (stickShown || buttons.empty()) return;
+    Vec2 dir{};
+    if (input.keyPressed(Key::Left) || input.keyPressed(Key::PadLeft)) dir = {-1, 0};
+    if (input.keyPressed(Key::Right) || input.keyPressed(Key::PadRight)) dir = {1, 0};
+    if (input.keyPressed(Key::Up) || input.keyPressed(Key::PadUp)) dir = {0, 1};
+    if (input.keyPressed(Key::Down) || input.keyPressed(Key::PadDown)) dir = {0, -1};
+    Button* f = w.focusedButton();
+    if (f && !f->focusable) f = nullptr;
+    if (dir.x != 0 || dir.y != 0) {
+        focusVisible = true;
+        if (!f) {
+            // Start at the top-left-most button.
+            Button* best = nullptr;
+            for (Button* b : buttons) {
+                if (!b->focusable) continue;
+                Vec3 p = b->gameObject().transform.position();
+                if (!best) { best = b; continue; }
+                Vec3 q = best->gameObject().transform.position();
+                if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) best = b;
+            }
+            w.setFocus(best);
+        } else {
+            Vec3 from = f->gameObject().transform.position();
+            Button* best = nullptr;
+            float bestScore = 1e30f;
+            for (Button* b : buttons) {
+                if (b == f || !b->focusable) continue;
+                Vec3 p = b->gameObject().transform.position();
+                Vec2 d{p.x - from.x, p.y - from.y};
+                float along = d.dot(dir);
+                if (along <= 1) continue;
+                float across = std::fabs(d.x * dir.y - d.y * dir.x);
+                float score = along + across * 2;
+                if (score < bestScore) { bestScore = score; best = b; }
+            }
+            if (best) w.setFocus(best);
+        }
+    }
+    f = w.focusedButton();
+    if (f && focusVisible &&
+        (input.keyPressed(Key::Enter) || input.keyPressed(Key::Z) || input.keyPressed(Key::PadA)))
+        f->click();
+}
+
+void WorldState::clearUi() {
+    uiComponents.clear();
+    focusObj = {};
+    pressedButtonObj = {};
+    focusVisible = false;
+}
+
+}  // namespace eng
