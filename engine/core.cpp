@@ -18,10 +18,11 @@ Affine localAffine(const Transform& t) {
 }
 }  // namespace
 
-GameObject* Transform::parent() const { return resolveObject(owner->parent_); }
+GameObject* Transform::parent() const { return owner->parent_ ? resolveObject(owner->parent_) : nullptr; }
 
 Affine Transform::localToWorld() const {
     Affine m = localAffine(*this);
+    if (!owner->parent_) return m;
     for (GameObject* p = parent(); p; p = p->transform.parent()) m = localAffine(p->transform) * m;
     return m;
 }
@@ -61,6 +62,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::translateLocal(Vec2 d) {
+    if (!owner->parent_) {  // the common case, without the parent walk
+        Vec2 w = localRotation.apply(d);
+        localPosition = {localPosition.x + w.x, localPosition.y + w.y, localPosition.z};
+        return;
+    }
     Vec2 w = rotation().apply(d);
     Vec3 p = position();
     setPosition({p.x + w.x, p.y + w.y, p.z});
@@ -140,8 +146,10 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
         if (ref.enabled) w.componentEnabled(ref);
         w.registerComponent(ref);
     }
-    if (ref.wantsContacts()) listens_ = true;
-    if (ref.index_ >= 64 || ref.hasUpdate()) updateMask_ |= uint64_t(1) << (ref.index_ & 63);
+    if (ref.wantsContacts()) {
+        if (!template_) current().startListening(*this);
+        else listens_ = true;
+    }
     return ref;
 }
 

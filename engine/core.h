@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math.h"
+#include "engine/pool.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -101,6 +102,8 @@ public:
 
     Component() = default;
     Component(const Component& o) : enabled(o.enabled) {}
+    static void* operator new(size_t bytes) { return pool::allocate(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { pool::release(p, bytes); }
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
     virtual std::unique_ptr<Component> clone() const = 0;
@@ -150,11 +153,12 @@ private:
     template <class>
     friend class Ref;
 
-    GameObject* owner_ = nullptr;
-    int index_ = -1;
     bool started_ = false;
+    GameObject* owner_ = nullptr;
     uint64_t addedTick_ = 0;
+    int index_ = -1;
     int physIndex_ = -1;  // colliders only
+    int updIndex_ = -1;   // place in the update pass, if it has an Update
     int execOrder_ = 0;
 };
 
@@ -173,7 +177,20 @@ class GameObject {
 public:
     Transform transform;
 
+private:
+    // What every tick reads of every object, beside the transform.
+    ObjId parent_{};
+    bool activeH_ = false;  // active in hierarchy, kept up to date by the world
+    bool destroyPending_ = false;
+    bool listens_ = false;
+    bool active_ = true;
+    bool template_ = false;
+
+public:
+
     GameObject() { transform.owner = this; }
+    static void* operator new(size_t bytes) { return pool::allocate(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { pool::release(p, bytes); }
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
@@ -221,19 +238,12 @@ private:
     friend class Ref;
 
     ObjId id_{};
-    ObjId parent_{};
-    std::vector<ObjId> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::string name_;
-    bool active_ = true;
-    bool template_ = false;
-    bool destroyPending_ = false;
-    double destroyAt_ = std::numeric_limits<double>::infinity();
     uint64_t createdTick_ = 0;
     uint64_t serial_ = 0;
-    bool listens_ = false;
-    bool activeH_ = false;  // active in hierarchy, kept up to date by the world
-    uint64_t updateMask_ = 0;  // bit k: component k has an Update (all set past 64)
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ObjId> children_;
+    std::string name_;
+    double destroyAt_ = std::numeric_limits<double>::infinity();
     // What it owns in the world's lists, so that destroying it costs only that.
     std::vector<detail::RoutineEntry*> routines_;
     std::vector<detail::Scheduled*> schedules_;

@@ -1,5 +1,8 @@
 // Contacts: each tick, colliders that listen are tested against every other
 // live collider; enters, exits and collision enters are delivered after the pass.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics.h"
 #include "engine/world_state.h"
 
@@ -13,25 +16,40 @@ bool colliderLive(const Collider* c) {
 }
 }  // namespace
 
+void WorldState::startListening(GameObject& o) {
+    if (o.listens_) return;
+    o.listens_ = true;
+    for (auto& c : o.components_)
+        if (c->physIndex_ >= 0) listening.push_back(static_cast<Collider*>(c.get()));
+}
+
 void WorldState::runPhysics() {
     const uint64_t tick = w.tickCount();
-    struct Event { ObjId a; ObjId b; int kind; };  // 0 trigger enter, 1 trigger exit, 2 collision enter
-    std::vector<Event> events;
-    std::vector<Collider*> listeners;
-    for (Collider* c : colliders)
-        if (c->owner_->listens_ && colliderLive(c)) listeners.push_back(c);
+    std::vector<ContactEvent>& events = contactEvents;
+    events.clear();
+    listeners.clear();
+    for (Collider* c : listening)
+        if (colliderLive(c)) listeners.push_back(c);
+    // In the order of the collider list, as a scan of it would find them.
+    std::sort(listeners.begin(), listeners.end(), [](Collider* a, Collider* b) { return a->physIndex_ < b->physIndex_; });
     Shape sl, sc;
     for (Collider* l : listeners) {
-        l->worldShape(l->owner_->transform.localToWorld(), sl);
+        const GameObject* lo = l->owner_;
+        l->worldShape(lo->transform.localToWorld(), sl);
         const size_t nc = colliders.size();
         for (size_t ci = 0; ci < nc; ++ci) {
-            if (ci + 12 < nc) __builtin_prefetch(colliders[ci + 12]);
-            if (ci + 6 < nc) __builtin_prefetch(colliders[ci + 6]->owner_);
+            if (ci + 16 < nc) __builtin_prefetch(colliders[ci + 16]);
+            if (ci + 8 < nc) __builtin_prefetch(colliders[ci + 8]->owner_);
             Collider* c = colliders[ci];
-            if (c->owner_ == l->owner_ || !colliderLive(c)) continue;
+            const GameObject* o = c->owner_;
+            if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
             // The other side may listen too: test each pair once.
-            if (c->owner_->listens_ && c->owner_->serial_ < l->owner_->serial_) continue;
-            c->worldShape(c->owner_->transform.localToWorld(), sc);
+            if (o->listens_ && o->serial_ < lo->serial_) continue;
+            const Affine m = o->transform.localToWorld();
+            // Far apart: no need for the exact shapes.
+            const float stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+            if (!mayTouch({m.tx, m.ty}, c->localReach() * stretch, sl)) continue;
+            c->worldShape(m, sc);
             if (!overlap(sl, sc)) continue;
             ObjId a = l->owner_->id_, b = c->owner_->id_;
             detail::ContactKey key{a, b, l->index_, c->index_};
@@ -56,7 +74,8 @@ void WorldState::runPhysics() {
         if (liveA && liveB && it->second.trigger) events.push_back({it->second.a, it->second.b, 1});
         it = contacts.erase(it);
     }
-    for (const Event& e : events) {
+    for (size_t ei = 0; ei < events.size(); ++ei) {
+        const ContactEvent e = events[ei];
         for (int side = 0; side < 2; ++side) {
             ObjId self = side == 0 ? e.a : e.b, other = side == 0 ? e.b : e.a;
             GameObject* o = resolveObject(self);

@@ -11,6 +11,9 @@ namespace eng {
 using detail::WorldState;
 
 namespace {
+bool entryBefore(const detail::WorldState::Updater& a, const detail::WorldState::Updater& b) {
+    return a.serial != b.serial ? a.serial < b.serial : a.index < b.index;
+}
 // Heap order for timed destructions: the earliest on top.
 bool laterFirst(const std::pair<double, ObjId>& a, const std::pair<double, ObjId>& b) { return a.first > b.first; }
 }  // namespace
@@ -41,12 +44,17 @@ GameObject& WorldState::allocate(std::string name, bool isTemplate, GameObject* 
     if (!isTemplate) {
         order.push_back(o.id_);
         ++liveCount;
-        auto& v = nameLists[nameId(o.name_)];
-        if (v.size() >= 64 && v.size() == v.capacity())
-            std::erase_if(v, [](ObjId id) { return resolveObject(id) == nullptr; });
-        v.push_back(o.id_);
+        addName(o);
     }
     return o;
+}
+
+void WorldState::addName(GameObject& o) {
+    auto& v = nameLists[nameId(o.name_)];
+    // Destroyed objects stay listed until the list would grow.
+    if (v.size() >= 64 && v.size() == v.capacity())
+        std::erase_if(v, [](ObjId id) { return resolveObject(id) == nullptr; });
+    v.push_back(o.id_);
 }
 
 GameObject& World::create(std::string name, GameObject* parent) {
@@ -61,8 +69,8 @@ GameObject& World::createTemplate(std::string name, GameObject* parent) {
     return o;
 }
 
-GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool asTemplate) {
-    GameObject& o = allocate(src.name_, asTemplate, parent);
+GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool asTemplate, std::string name) {
+    GameObject& o = allocate(std::move(name), asTemplate, parent);
     o.tag = src.tag;
     o.active_ = src.template_ && !parent && !asTemplate ? true : src.active_;
     refreshActive(o);
@@ -72,14 +80,12 @@ GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool
     // Components first (so their start order follows the source), then children.
     for (auto& c : src.components_) o.addComponent(c->clone());
     for (ObjId cid : src.children_)
-        if (GameObject* c = resolveObject(cid)) copyTree(*c, &o, asTemplate);
+        if (GameObject* c = resolveObject(cid)) copyTree(*c, &o, asTemplate, c->name_);
     return o;
 }
 
 GameObject& World::instantiate(const GameObject& source) {
-    GameObject& o = st_->copyTree(source, nullptr, false);
-    std::string n = source.name_ + "(Clone)";
-    o.setName(std::move(n));
+    GameObject& o = st_->copyTree(source, nullptr, false, source.name_ + "(Clone)");
     o.active_ = true;
     if (!source.template_) o.active_ = source.active_;
     st_->refreshActive(o);
@@ -167,7 +173,7 @@ void WorldState::refreshActive(GameObject& o) {
 
 void WorldState::nameChanged(GameObject& o, const std::string& oldName) {
     if (auto it = nameIds.find(oldName); it != nameIds.end()) std::erase(nameLists[it->second], o.id_);
-    nameLists[nameId(o.name_)].push_back(o.id_);
+    addName(o);
 }
 
 void WorldState::componentEnabled(Component& c) {
@@ -185,9 +191,11 @@ void WorldState::registerComponent(Component& c) {
     if (auto* col = dynamic_cast<Collider*>(&c)) {
         col->physIndex_ = int(colliders.size());
         colliders.push_back(col);
+        if (c.owner_->listens_) listening.push_back(col);
     }
     if (detail::isUi(&c)) uiComponents.push_back(&c);
-    if (c.execOrder_ != 0) ordered.push_back(&c);
+    if (c.execOrder_ != 0) ordered.insert(std::upper_bound(ordered.begin(), ordered.end(), &c, runsBefore), &c);
+    else if (c.hasUpdate()) addUpdater(c);
 }
 
 void WorldState::reallyDestroy(GameObject& o) {
@@ -203,8 +211,10 @@ void WorldState::reallyDestroy(GameObject& o) {
             colliders[i]->physIndex_ = int(i);
             colliders.pop_back();
             c->physIndex_ = -1;
+            if (o.listens_) std::erase(listening, c.get());
         }
         if (c->execOrder_ != 0) std::erase(ordered, c.get());
+        removeUpdater(*c);
     }
     forgetUi(o);
     if (GameObject* p = resolveObject(o.parent_)) std::erase(p->children_, id);
@@ -274,12 +284,40 @@ void WorldState::runStarts(size_t startable) {
     }
 }
 
-void WorldState::prefetchObject(ObjId id, bool components) const {
-    if (id.index >= slots.size()) return;
-    const GameObject* o = slots[id.index].obj.get();
-    if (!o) return;
-    if (!components) { __builtin_prefetch(o); return; }
-    for (const auto& c : o->components_) __builtin_prefetch(c.get());
+bool WorldState::runsBefore(const Component* a, const Component* b) {
+    if (a->execOrder_ != b->execOrder_) return a->execOrder_ < b->execOrder_;
+    if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
+    return a->index_ < b->index_;
+}
+
+void WorldState::addUpdater(Component& c) {
+    if (walking) { addedDuringWalk.push_back(&c); return; }
+    const Updater u{c.owner_, &c, c.owner_->serial_, c.index_};
+    if (updaters.empty() || entryBefore(updaters.back(), u)) {
+        c.updIndex_ = int(updaters.size());
+        updaters.push_back(u);
+        return;
+    }
+    // A component added to an older object runs in that object's place.
+    auto at = std::upper_bound(updaters.begin(), updaters.end(), u, entryBefore);
+    size_t pos = size_t(at - updaters.begin());
+    updaters.insert(at, u);
+    for (size_t i = pos; i < updaters.size(); ++i)
+        if (updaters[i].c) updaters[i].c->updIndex_ = int(i);
+}
+
+void WorldState::removeUpdater(Component& c) {
+    if (c.updIndex_ < 0) return;
+    updaters[size_t(c.updIndex_)].c = nullptr;
+    c.updIndex_ = -1;
+    ++deadUpdaters;
+}
+
+void WorldState::compactUpdaters() {
+    if (deadUpdaters == 0) return;
+    std::erase_if(updaters, [](const Updater& u) { return u.c == nullptr; });
+    for (size_t i = 0; i < updaters.size(); ++i) updaters[i].c->updIndex_ = int(i);
+    deadUpdaters = 0;
 }
 
 void WorldState::runUpdates() {
@@ -291,35 +329,31 @@ void WorldState::runUpdates() {
     };
     // Components with a declared order run before (negative, such as input
     // controls) or after (positive) the rest, lower first, as Start does.
-    std::vector<Component*> sorted(ordered);
-    std::stable_sort(sorted.begin(), sorted.end(), [](Component* a, Component* b) {
-        if (a->execOrder_ != b->execOrder_) return a->execOrder_ < b->execOrder_;
-        if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
-        return a->index_ < b->index_;
-    });
-    for (Component* c : sorted)
+    orderedNow.assign(ordered.begin(), ordered.end());
+    for (Component* c : orderedNow)
         if (c->execOrder_ < 0 && eligible(c)) c->Update();
-    size_t n = order.size();
-    // Objects live scattered on the heap: fetch a few ahead so thousands of
-    // projectiles do not wait on memory one by one.
-    constexpr size_t kAheadObj = 12, kAheadComp = 6;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAheadObj < n) prefetchObject(order[i + kAheadObj], false);
-        if (i + kAheadComp < n) prefetchObject(order[i + kAheadComp], true);
-        GameObject* o = resolveObject(order[i]);
-        if (!o || o->createdTick_ >= tick || !o->activeInHierarchy()) continue;
-        const uint64_t mask = o->updateMask_;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            // Components without an Update are not even touched.
-            if (k < 64 && !(mask >> k & 1)) continue;
-            Component* c = o->components_[k].get();
-            if (!c->enabled || !c->started_ || c->addedTick_ >= tick || c->execOrder_ != 0) continue;
-            c->Update();
-            // Update may have deactivated the object; the rest of it waits.
-            if (!o->activeInHierarchy()) break;
+    // The rest in creation order of their objects, then by their place on it.
+    // A component's object was made no later than the component was added,
+    // so the component's own tick says whether it is new.
+    walking = true;
+    const size_t n = updaters.size();
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n && i < updaters.size(); ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(updaters[i + kAhead].o);
+            __builtin_prefetch(updaters[i + kAhead].c);
         }
+        const Updater u = updaters[i];
+        if (!u.c || !u.o->activeH_) continue;
+        Component* c = u.c;
+        if (!c->enabled || !c->started_ || c->addedTick_ >= tick) continue;
+        c->Update();
     }
-    for (Component* c : sorted)
+    walking = false;
+    for (Component* c : addedDuringWalk) addUpdater(*c);
+    addedDuringWalk.clear();
+    if (deadUpdaters > 64 && deadUpdaters * 4 > updaters.size()) compactUpdaters();
+    for (Component* c : orderedNow)
         if (c->execOrder_ > 0 && eligible(c)) c->Update();
 }
 
@@ -335,6 +369,9 @@ void WorldState::clearObjects() {
     freeSlots.clear();
     for (uint32_t i = uint32_t(slots.size()); i-- > 0;) freeSlots.push_back(i);
     ordered.clear();
+    updaters.clear();
+    addedDuringWalk.clear();
+    deadUpdaters = 0;
     order.clear();
     for (auto& l : nameLists) l.clear();
     liveCount = 0;

@@ -52,6 +52,7 @@ void WorldState::clearScene() {
     contacts.clear();
     clearObjects();
     colliders.clear();
+    listening.clear();
     clearUi();
 }
 

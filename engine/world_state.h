@@ -92,14 +92,30 @@ struct WorldState {
     std::vector<ObjId> destroyQueue;
     // Timed destructions, earliest first (entries go stale when an earlier request wins).
     std::vector<std::pair<double, ObjId>> destroyHeap;
-    std::vector<Component*> ordered;  // components with a nonzero execution order
+    std::vector<Component*> ordered;  // components with a nonzero execution order, in running order
+    std::vector<Component*> orderedNow;
+    // Components with an Update and no declared order, in running order.
+    struct Updater {
+        GameObject* o;
+        Component* c;  // null once destroyed
+        uint64_t serial;  // the object's, then the component's place on it
+        int index;
+    };
+    std::vector<Updater> updaters;
+    std::vector<Component*> addedDuringWalk;
+    size_t deadUpdaters = 0;
+    bool walking = false;
 
     GameObject& allocate(std::string name, bool isTemplate, GameObject* parent);
-    GameObject& copyTree(const GameObject& src, GameObject* parent, bool asTemplate);
+    GameObject& copyTree(const GameObject& src, GameObject* parent, bool asTemplate, std::string name);
+    void addName(GameObject& o);
     void reallyDestroy(GameObject& o);
     void runStarts(size_t startable);
     void runUpdates();
-    void prefetchObject(ObjId id, bool components) const;
+    static bool runsBefore(const Component* a, const Component* b);
+    void addUpdater(Component& c);
+    void removeUpdater(Component& c);
+    void compactUpdaters();
     void runDestructions();
     uint32_t nameId(const std::string& name) const;
     GameObject* findInList(uint32_t id, std::string_view name) const;
@@ -143,9 +159,14 @@ struct WorldState {
 
     // ---- contacts (world_contacts.cpp)
     std::vector<Collider*> colliders;
+    std::vector<Collider*> listening;  // colliders whose object wants contacts, in registration order
     std::unordered_map<ContactKey, Contact, ContactHash> contacts;
+    struct ContactEvent { ObjId a; ObjId b; int kind; };  // 0 trigger enter, 1 trigger exit, 2 collision enter
+    std::vector<ContactEvent> contactEvents;  // kept between ticks so a tick allocates nothing
+    std::vector<Collider*> listeners;
 
     void runPhysics();
+    void startListening(GameObject& o);
 
     // ---- UI focus (world_ui.cpp)
     std::vector<Component*> uiComponents;

@@ -1,0 +1,79 @@
+#include "engine/pool.h"
+
+#include <new>
+#include <vector>
+
+namespace eng::pool {
+
+#if defined(__SANITIZE_ADDRESS__)
+
+void* allocate(size_t bytes) { return ::operator new(bytes); }
+void release(void* p, size_t) noexcept { ::operator delete(p); }
+
+#else
+
+namespace {
+
+constexpr size_t kGrain = 16;
+constexpr size_t kLargest = 1024;  // larger blocks use the heap
+constexpr size_t kChunk = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    char* cursor = nullptr;
+    char* end = nullptr;
+};
+
+struct Pools {
+    SizeClass classes[kLargest / kGrain + 1];
+    std::vector<void*> chunks;
+};
+
+// Never torn down: a block may still be handed back while the program exits.
+Pools& pools() {
+    static Pools* p = new Pools;
+    return *p;
+}
+
+}  // namespace
+
+void* allocate(size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    if (bytes > kLargest) return ::operator new(bytes);
+    const size_t k = (bytes + kGrain - 1) / kGrain;
+    Pools& ps = pools();
+    SizeClass& sc = ps.classes[k];
+    if (FreeBlock* b = sc.free) {
+        sc.free = b->next;
+        return b;
+    }
+    // Blocks of 64 bytes and more start on a cache line.
+    const size_t size = k * kGrain >= 64 ? (k * kGrain + 63) / 64 * 64 : k * kGrain;
+    if (sc.cursor == nullptr || size_t(sc.end - sc.cursor) < size) {
+        char* chunk = static_cast<char*>(::operator new(kChunk, std::align_val_t(64)));
+        ps.chunks.push_back(chunk);
+        sc.cursor = chunk;
+        sc.end = chunk + kChunk;
+    }
+    void* p = sc.cursor;
+    sc.cursor += size;
+    return p;
+}
+
+void release(void* p, size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes == 0) bytes = 1;
+    if (bytes > kLargest) { ::operator delete(p); return; }
+    SizeClass& sc = pools().classes[(bytes + kGrain - 1) / kGrain];
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = sc.free;
+    sc.free = b;
+}
+
+#endif
+
+}  // namespace eng::pool
