@@ -1,8 +1,13 @@
 #pragma once
 // Loaded content shared by every scene: sprites (RGBA pixels) and audio clips
 // (PCM). Ids stay valid for the life of the program.
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/math.h"
@@ -29,18 +34,50 @@ struct Clip {
 
 class Assets {
 public:
+    Assets() = default;
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
     SpriteId addSprite(SpriteAsset s);
     const SpriteAsset* sprite(SpriteId id) const;
     SpriteId findSprite(const std::string& name) const;
     ClipId addClip(Clip c);
+    // A clip whose samples are made on first use (or by the background maker);
+    // its length is known at once. `frames` must be the length `make` gives.
+    ClipId addClip(std::string name, int rate, size_t frames, std::function<Clip()> make);
+    // Makes the samples first if they are not made yet.
     const Clip* clip(ClipId id) const;
+    // Seconds, without making the samples; 0 for an unknown id.
+    double clipLength(ClipId id) const;
     ClipId findClip(const std::string& name) const;
+    bool hasClip(ClipId id) const { return entry(id) != nullptr; }
     size_t spriteCount() const { return sprites_.size(); }
-    size_t clipCount() const { return clips_.size(); }
+    size_t clipCount() const;
+    // From now on a worker makes every clip not made yet, so that playing one
+    // later does not wait. Headless runs never call this and make nothing.
+    void makeClipsInBackground();
 
 private:
+    struct ClipEntry {
+        std::string name;
+        int rate = 0;
+        size_t frames = 0;
+        std::function<Clip()> make;
+        std::once_flag once;
+        Clip clip;
+    };
+    std::shared_ptr<ClipEntry> entry(ClipId id) const;
+    ClipId put(std::shared_ptr<ClipEntry> e);
+    void backgroundLoop();
+
     std::vector<SpriteAsset> sprites_;
-    std::vector<Clip> clips_;
+    mutable std::mutex clipsMutex_;
+    std::vector<std::shared_ptr<ClipEntry>> clips_;
+    std::vector<std::shared_ptr<ClipEntry>> retired_;  // replaced, kept for pointers handed out
+    std::condition_variable clipAdded_;
+    bool stopMaker_ = false;
+    std::thread maker_;
 };
 
 Assets& assets();

@@ -154,8 +154,10 @@ double recipeLength(const Recipe& r) {
     return len;
 }
 
+size_t clipFrames(const Recipe& r, int rate) { return size_t(std::llround(recipeLength(r) * rate)); }
+
 void renderMix(const Recipe& r, std::vector<float>& out, int rate) {
-    out.assign(size_t(std::llround(recipeLength(r) * rate)), 0.0f);
+    out.assign(clipFrames(r, rate), 0.0f);
     for (const Tone& t : r.layers) renderTone(t, out, rate);
     float g = float(r.gain);
     for (float& s : out) s = std::clamp(s * g, -1.0f, 1.0f);
@@ -228,6 +230,12 @@ Clip buildLoop(const std::string& name, const LoopScore& score, int rate) {
     Clip c = makeClip(name, r, rate);
     c.samples.resize(size_t(std::llround(loopSec * rate)), 0);
     return c;
+}
+
+size_t loopFrames(const LoopScore& score, int rate) {
+    double loopSec = 0;
+    loopRecipe(score, &loopSec);
+    return size_t(std::llround(loopSec * rate));
 }
 
 }  // namespace eng::synth

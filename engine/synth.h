@@ -62,6 +62,8 @@ double recipeLength(const Recipe& r);
 // Mixes the layers into `out` (resized to the recipe's length), full scale +-1.
 void renderMix(const Recipe& r, std::vector<float>& out, int rate = kRate);
 Clip makeClip(const std::string& name, const Recipe& r, int rate = kRate);
+// The number of samples makeClip gives, without making them.
+size_t clipFrames(const Recipe& r, int rate = kRate);
 
 // A procedural music loop: pitched parts and a drum line over a grid of steps.
 // Shorter parts cycle under longer ones; the whole pattern repeats until the loop is
@@ -87,5 +89,7 @@ struct LoopScore {
 double loopStepSeconds(const LoopScore& score);
 Recipe loopRecipe(const LoopScore& score, double* lengthOut = nullptr);
 Clip buildLoop(const std::string& name, const LoopScore& score, int rate = kRate);
+// The number of samples buildLoop gives, without making them.
+size_t loopFrames(const LoopScore& score, int rate = kRate);
 
 }  // namespace eng::synth

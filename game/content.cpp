@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/spritegrid.h"
 #include "engine/synth.h"
-#include "game/heart/sound_recipes.h"
+#include "game/sound_recipes.h"
 
 #ifndef HB_ASSET_DIR
 #define HB_ASSET_DIR "assets"
@@ -63,10 +63,22 @@ void loadContent() {
     c.loaded = true;
     eng::loadSpriteDir(assetDir() + "/sprites");
     c.sounds.clear();
-    for (int i = 0; i < kSoundCount; ++i)
-        c.sounds.push_back(eng::assets().addClip(eng::synth::makeClip(soundClipName(i), soundRecipe(i))));
-    for (const std::string& name : musicNames())
-        eng::assets().addClip(eng::synth::buildLoop(musicClipName(name), musicScore(name)));
+    // Clips are made when first played (or by the back end's worker), not here:
+    // a headless run never makes one.
+    for (int i = 0; i < kSoundCount; ++i) {
+        eng::synth::Recipe r = soundRecipe(i);
+        std::string name = soundClipName(i);
+        size_t frames = eng::synth::clipFrames(r);
+        c.sounds.push_back(eng::assets().addClip(name, eng::synth::kRate, frames,
+                                                 [name, r] { return eng::synth::makeClip(name, r); }));
+    }
+    for (const std::string& music : musicNames()) {
+        eng::synth::LoopScore score = musicScore(music);
+        std::string name = musicClipName(music);
+        size_t frames = eng::synth::loopFrames(score);
+        eng::assets().addClip(name, eng::synth::kRate, frames,
+                              [name, score] { return eng::synth::buildLoop(name, score); });
+    }
 }
 
 eng::SpriteId sprite(const std::string& name) {

@@ -1,4 +1,4 @@
-#include "game/heart/sound_recipes.h"
+#include "game/sound_recipes.h"
 
 #include <cstdio>
 

@@ -124,6 +124,8 @@ bool MixerAudio::open() {
     m.channelVolume.assign(size_t(n), 0);
     m.channelPaused.assign(size_t(n), 0);
     m.open = true;
+    // With a device to play on, the clips are made while the game starts.
+    assets().makeClipsInBackground();
     return true;
 }
 

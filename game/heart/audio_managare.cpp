@@ -38,7 +38,7 @@ void AudioManagare::SoundPlay(int soundNum) {
     if (auto* src = copy.get<eng::AudioSource>()) {
         src->clip = Sound[size_t(soundNum)];
         src->play();
-        if (const eng::Clip* c = eng::assets().clip(src->clip)) length = c->length();
+        if (eng::assets().hasClip(src->clip)) length = eng::assets().clipLength(src->clip);
     }
     w.destroy(copy, length);
 }

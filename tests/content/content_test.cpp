@@ -8,7 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/spritegrid.h"
-#include "game/heart/sound_recipes.h"
+#include "game/sound_recipes.h"
 
 namespace {
 
@@ -58,6 +58,21 @@ TEST(Content, EverySoundIndexHasAShortClip) {
         int16_t loudest = 0;
         for (int16_t s : c.samples) loudest = std::max<int16_t>(loudest, int16_t(std::abs(s)));
         EXPECT_GT(loudest, 3000) << i << " is nearly silent";
+    }
+}
+
+// Lengths are known before the samples are made (a headless run makes none),
+// and they are the lengths the made samples have.
+TEST(Content, ClipLengthsKnownUpFrontMatchTheMadeClips) {
+    game::loadContent();
+    std::vector<eng::ClipId> ids = game::soundClips();
+    for (const std::string& m : game::musicNames()) ids.push_back(game::music(m));
+    for (eng::ClipId id : ids) {
+        double before = eng::assets().clipLength(id);
+        const eng::Clip* c = eng::assets().clip(id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(before, 0) << c->name;
+        EXPECT_DOUBLE_EQ(before, c->length()) << c->name;
     }
 }
 
