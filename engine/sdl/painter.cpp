@@ -110,7 +110,8 @@ Painter::~Painter() {
 void Painter::dropTextures() {
     for (auto& [id, s] : sprites_) SDL_DestroyTexture(s.tex);
     sprites_.clear();
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.tex);
+    for (auto& [key, t] : texts_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
     texts_.clear();
     textAge_.clear();
 }
@@ -166,10 +167,12 @@ const Painter::TextTex* Painter::textTexture(const std::string& text, int pixelS
     auto found = texts_.find(key);
     if (found != texts_.end()) {
         textAge_.splice(textAge_.begin(), textAge_, found->second.age);
-        return &found->second;
+        // A text that could not be rendered stays left out, without trying every frame.
+        return found->second.tex ? &found->second : nullptr;
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
+    ++textRenders_;
     TTF_SetFontWrappedAlign(f, halign == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                : halign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                              : TTF_WRAPPED_ALIGN_CENTER);
@@ -177,22 +180,21 @@ const Painter::TextTex* Painter::textTexture(const std::string& text, int pixelS
     // Wrap length 0 still breaks lines at '\n'.
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     Uint32(wrapPx));
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
-    int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+    int w = s ? s->w : 0, h = s ? s->h : 0;
+    if (s) SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    else logLine("Text left out (" + std::to_string(text.size()) + " bytes): " + SDL_GetError());
     while (texts_.size() >= kTextCacheCap) {
         auto old = texts_.find(textAge_.back());
-        SDL_DestroyTexture(old->second.tex);
+        if (old->second.tex) SDL_DestroyTexture(old->second.tex);
         texts_.erase(old);
         textAge_.pop_back();
     }
     textAge_.push_front(key);
     TextTex& e = texts_[key];
     e = {t, w, h, textAge_.begin()};
-    return &e;
+    return t ? &e : nullptr;
 }
 
 void Painter::paint(const DrawList& list, const View& view) {

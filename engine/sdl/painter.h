@@ -44,6 +44,8 @@ public:
     void paint(const DrawList& list, const View& view);
     // The renderer lost its textures (device reset): upload again on demand.
     void dropTextures();
+    // Texts rendered so far (a text is rendered once, then drawn from the cache).
+    int textRenders() const { return textRenders_; }
 
 private:
     struct SpriteTex {
@@ -71,7 +73,8 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<SpriteId, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
-    std::list<std::string> textAge_;  // most recently used first
+    std::list<std::string> textAge_;  // most recently used first; failed texts too
+    int textRenders_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/log.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/painter.h"
 
@@ -423,6 +424,49 @@ TEST(SdlScreenshot, ErrorsAreReported) {
     EXPECT_FALSE(eng::sdl::writeScreenshot(list, notAFont, tempPng("badfont"), 1, err));
     EXPECT_NE(err.find(notAFont), std::string::npos) << err;
     std::remove(notAFont.c_str());
+}
+
+// A text too wide for any texture is left out once, not rendered again each frame,
+// while a text that renders still shows and is cached.
+TEST(SdlPainter, TextThatCannotBeRenderedIsNotTriedAgain) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surf, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    ASSERT_NE(r, nullptr);
+    {
+        eng::sdl::Painter painter(r, font());
+        ASSERT_TRUE(painter.fontOk());
+        DrawList list;
+        DrawItem huge;
+        huge.kind = DrawItem::Text;
+        // So wide at this size that no surface can hold it.
+        huge.text = std::string(32000, 'W');
+        huge.fontSize = 200;
+        huge.wrap = false;
+        huge.color = Color::rgb(255, 255, 255);
+        rect(huge, 0, 0, 640, 40);
+        DrawItem fine = huge;
+        fine.text = "HP";
+        fine.fontSize = 16;
+        rect(fine, 0, 100, 640, 140);
+        list.items = {huge, fine};
+        eng::sdl::View view;
+        eng::debugLog().clear();
+        for (int frame = 0; frame < 5; ++frame) painter.paint(list, view);
+        EXPECT_EQ(painter.textRenders(), 2);
+        int leftOut = 0;
+        for (const std::string& l : eng::debugLog().lines()) leftOut += l.rfind("Text left out", 0) == 0;
+        EXPECT_EQ(leftOut, 1) << "the long text fails to render, once";
+        SDL_RenderPresent(r);
+        // The short text is on the picture: some pixel of its row is lit.
+        bool lit = false;
+        const Uint8* px = static_cast<const Uint8*>(surf->pixels);
+        for (int y = 220; y < 260 && !lit; ++y)
+            for (int x = 0; x < 640 && !lit; ++x) lit = px[y * surf->pitch + x * 4 + 2] > 128;
+        EXPECT_TRUE(lit);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
 }
 
 TEST(SdlMixer, WithoutOpenEverythingIsANoOp) {
