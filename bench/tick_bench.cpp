@@ -31,7 +31,8 @@ Workload* g_work = nullptr;
 
 class BenchBullet : public eng::ComponentT<BenchBullet> {
 public:
-    float c = 1, s = 0, v = 0;
+    // The direction is the transform's rotation; only what the transform lacks is kept here.
+    float v = 0;
     int dir = 1;
     double age = 0;
     void Update() override {
@@ -68,8 +69,6 @@ void Workload::spawn() {
     eng::Orient r{float(std::cos(theta)), float(-std::sin(theta)), float(std::sin(theta)), float(std::cos(theta))};
     eng::GameObject& o = eng::world().instantiate(*tmpl, {x, y, 0}, r);
     auto* b = o.get<BenchBullet>();
-    b->c = r.m00;
-    b->s = r.m10;
     b->v = v;
     b->dir = dir;
 }

@@ -153,10 +153,11 @@ private:
     template <class>
     friend class Ref;
 
+    // Packed behind `enabled`, so a small component's own fields share its first cache line.
     bool started_ = false;
+    int index_ = -1;
     GameObject* owner_ = nullptr;
     uint64_t addedTick_ = 0;
-    int index_ = -1;
     int physIndex_ = -1;  // colliders only
     int updIndex_ = -1;   // place in the update pass, if it has an Update
     int execOrder_ = 0;

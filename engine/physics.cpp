@@ -76,23 +76,19 @@ bool overlap(const Shape& a, const Shape& b) {
     return true;
 }
 
-bool mayTouch(Vec2 origin, float reach, const Shape& b) {
-    float dx = std::max({b.minX - origin.x, origin.x - b.maxX, 0.0f});
-    float dy = std::max({b.minY - origin.y, origin.y - b.maxY, 0.0f});
-    float r = reach * 1.001f + 0.01f + 1e-6f * (std::fabs(origin.x) + std::fabs(origin.y));
-    return dx * dx + dy * dy <= r * r;
-}
-
-float BoxCollider::localReach() const {
+float BoxCollider::localReachSq() const {
     float x = std::fabs(offset.x) + std::fabs(size.x) * 0.5f, y = std::fabs(offset.y) + std::fabs(size.y) * 0.5f;
-    return std::sqrt(x * x + y * y);
+    return x * x + y * y;
 }
 
-float CircleCollider::localReach() const { return offset.length() + std::fabs(radius); }
+float CircleCollider::localReachSq() const {
+    float r = offset.length() + std::fabs(radius);
+    return r * r;
+}
 
-float PolygonCollider::localReach() const {
+float PolygonCollider::localReachSq() const {
     float r = 0;
-    for (size_t i = 0; i < points.size() && i < 8; ++i) r = std::max(r, (points[i] + offset).length());
+    for (size_t i = 0; i < points.size() && i < 8; ++i) r = std::max(r, (points[i] + offset).dot(points[i] + offset));
     return r;
 }
 

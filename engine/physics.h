@@ -19,17 +19,23 @@ struct Shape {
 };
 
 bool overlap(const Shape& a, const Shape& b);
-// False only when a shape reaching `reach` from `origin` cannot touch the box
-// `b` (a cheap test before the separating-axis one; it keeps a margin for rounding).
-bool mayTouch(Vec2 origin, float reach, const Shape& b);
+// False only when a shape within sqrt(reachSq) of `origin` cannot touch the
+// bounds of `b` (a cheap test before the separating-axis one; it keeps a margin
+// for rounding that grows with the distance from the world's origin).
+inline bool mayTouch(Vec2 origin, float reachSq, const Shape& b) {
+    float dx = b.minX - origin.x > 0 ? b.minX - origin.x : (origin.x - b.maxX > 0 ? origin.x - b.maxX : 0);
+    float dy = b.minY - origin.y > 0 ? b.minY - origin.y : (origin.y - b.maxY > 0 ? origin.y - b.maxY : 0);
+    float slack = 1 + 1e-9f * (origin.x * origin.x + origin.y * origin.y);
+    return dx * dx + dy * dy <= reachSq * 1.002f + slack;
+}
 
 class Collider : public Component {
 public:
     bool isTrigger = true;
     Vec2 offset{};
     virtual void worldShape(const Affine& m, Shape& out) const = 0;
-    // How far the shape reaches from the object's origin, before the transform.
-    virtual float localReach() const = 0;
+    // The square of how far the shape reaches from the object's origin, before the transform.
+    virtual float localReachSq() const = 0;
     void Start() override {}
 };
 
@@ -37,21 +43,21 @@ class BoxCollider : public ComponentT<BoxCollider, Collider> {
 public:
     Vec2 size{1, 1};
     void worldShape(const Affine& m, Shape& out) const override;
-    float localReach() const override;
+    float localReachSq() const override;
 };
 
 class CircleCollider : public ComponentT<CircleCollider, Collider> {
 public:
     float radius = 0.5f;
     void worldShape(const Affine& m, Shape& out) const override;
-    float localReach() const override;
+    float localReachSq() const override;
 };
 
 class PolygonCollider : public ComponentT<PolygonCollider, Collider> {
 public:
     std::vector<Vec2> points;  // convex, at most 8
     void worldShape(const Affine& m, Shape& out) const override;
-    float localReach() const override;
+    float localReachSq() const override;
 };
 
 }  // namespace eng

@@ -38,8 +38,9 @@ void WorldState::runPhysics() {
         l->worldShape(lo->transform.localToWorld(), sl);
         const size_t nc = colliders.size();
         for (size_t ci = 0; ci < nc; ++ci) {
-            if (ci + 16 < nc) __builtin_prefetch(colliders[ci + 16]);
-            if (ci + 8 < nc) __builtin_prefetch(colliders[ci + 8]->owner_);
+            // Colliders and their objects lie all over memory: ask for them well ahead.
+            if (ci + 32 < nc) __builtin_prefetch(colliders[ci + 32]);
+            if (ci + 16 < nc) __builtin_prefetch(colliders[ci + 16]->owner_);
             Collider* c = colliders[ci];
             const GameObject* o = c->owner_;
             if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
@@ -47,8 +48,9 @@ void WorldState::runPhysics() {
             if (o->listens_ && o->serial_ < lo->serial_) continue;
             const Affine m = o->transform.localToWorld();
             // Far apart: no need for the exact shapes.
-            const float stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
-            if (!mayTouch({m.tx, m.ty}, c->localReach() * stretch, sl)) continue;
+            // The transform stretches no length by more than the root of this.
+            const float stretchSq = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+            if (!mayTouch({m.tx, m.ty}, c->localReachSq() * stretchSq, sl)) continue;
             c->worldShape(m, sc);
             if (!overlap(sl, sc)) continue;
             ObjId a = l->owner_->id_, b = c->owner_->id_;

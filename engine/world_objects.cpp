@@ -188,12 +188,14 @@ void WorldState::objectActivated(GameObject& o) {
 }
 
 void WorldState::registerComponent(Component& c) {
-    if (auto* col = dynamic_cast<Collider*>(&c)) {
+    const uint8_t roles = detail::rolesOf(c);
+    if (roles & detail::kColliderRole) {
+        auto* col = static_cast<Collider*>(&c);
         col->physIndex_ = int(colliders.size());
         colliders.push_back(col);
         if (c.owner_->listens_) listening.push_back(col);
     }
-    if (detail::isUi(&c)) uiComponents.push_back(&c);
+    if (roles & detail::kUiRole) uiComponents.push_back(&c);
     if (c.execOrder_ != 0) ordered.insert(std::upper_bound(ordered.begin(), ordered.end(), &c, runsBefore), &c);
     else if (c.hasUpdate()) addUpdater(c);
 }
@@ -238,7 +240,8 @@ void WorldState::runDestructions() {
         if (GameObject* o = resolveObject(id); o && o->destroyAt_ <= time + eps) w.destroy(*o);
     }
     while (!destroyQueue.empty()) {
-        std::vector<ObjId> q;
+        std::vector<ObjId>& q = destroying;
+        q.clear();
         q.swap(destroyQueue);
         for (ObjId id : q)
             if (GameObject* o = resolveObject(id)) reallyDestroy(*o);
@@ -250,8 +253,10 @@ void WorldState::runDestructions() {
 void WorldState::runStarts(size_t startable) {
     if (pendingStart.empty()) return;
     const uint64_t tick = w.tickCount();
-    std::vector<Component*> ready;
-    std::vector<std::pair<ObjId, int>> later;
+    std::vector<Component*>& ready = startReady;
+    std::vector<std::pair<ObjId, int>>& later = startLater;
+    ready.clear();
+    later.clear();
     for (size_t i = 0; i < pendingStart.size(); ++i) {
         // Entries are handles: a component destroyed meanwhile just drops out.
         GameObject* owner = resolveObject(pendingStart[i].first);
@@ -263,7 +268,7 @@ void WorldState::runStarts(size_t startable) {
         if (!o.activeInHierarchy()) continue;
         ready.push_back(c);
     }
-    pendingStart = std::move(later);
+    pendingStart.swap(later);
     std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
         int oa = a->executionOrder(), ob = b->executionOrder();
         if (oa != ob) return oa < ob;
@@ -271,13 +276,13 @@ void WorldState::runStarts(size_t startable) {
         return a->index_ < b->index_;
     });
     // Starting can destroy nothing at once, but can enable others: they wait a tick.
-    std::vector<ObjId> ids;
-    std::vector<int> comps;
-    for (Component* c : ready) { ids.push_back(c->owner_->id_); comps.push_back(c->index_); }
+    std::vector<std::pair<ObjId, int>>& ids = startIds;
+    ids.clear();
+    for (Component* c : ready) ids.push_back({c->owner_->id_, c->index_});
     for (size_t i = 0; i < ids.size(); ++i) {
-        GameObject* o = resolveObject(ids[i]);
+        GameObject* o = resolveObject(ids[i].first);
         if (!o) continue;
-        Component* c = o->components_[size_t(comps[i])].get();
+        Component* c = o->components_[size_t(ids[i].second)].get();
         if (c->started_ || !c->enabled) continue;
         c->started_ = true;
         c->Start();
@@ -337,7 +342,7 @@ void WorldState::runUpdates() {
     // so the component's own tick says whether it is new.
     walking = true;
     const size_t n = updaters.size();
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 20;
     for (size_t i = 0; i < n && i < updaters.size(); ++i) {
         if (i + kAhead < n) {
             __builtin_prefetch(updaters[i + kAhead].o);

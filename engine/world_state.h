@@ -71,7 +71,8 @@ struct Contact {
 
 // Due times within this of now count as due (scaled time drifts by rounding).
 // Buttons, sticks and input blockers: the parts the UI pass looks at.
-bool isUi(const Component* c);
+enum : uint8_t { kColliderRole = 1, kUiRole = 2 };
+uint8_t rolesOf(const Component& c);
 
 inline double dueEpsilon(double dt) { return dt * 0.01 < 1e-7 ? dt * 0.01 : 1e-7; }
 
@@ -89,6 +90,10 @@ struct WorldState {
     uint64_t worldSerial = 0;
     uint64_t serial = 0;
     std::vector<std::pair<ObjId, int>> pendingStart;  // components waiting for Start
+    // Kept between ticks so that a tick allocates nothing.
+    std::vector<Component*> startReady;
+    std::vector<std::pair<ObjId, int>> startLater, startIds;
+    std::vector<ObjId> destroying;
     std::vector<ObjId> destroyQueue;
     // Timed destructions, earliest first (entries go stale when an earlier request wins).
     std::vector<std::pair<double, ObjId>> destroyHeap;

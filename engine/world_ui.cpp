@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/world_state.h"
 
@@ -42,14 +46,23 @@ void World::setFocus(Button* b) {
 
 bool World::focusVisible() const { return st_->focusVisible; }
 
-bool detail::isUi(const Component* c) {
-    return dynamic_cast<const Button*>(c) || dynamic_cast<const AnalogStick*>(c) || dynamic_cast<const InputBlocker*>(c);
+uint8_t detail::rolesOf(const Component& c) {
+    // One look at the class per kind of component, not a cast per copy made.
+    static std::unordered_map<std::type_index, uint8_t> known;
+    auto [it, fresh] = known.try_emplace(std::type_index(typeid(c)), 0);
+    if (fresh) {
+        const Component* p = &c;
+        if (dynamic_cast<const Collider*>(p)) it->second |= kColliderRole;
+        if (dynamic_cast<const Button*>(p) || dynamic_cast<const AnalogStick*>(p) || dynamic_cast<const InputBlocker*>(p))
+            it->second |= kUiRole;
+    }
+    return it->second;
 }
 
 void WorldState::forgetUi(GameObject& o) {
     if (pressedButtonObj == o.id()) pressedButtonObj = {};
     for (auto& c : o.components())
-        if (detail::isUi(c.get())) {
+        if (detail::rolesOf(*c) & detail::kUiRole) {
             std::erase_if(uiComponents, [&](Component* u) { return u->owner_ == &o; });
             return;
         }
