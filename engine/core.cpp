@@ -20,9 +20,7 @@ Affine localAffine(const Transform& t) {
 
 GameObject* Transform::parent() const { return owner->parent_ ? resolveObject(owner->parent_) : nullptr; }
 
-Affine Transform::localToWorld() const {
-    Affine m = localAffine(*this);
-    if (!owner->parent_) return m;
+Affine Transform::parentChain(Affine m) const {
     for (GameObject* p = parent(); p; p = p->transform.parent()) m = localAffine(p->transform) * m;
     return m;
 }
@@ -61,12 +59,7 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::translateLocal(Vec2 d) {
-    if (!owner->parent_) {  // the common case, without the parent walk
-        Vec2 w = localRotation.apply(d);
-        localPosition = {localPosition.x + w.x, localPosition.y + w.y, localPosition.z};
-        return;
-    }
+void Transform::translateWithParent(Vec2 d) {
     Vec2 w = rotation().apply(d);
     Vec3 p = position();
     setPosition({p.x + w.x, p.y + w.y, p.z});

@@ -31,7 +31,15 @@ struct RoutineEntry;
 struct Scheduled;
 }  // namespace detail
 
-World& world();  // the running world (one at a time)
+namespace detail {
+extern World* g_world;
+[[noreturn]] void noWorld();
+}  // namespace detail
+// The running world (one at a time).
+inline World& world() {
+    if (!detail::g_world) detail::noWorld();
+    return *detail::g_world;
+}
 
 // Generational handle of an object slot.
 struct ObjId {
@@ -85,15 +93,19 @@ public:
     Orient rotation() const;
     void setRotation(Orient r);
     Vec3 lossyScale() const;
-    Affine localToWorld() const;
+    Affine localToWorld() const;  // inline below, without a parent walk when there is no parent
     Vec2 transformPoint(Vec2 local) const { return localToWorld().apply(local); }
     Vec2 inverseTransformPoint(Vec2 worldPt) const { return localToWorld().inverse().apply(worldPt); }
     // Turn about the own z axis (multiplies on the right).
     void rotateZ(float degrees) { localRotation = localRotation * Orient::fromDegrees(degrees); }
     // Move along the own axes; the rotation decides the direction, not the scale.
-    void translateLocal(Vec2 d);
+    void translateLocal(Vec2 d);  // inline below
     GameObject* parent() const;
     void setParent(GameObject* p, bool keepWorld = true);
+
+private:
+    Affine parentChain(Affine local) const;
+    void translateWithParent(Vec2 d);
 };
 
 class Component {
@@ -256,6 +268,19 @@ T& GameObject::add(A&&... args) {
 }
 
 inline Transform& Component::transform() const { return owner_->transform; }
+
+inline Affine Transform::localToWorld() const {
+    const Orient& r = localRotation;
+    Affine m{r.m00 * localScale.x, r.m01 * localScale.y, r.m10 * localScale.x,
+             r.m11 * localScale.y, localPosition.x, localPosition.y};
+    return owner->parent_ ? parentChain(m) : m;
+}
+
+inline void Transform::translateLocal(Vec2 d) {
+    if (owner->parent_) { translateWithParent(d); return; }
+    Vec2 w = localRotation.apply(d);
+    localPosition = {localPosition.x + w.x, localPosition.y + w.y, localPosition.z};
+}
 
 template <class T>
 Ref<T> Component::ref() const {

@@ -76,10 +76,7 @@ bool overlap(const Shape& a, const Shape& b) {
     return true;
 }
 
-float BoxCollider::localReachSq() const {
-    float x = std::fabs(offset.x) + std::fabs(size.x) * 0.5f, y = std::fabs(offset.y) + std::fabs(size.y) * 0.5f;
-    return x * x + y * y;
-}
+float BoxCollider::localReachSq() const { return reachSq(); }
 
 float CircleCollider::localReachSq() const {
     float r = offset.length() + std::fabs(radius);

@@ -30,17 +30,24 @@ inline bool mayTouch(Vec2 origin, float reachSq, const Shape& b) {
 }
 
 class Collider : public Component {
+protected:
+    bool box_ = false;  // first, so that a box's size still lies in its first cache line
+
 public:
     bool isTrigger = true;
     Vec2 offset{};
     virtual void worldShape(const Affine& m, Shape& out) const = 0;
     // The square of how far the shape reaches from the object's origin, before the transform.
     virtual float localReachSq() const = 0;
+    // The same, without a virtual call for boxes (the contact pass asks it of every collider).
+    float reachSq() const;
     void Start() override {}
 };
 
 class BoxCollider : public ComponentT<BoxCollider, Collider> {
 public:
+    BoxCollider() { box_ = true; }
+    BoxCollider(const BoxCollider&) = default;
     Vec2 size{1, 1};
     void worldShape(const Affine& m, Shape& out) const override;
     float localReachSq() const override;
@@ -59,5 +66,13 @@ public:
     void worldShape(const Affine& m, Shape& out) const override;
     float localReachSq() const override;
 };
+
+inline float Collider::reachSq() const {
+    if (!box_) return localReachSq();
+    const auto& b = static_cast<const BoxCollider&>(*this);
+    float x = (offset.x < 0 ? -offset.x : offset.x) + (b.size.x < 0 ? -b.size.x : b.size.x) * 0.5f;
+    float y = (offset.y < 0 ? -offset.y : offset.y) + (b.size.y < 0 ? -b.size.y : b.size.y) * 0.5f;
+    return x * x + y * y;
+}
 
 }  // namespace eng

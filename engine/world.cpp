@@ -6,14 +6,11 @@
 
 namespace eng {
 
-namespace {
-World* g_world = nullptr;
-}
+World* detail::g_world = nullptr;
 
-World& world() {
-    if (!g_world) throw std::logic_error("no world is running");
-    return *g_world;
-}
+void detail::noWorld() { throw std::logic_error("no world is running"); }
+
+using detail::g_world;
 
 GameObject* resolveObject(ObjId id) {
     World* w = g_world;

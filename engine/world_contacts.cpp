@@ -39,10 +39,12 @@ void WorldState::runPhysics() {
         const size_t nc = colliders.size();
         for (size_t ci = 0; ci < nc; ++ci) {
             // Colliders and their objects lie all over memory: ask for them well ahead.
-            if (ci + 32 < nc) __builtin_prefetch(colliders[ci + 32]);
-            if (ci + 16 < nc) __builtin_prefetch(colliders[ci + 16]->owner_);
-            Collider* c = colliders[ci];
-            const GameObject* o = c->owner_;
+            if (ci + 16 < nc) {
+                __builtin_prefetch(colliders[ci + 16].c);
+                __builtin_prefetch(colliders[ci + 16].o);
+            }
+            Collider* c = colliders[ci].c;
+            const GameObject* o = colliders[ci].o;
             if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
             // The other side may listen too: test each pair once.
             if (o->listens_ && o->serial_ < lo->serial_) continue;
@@ -50,7 +52,7 @@ void WorldState::runPhysics() {
             // Far apart: no need for the exact shapes.
             // The transform stretches no length by more than the root of this.
             const float stretchSq = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
-            if (!mayTouch({m.tx, m.ty}, c->localReachSq() * stretchSq, sl)) continue;
+            if (!mayTouch({m.tx, m.ty}, c->reachSq() * stretchSq, sl)) continue;
             c->worldShape(m, sc);
             if (!overlap(sl, sc)) continue;
             ObjId a = l->owner_->id_, b = c->owner_->id_;

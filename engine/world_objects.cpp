@@ -78,6 +78,7 @@ GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool
     o.transform.localRotation = src.transform.localRotation;
     o.transform.localScale = src.transform.localScale;
     // Components first (so their start order follows the source), then children.
+    o.components_.reserve(src.components_.size());
     for (auto& c : src.components_) o.addComponent(c->clone());
     for (ObjId cid : src.children_)
         if (GameObject* c = resolveObject(cid)) copyTree(*c, &o, asTemplate, c->name_);
@@ -192,7 +193,7 @@ void WorldState::registerComponent(Component& c) {
     if (roles & detail::kColliderRole) {
         auto* col = static_cast<Collider*>(&c);
         col->physIndex_ = int(colliders.size());
-        colliders.push_back(col);
+        colliders.push_back({col, c.owner_});
         if (c.owner_->listens_) listening.push_back(col);
     }
     if (roles & detail::kUiRole) uiComponents.push_back(&c);
@@ -210,7 +211,7 @@ void WorldState::reallyDestroy(GameObject& o) {
         if (c->physIndex_ >= 0) {
             size_t i = size_t(c->physIndex_);
             colliders[i] = colliders.back();
-            colliders[i]->physIndex_ = int(i);
+            colliders[i].c->physIndex_ = int(i);
             colliders.pop_back();
             c->physIndex_ = -1;
             if (o.listens_) std::erase(listening, c.get());
@@ -269,7 +270,8 @@ void WorldState::runStarts(size_t startable) {
         ready.push_back(c);
     }
     pendingStart.swap(later);
-    std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
+    // The keys are unique (one object serial and place per component), so a plain sort keeps the order.
+    std::sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
         int oa = a->executionOrder(), ob = b->executionOrder();
         if (oa != ob) return oa < ob;
         if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;

@@ -163,7 +163,12 @@ struct WorldState {
     void clearRoutines();
 
     // ---- contacts (world_contacts.cpp)
-    std::vector<Collider*> colliders;
+    // Every live collider beside its object, so the contact pass reads both at once.
+    struct PhysEntry {
+        Collider* c;
+        GameObject* o;
+    };
+    std::vector<PhysEntry> colliders;
     std::vector<Collider*> listening;  // colliders whose object wants contacts, in registration order
     std::unordered_map<ContactKey, Contact, ContactHash> contacts;
     struct ContactEvent { ObjId a; ObjId b; int kind; };  // 0 trigger enter, 1 trigger exit, 2 collision enter
