@@ -174,7 +174,7 @@ TEST(WaveTarelkiAgain, PairsFromOppositeSidesThatSwapAtFifteen) {
     const eng::Vec3 c = s.box()->transform.position(), h = s.w.find("Attacker")->transform.position();
     auto pair = [&] {
         auto plates = s.copies("Tarelka");
-        std::sort(plates.begin(), plates.end(), [](auto* x, auto* y) { return x->serial_ > y->serial_; });
+        std::sort(plates.begin(), plates.end(), [](auto* x, auto* y) { return x->serial() > y->serial(); });
         return std::vector<eng::GameObject*>{plates[1], plates[0]};  // the last pair, upper first
     };
     auto p = pair();
