@@ -100,8 +100,8 @@ void buildWaveArena(eng::World& w) {
     // The heart bumps into bonuses (a solid contact) and is hit by projectiles
     // (whose colliders are triggers).
     if (auto* col = heart.gameObject().get<eng::PolygonCollider>()) col->isTrigger = false;
-    heart.Acan = ctl.ref<eng::Component>();
-    heart.SC = sc.ref<eng::Component>();
+    heart.Owner = ctl.ref<HpOwner>();
+    heart.SC = sc.ref<HitPenalty>();
 
     eng::Ref<NewArenaContr> me = ctl.ref<NewArenaContr>();
 
