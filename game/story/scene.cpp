@@ -419,8 +419,10 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         s.vurdal = boss.ref();
         s.orange = ctl.Orange;
         s.cyan = ctl.Cyan;
-        addBoss1AttacksTurns0to7(w, host, s);
-        addBoss1AttacksTurns8to16(w, host, s);
+        TurnTable turns;
+        addBoss1AttacksTurns0to7(w, host, s, turns);
+        addBoss1AttacksTurns8to16(w, host, s, turns);
+        ctl.description.fill(turns);
     }
     addPauseOverlay(w);
     return ctl;

@@ -41,7 +41,7 @@ void BonusRaund::IsAnswered(int Otvet) {
     GlobIter += 1;
     if (Qnum >= 0 && Qnum < int(TrueAnswer.size()) && Otvet == TrueAnswer[size_t(Qnum)]) {
         if (ScoreContrl* sc = SC.get()) sc->Point += kRight;
-        if (auto* c = dynamic_cast<NewArenaContr*>(Can.get())) c->GiveAchic(c->Afan);
+        if (auto* c = dynamic_cast<NewArenaContr*>(context().host.get())) c->GiveAchic(c->Afan);
         if (ScoreContrl* sc = SC.get()) sc->showScore();
     }
     Qnum += 1;

@@ -189,9 +189,7 @@ void buildWaveArena(eng::World& w) {
     host.transform.localPosition = kHost;
     std::vector<eng::Ref<Attack>> table(AttController::kFixed);
     auto attack = [&](int num, auto& a) {
-        a.BigPlane = box.plane->ref();
-        a.Hurt = heart.gameObject().ref();
-        a.Can = ctl.ref<eng::Component>();
+        a.attach(ctl.ref<eng::Component>(), box.plane->ref(), heart.gameObject().ref());
         a.Sd = sd.ref<AudioManagare>();
         table[size_t(num)] = a.template ref<Attack>();
     };
