@@ -1,5 +1,7 @@
 #include "game/story/boss.h"
 
+#include <limits>
+
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
@@ -25,17 +27,69 @@ void BossDescription::fill(const TurnTable& attacks) {
     for (size_t i = 0; i < attacks.size() && i < turns.size(); ++i) turns[i].attack = attacks[i];
 }
 
+const BossLine* BossDescription::lineFor(int attNum) const {
+    size_t i = size_t(attNum + 1);
+    return attNum >= -1 && i < lines.size() && lines[i].line >= 0 ? &lines[i] : nullptr;
+}
+
+namespace {
+
+// Lines from turn -1 on: most say the line after their number; the entries
+// given here say something else.
+std::vector<BossLine> lineTable(int lastTurn, std::vector<std::pair<int, BossLine>> special) {
+    std::vector<BossLine> t;
+    for (int n = -1; n <= lastTurn; ++n) t.push_back({n + 1});
+    for (auto& [n, l] : special) t[size_t(n + 1)] = l;
+    return t;
+}
+
+}  // namespace
+
 BossDescription boss1Description() {
     BossDescription d;
     // Attack3, Attack0, Attack2, Attack9, Attack5, Attack6, Attack12, Attack1, Attack10,
     // Attack8, Attack11, Attack7, Attack16, Attack4, Attack13, Attack14, Attack17.
     d.turns.resize(17);
+    d.lines = lineTable(15, {{-1, {0, 20, true}},
+                             {1, {2, 21, true}},
+                             {2, {3, 22, true}},
+                             {3, {4, 23, true}},
+                             {15, {16, 24, true}}});
+    d.openingNarration = "story_boss1";
+    d.deathTurn = 15;
+    d.act = {{"Check", "act_check", &GlobalController::Check},
+             {"Talk", "act_talk", &GlobalController::Talk},
+             {"Feed", "act_feed", &GlobalController::Pokushat}};
     return d;
 }
 
 BossDescription boss2Description() {
     BossDescription d;
     d.name = "Capitan";
+    d.lines = lineTable(19, {{0, {1, 21, true}},
+                             {1, {2, -1, true}},
+                             {2, {3, 22, true}},
+                             {4, {5, 23, true}},
+                             {12, {13, 24, false}},
+                             {13, {14, 25, true}}});
+    d.openingExchange = "story_capitan";
+    d.endlessLinesFrom = 20;
+    d.endlessLine = 17;
+    d.endlessLineCount = 3;
+    d.voice = 28;
+    d.lastVoice = 27;
+    d.opensWithTurn = true;
+    d.box = {16, 47};
+    d.timingFieldUntil = std::numeric_limits<int>::max();
+    d.barAt = {621, 150, 0};
+    d.barScale = eng::Vec3{0.8f, 70, 1};
+    d.takesDamage = true;
+    d.endingHere = false;
+    d.act = {{"Check", "act_check", &GlobalController::Check_Cap},
+             {"Talk", "act_talk", &GlobalController::Talk_Cap},
+             {"Feed", "act_feed", &GlobalController::Pokushat_Cap},
+             {"Search", "act_search", &GlobalController::Searh},
+             {"Provoke", "act_provoke", &GlobalController::Provacation}};
     // To_ugol, Samolyoti, Plane3, Plane2, KrestNaKrest, Oprosi, Ship_obstrel, Proriv,
     // Oprosi, Proriv2, Tea_break, Toliet, X_attack, MassFork, Parad, Examen, SingSuka,
     // PlaneHard, Lyaguha, UndyneStyle.

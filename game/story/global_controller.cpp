@@ -42,26 +42,23 @@ void GlobalController::opening() {
         eng::logLine("Time scale: 0.85");
     }
     ads().Initialize(gameId, false);
-    if (isCapitan()) {
-        Voice_num = 28;
-        Last_num = 27;
-        WasAttacked = true;
-    } else {
+    const BossDescription& d = description;
+    if (d.opensWithTurn) WasAttacked = true;
+    if (!d.openingNarration.empty()) {
         int rus = p.GetInt("Rus", 1), cul = p.GetInt("CulM", 0);
-        setText(Qwote, text("story_boss1", "opening_" + variantKey(rus, cul)));
-        Voice_num = 14;
-        Last_num = 7;
+        setText(Qwote, text(d.openingNarration, "opening_" + variantKey(rus, cul)));
     }
+    setVoice(d.voice, d.lastVoice);
     Test = p.GetInt("DC", 0);
     p.SetInt("JH", 0);
     Jostik = p.GetInt("JH", 0) == 0 ? J1 : J2;
-    int df = p.GetInt("Df", 0);
-    Hp = df == 1 ? 24 : df == 2 ? 15 : 36;
+    int df = d.difficulty(p.GetInt("Df", 0));
+    Hp = d.hpByDifficulty[df];
     HpMax = Hp;
     eng::audio().setMasterVolume(float(p.GetInt("Snd", 1)));
     colourSoundButton();
-    CountMeal = Hp == 36 ? 5 : 4;
-    if (isCapitan()) {
+    CountMeal = d.foodByDifficulty[df];
+    if (d.opensWithTurn) {
         DIO();
         IsMenu = false;
         setActive(Panel, false);
@@ -147,7 +144,7 @@ void GlobalController::PreAttackDisable() {
     setActive(Hurt, true);
     eng::GameObject* plane = BigPlane.get();
     if (!plane) return;
-    plane->transform.localScale = isCapitan() ? eng::Vec3{16, 47, 0} : eng::Vec3{30, 90, 0};
+    plane->transform.localScale = {description.box.x, description.box.y, 0};
     if (eng::GameObject* h = Hurt.get()) h->transform.setPosition(plane->transform.position());
     if (eng::AnalogStick* k = Knob.get()) k->setValue({0, 0});
     setActive(Jostik, true);
@@ -155,7 +152,7 @@ void GlobalController::PreAttackDisable() {
 
 void GlobalController::BattlePhase() {
     ArrayContrl(Disable, false);
-    if (isCapitan() || AttNum <= 15) setActive(Chertabg, false);
+    if (AttNum <= description.timingFieldUntil) setActive(Chertabg, false);
     setActive(Hurt, true);
     if (eng::GameObject* h = Hurt.get())
         if (eng::GameObject* plane = BigPlane.get()) h->transform.setPosition(plane->transform.position());

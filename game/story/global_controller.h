@@ -117,7 +117,6 @@ public:
     void fields(eng::Json& out) const override;
     int extraDamagePerHit() const override { return DopUron; }
 
-    bool isCapitan() const { return BossName == "Capitan"; }
     // Takes the boss's description; BossName follows it.
     void setBoss(BossDescription d);
     // The boss's voice and end-of-line sounds.
