@@ -85,6 +85,7 @@ BossDescription boss2Description() {
     d.barScale = eng::Vec3{0.8f, 70, 1};
     d.takesDamage = true;
     d.endingHere = false;
+    d.figureIsBoss = true;
     d.act = {{"Check", "act_check", &GlobalController::Check_Cap},
              {"Talk", "act_talk", &GlobalController::Talk_Cap},
              {"Feed", "act_feed", &GlobalController::Pokushat_Cap},

@@ -72,6 +72,8 @@ struct BossDescription {
     std::optional<int> deathTurn;  // FIGHT on this turn ends the boss
     // The ending's sequences run in this scene.
     bool endingHere = true;
+    // Attacks show and change `Boss`, not `Vurdal`.
+    bool figureIsBoss = false;
 
     // ACT.
     std::vector<ActCommand> act;

@@ -128,7 +128,7 @@ public:
     void setWasAttacked(bool on) override { WasAttacked = on; }
     eng::Color orangeColour() const override { return Orange; }
     eng::Color cyanColour() const override { return Cyan; }
-    eng::GameObject* bossFigure() const override { return Vurdal.get(); }
+    eng::GameObject* bossFigure() const override { return (description.figureIsBoss ? Boss : Vurdal).get(); }
     const std::vector<eng::SpriteId>& bossSkins() const override { return Skins; }
     eng::AudioSource* battleMusic() const override;
 

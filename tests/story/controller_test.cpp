@@ -282,6 +282,16 @@ TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
     EXPECT_EQ(boss.get<eng::SpriteRenderer>()->sprite, skin);
 }
 
+TEST(StoryCapitan, AttacksSeeEachBossesOwnFigure) {
+    Story first;
+    EXPECT_EQ(first.ctl->bossFigure(), first.ctl->Vurdal.get());
+    ASSERT_NE(first.ctl->bossFigure(), nullptr);
+    CapitanTurns t;
+    eng::GameObject& boss = t.s.w.create("CapitanFigure");
+    t.s.ctl->Boss = boss.ref();
+    EXPECT_EQ(t.s.ctl->bossFigure(), &boss);
+}
+
 TEST(StoryCapitan, EndlessPhaseDrawsOneOfThreeAndTheParkedTurnStartsNone) {
     CapitanTurns t;
     const char* endless[] = {"PlaneHard", "UndyneStyle", "Lyaguha"};
