@@ -24,7 +24,8 @@ Attack* BossDescription::attackFor(int attNum, int draw) const {
 }
 
 void BossDescription::fill(const TurnTable& attacks) {
-    for (size_t i = 0; i < attacks.size() && i < turns.size(); ++i) turns[i].attack = attacks[i];
+    if (turns.size() < attacks.size()) turns.resize(attacks.size());
+    for (size_t i = 0; i < attacks.size(); ++i) turns[i].attack = attacks[i];
 }
 
 const BossLine* BossDescription::lineFor(int attNum) const {

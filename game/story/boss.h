@@ -83,7 +83,7 @@ struct BossDescription {
     const BossTurn* turnFor(int attNum) const;
     // The attack of turn `attNum`, the endless one by `draw`; nullptr for none.
     Attack* attackFor(int attNum, int draw) const;
-    // Fills the turns' attacks in battle order.
+    // Fills the turns' attacks in battle order; more attacks than turns add turns.
     void fill(const TurnTable& attacks);
     // The line before the turn after `attNum`, nullptr for none.
     const BossLine* lineFor(int attNum) const;
