@@ -1,6 +1,6 @@
 #pragma once
 // What differs between the bosses of the story battle. One controller runs
-// either; its description says which attacks the turns start, what the boss
+// either; a BossDescription holds which attacks the turns start, what the boss
 // says before each, and how the battle opens and fights.
 #include <optional>
 #include <functional>
