@@ -67,10 +67,4 @@ void BonusRaund::fields(eng::Json& out) const {
     out["TrueAnswer"] = TrueAnswer;
 }
 
-void BonusRoundHelp::OnTriggerEnter(eng::ObjRef other) {
-    eng::GameObject* o = other.get();
-    if (!o || o->tag != "Player") return;
-    if (BonusRaund* r = op.get()) r->IsAnswered(AnswerNum);
-}
-
 }  // namespace game
