@@ -1,27 +1,12 @@
 #include "game/heart/health_bar.h"
 
-#include "engine/world.h"
-#include "game/heart/hp_owner.h"
-#include "game/story/global_controller.h"
-
 namespace game {
 
-int HealthBar::current = 0;
-
 void HealthBar::Start() {
-    eng::GameObject* canvas = eng::world().find("Canvas");
-    int hp = 0;
-    if (canvas) {
-        if (IsArena) {
-            // The timed arena's controller is the scene's HP owner there.
-            for (auto& c : canvas->components())
-                if (auto* h = dynamic_cast<HpOwner*>(c.get())) { hp = h->Hp; break; }
-        } else if (auto* g = canvas->get<GlobalController>()) {
-            hp = g->Hp;
-        }
-    }
-    Hp = hp;
-    current = hp;
+    if (!Can) Can = hpOwnerOnCanvas();
+    HpOwner* owner = Can.get();
+    Hp = owner ? owner->Hp : 0;
+    current = Hp;
     // The slider runs from empty to the full HP of this battle.
     if (eng::Slider* s = slider.get()) {
         s->minValue = 0;
@@ -31,7 +16,7 @@ void HealthBar::Start() {
 }
 
 void HealthBar::Update() {
-    GlobalController* c = Can.get();
+    HpOwner* c = Can.get();
     if (!c) return;
     current = c->Hp;
     if (current < 0) current = 0;

@@ -3,10 +3,9 @@
 // never past the value it started with.
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "game/heart/hp_owner.h"
 
 namespace game {
-
-class GlobalController;
 
 class HealthBar : public eng::ComponentT<HealthBar> {
 public:
@@ -15,9 +14,11 @@ public:
     int width = 4;
     eng::Ref<eng::Slider> slider;
     bool isRight = false;
-    eng::Ref<GlobalController> Can;
+    // Whose HP the bar shows: the scene links it, or the bar takes the
+    // controller on "Canvas" when it starts.
+    eng::Ref<HpOwner> Can;
     bool IsArena = false;
-    static int current;
+    int current = 0;
 
     void Start() override;
     void Update() override;
@@ -29,8 +30,8 @@ public:
     void UpdateUI();
     // Lays the bar out for a screen `screenWidth` pixels wide.
     void UpdateUI(int screenWidth);
-    static int currentValue() { return current; }
-    static void AdjustCurrentValue(int adjust) { current += adjust; }
+    int currentValue() const { return current; }
+    void AdjustCurrentValue(int adjust) { current += adjust; }
 };
 
 // The logical screen width the bar divides.

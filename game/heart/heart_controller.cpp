@@ -9,22 +9,11 @@
 namespace game {
 
 namespace {
-const eng::World::Name kCanvas("Canvas"), kTop("1st"), kLeft("2st"), kBottom("3st"), kRight("4st");
-}
-
-HpOwner* HeartController::owner(const eng::Ref<eng::Component>& r) {
-    return dynamic_cast<HpOwner*>(r.get());
+const eng::World::Name kTop("1st"), kLeft("2st"), kBottom("3st"), kRight("4st");
 }
 
 void HeartController::Start() {
-    eng::GameObject* canvas = eng::world().find(kCanvas);
-    if (!canvas) return;
-    for (auto& c : canvas->components()) {
-        if (!dynamic_cast<HpOwner*>(c.get())) continue;
-        if (IsArena) Can = c->ref();
-        else Canvas = c->ref();
-        break;
-    }
+    if (!Owner) Owner = hpOwnerOnCanvas();
 }
 
 void HeartController::readWalls() {
@@ -65,17 +54,16 @@ void HeartController::OnTriggerEnter(eng::ObjRef otherRef) {
     if (!(t == "enemy" || blue || orange || t == "Special" || t == "Heavy" || t == "Low")) return;
 
     if (Mode == 2)
-        if (auto* p = dynamic_cast<HitPenalty*>(SC.get())) p->StartIsDmged();
+        if (HitPenalty* p = SC.get()) p->StartIsDmged();
 
-    HpOwner* story = owner(Canvas);
+    HpOwner* h = Owner.get();
     if (!UnDMG) {
-        if (!IsArena && story) story->Hp -= story->extraDamagePerHit();
+        // Only the story battle charges its extra damage per hit.
+        if (!IsArena && h) h->Hp -= h->extraDamagePerHit();
         if (blue) DmgIs = 2;
         else if (orange) DmgIs = 2;
-        else if (t == "Special") {
-            HpOwner* h = story ? story : owner(IsArena ? Can : Acan);
-            DmgIs = (h && h->Hp >= 7) ? 6 : 1;
-        } else if (t == "enemy") DmgIs = 2;
+        else if (t == "Special") DmgIs = (h && h->Hp >= 7) ? 6 : 1;
+        else if (t == "enemy") DmgIs = 2;
         else if (t == "Heavy") DmgIs = 3;
         else if (t == "Low") DmgIs = 1;
     }
@@ -83,15 +71,17 @@ void HeartController::OnTriggerEnter(eng::ObjRef otherRef) {
     invoke("Unstoppable", 1.0, [this] { Unstoppable(); });
     if (auto* col = gameObject().get<eng::PolygonCollider>()) col->enabled = false;
     UnDMG = true;
+    // The timed arena polls its HP; the other two modes are told.
     switch (Mode) {
+    case 0:
     case 2:
-        if (HpOwner* h = owner(Acan)) { h->Hp -= DmgIs; h->HpChanged(); }
+        if (h) {
+            h->Hp -= DmgIs;
+            h->HpChanged();
+        }
         break;
     case 1:
-        if (HpOwner* h = owner(Can)) h->Hp -= DmgIs;
-        break;
-    case 0:
-        if (story) { story->Hp -= DmgIs; story->HpChanged(); }
+        if (h) h->Hp -= DmgIs;
         break;
     default: break;
     }

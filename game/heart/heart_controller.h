@@ -15,12 +15,12 @@ public:
     bool UnDMG = false;
     float speed = 140;
     float Walls[4] = {0, 0, 0, 0};  // top y, left x, bottom y, right x
-    eng::Ref<eng::Component> Canvas;  // story battle controller
+    // The mode's controller that takes the hits: the scene may link it,
+    // otherwise the heart takes the one on "Canvas" when it starts.
+    eng::Ref<HpOwner> Owner;
     eng::Ref<eng::AnalogStick> Knob;
     eng::Ref<AudioManagare> Sd;
-    eng::Ref<eng::Component> Can;   // timed arena controller
-    eng::Ref<eng::Component> Acan;  // wave arena controller
-    eng::Ref<eng::Component> SC;    // wave arena score counter
+    eng::Ref<HitPenalty> SC;  // wave arena score counter
     bool IsArena = false;
     bool IsNewArena = false;
     int DmgIs = 0;
@@ -39,7 +39,6 @@ public:
 private:
     void step(eng::Vec2 axes);
     void readWalls();
-    static HpOwner* owner(const eng::Ref<eng::Component>& r);
 };
 
 // The dynamic stick of the story battle: jumps under a press right of x 66.

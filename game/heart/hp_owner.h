@@ -1,6 +1,9 @@
 #pragma once
-// What the heart needs of a mode controller (story battle, timed arena, wave
-// arena): its HP and, where the mode has one, the HP-changed handler.
+// What the heart and the health bar need of a mode controller (story battle,
+// timed arena, wave arena): its HP and, where the mode has one, the
+// HP-changed handler.
+#include "engine/core.h"
+
 namespace game {
 
 class HpOwner {
@@ -18,5 +21,8 @@ public:
     virtual ~HitPenalty() = default;
     virtual void StartIsDmged() = 0;
 };
+
+// The mode controller on "Canvas", empty when there is none.
+eng::Ref<HpOwner> hpOwnerOnCanvas();
 
 }  // namespace game

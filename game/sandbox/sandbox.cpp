@@ -31,7 +31,15 @@ void SandboxControl::Update() {
 
 void SandboxControl::MainMenu() {
     invoke("Next", 1.0, [this] {
-        if (Attack* d = Demo.get()) launchAttack(*d);
+        Attack* d = Demo.get();
+        if (!d) return;
+        // The box and heart the scene attached; the demo comes back here.
+        AttackContext c = d->context();
+        eng::Ref<SandboxControl> self = ref<SandboxControl>();
+        c.handBack = [self] {
+            if (SandboxControl* s = self.get()) s->MainMenu();
+        };
+        launchAttack(*d, c);
     });
 }
 
@@ -203,10 +211,8 @@ void buildSandbox(eng::World& w) {
     eng::GameObject& host = w.create("Attacker");
     host.transform.localPosition = {centre.x - 175, centre.y, 0};
     auto& demo = host.add<SandboxDemo>();
-    demo.Can = ctl.ref<eng::Component>();
+    demo.attach(ctl.ref<eng::Component>(), box.plane->ref(), heart.gameObject().ref());
     demo.Sd = sd.ref<AudioManagare>();
-    demo.BigPlane = box.plane->ref();
-    demo.Hurt = heart.gameObject().ref();
     demo.Hleb = templates::bread(w).ref();
     demo.Caplya = templates::heron(w).ref();
     demo.Blaster = templates::blaster(w).ref();

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class SandboxControl : public eng::ComponentT<SandboxControl>, public HpOwner, public WaveHost {
+class SandboxControl : public eng::ComponentT<SandboxControl>, public HpOwner {
 public:
     int HpMax = 48;
     eng::Ref<eng::Text> HpScore;
@@ -18,7 +18,7 @@ public:
     SandboxControl() { Hp = 48; }
     void Start() override;
     void Update() override;
-    void MainMenu() override;
+    void MainMenu();
     const char* typeName() const override { return "SandboxControl"; }
     void fields(eng::Json& out) const override;
 };

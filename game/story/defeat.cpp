@@ -59,7 +59,7 @@ void GlobalController::End1() {
     ArrayContrl(FDisable, false);
     if (AudioManagare* s = Sd.get()) s->SoundPlay(0);
     if (auto* e = gameObject().get<Ending>()) e->setEnabled(true);
-    if (isCapitan()) AttNum = 100500;
+    if (description.parked >= 0) AttNum = description.parked;
 }
 
 void GlobalController::SoundOff() {

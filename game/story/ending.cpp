@@ -50,7 +50,7 @@ void Ending::DSkip2() {
 void Ending::Chalanger() {
     GlobalController* c = controller();
     // The second boss's sequences come with its own scene.
-    if (c && !c->isCapitan()) {
+    if (c && c->description.endingHere) {
         // The step is read when the call runs, so two quick advances skip one.
         if (c->IsGoodEnd) invoke("Control2", 1.0, [this] { Control2(); });
         else invoke("Control", 1.0, [this] { Control(); });

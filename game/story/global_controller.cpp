@@ -1,14 +1,13 @@
 #include "game/story/global_controller.h"
 
-#include <cstring>
 #include <functional>
-#include <iterator>
 #include <map>
 
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "game/attacks/common/attack_base.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
@@ -21,49 +20,12 @@ using namespace story;
 
 namespace {
 
-const char* kBoss1Attacks[] = {"Attack3", "Attack0",  "Attack2",  "Attack9",  "Attack5",  "Attack6",
-                               "Attack12", "Attack1", "Attack10", "Attack8",  "Attack11", "Attack7",
-                               "Attack16", "Attack4", "Attack13", "Attack14", "Attack17"};
-
-const char* kBoss2Attacks[] = {"To_ugol",      "Samolyoti", "Plane3",   "Plane2",   "KrestNaKrest",
-                               "Oprosi",       "Ship_obstrel", "Proriv", "Oprosi",   "Proriv2",
-                               "Tea_break",    "Toliet",    "X_attack", "MassFork", "Parad",
-                               "Examen",       "SingSuka",  "PlaneHard", "Lyaguha", "UndyneStyle"};
-// The endless phase, by the draw 0 to 2.
-const char* kBoss2Endless[] = {"PlaneHard", "UndyneStyle", "Lyaguha"};
-// End1 parks the second boss's turn here, past every entry.
-constexpr int kBoss2Parked = 100500;
-
-Attack* findAttack(eng::GameObject* host, const char* name) {
-    if (!host || !name) return nullptr;
-    for (auto& c : host->components()) {
-        auto* a = dynamic_cast<Attack*>(c.get());
-        if (a && a->typeName() && std::strcmp(a->typeName(), name) == 0) return a;
-    }
-    return nullptr;
-}
-
 eng::Json refName(const eng::ObjRef& r) {
     eng::GameObject* o = r.get();
     return o ? eng::Json(o->name()) : eng::Json(nullptr);
 }
 
 }  // namespace
-
-const char* boss1AttackFor(int attNum) {
-    if (attNum < 0 || attNum >= int(std::size(kBoss1Attacks))) return nullptr;
-    return kBoss1Attacks[attNum];
-}
-
-const char* boss2AttackFor(int attNum, int draw) {
-    if (attNum >= 0 && attNum < int(std::size(kBoss2Attacks))) return kBoss2Attacks[attNum];
-    if (attNum >= int(std::size(kBoss2Attacks)) && attNum < kBoss2Parked && draw >= 0 &&
-        draw < int(std::size(kBoss2Endless)))
-        return kBoss2Endless[draw];
-    return nullptr;
-}
-
-bool boss2Endless(int attNum) { return attNum >= int(std::size(kBoss2Attacks)) && attNum < kBoss2Parked; }
 
 std::string hpText(int rus, int hp, int hpMax) {
     return std::string(rus == 1 ? "Хп " : "HP ") + std::to_string(hp) + "/" + std::to_string(hpMax);
@@ -80,26 +42,23 @@ void GlobalController::opening() {
         eng::logLine("Time scale: 0.85");
     }
     ads().Initialize(gameId, false);
-    if (isCapitan()) {
-        Voice_num = 28;
-        Last_num = 27;
-        WasAttacked = true;
-    } else {
+    const BossDescription& d = description;
+    if (d.opensWithTurn) WasAttacked = true;
+    if (!d.openingNarration.empty()) {
         int rus = p.GetInt("Rus", 1), cul = p.GetInt("CulM", 0);
-        setText(Qwote, text("story_boss1", "opening_" + variantKey(rus, cul)));
-        Voice_num = 14;
-        Last_num = 7;
+        setText(Qwote, text(d.openingNarration, "opening_" + variantKey(rus, cul)));
     }
+    setVoice(d.voice, d.lastVoice);
     Test = p.GetInt("DC", 0);
     p.SetInt("JH", 0);
     Jostik = p.GetInt("JH", 0) == 0 ? J1 : J2;
-    int df = p.GetInt("Df", 0);
-    Hp = df == 1 ? 24 : df == 2 ? 15 : 36;
+    int df = d.difficulty(p.GetInt("Df", 0));
+    Hp = d.hpByDifficulty[df];
     HpMax = Hp;
     eng::audio().setMasterVolume(float(p.GetInt("Snd", 1)));
     colourSoundButton();
-    CountMeal = Hp == 36 ? 5 : 4;
-    if (isCapitan()) {
+    CountMeal = d.foodByDifficulty[df];
+    if (d.opensWithTurn) {
         DIO();
         IsMenu = false;
         setActive(Panel, false);
@@ -185,7 +144,7 @@ void GlobalController::PreAttackDisable() {
     setActive(Hurt, true);
     eng::GameObject* plane = BigPlane.get();
     if (!plane) return;
-    plane->transform.localScale = isCapitan() ? eng::Vec3{16, 47, 0} : eng::Vec3{30, 90, 0};
+    plane->transform.localScale = {description.box.x, description.box.y, 0};
     if (eng::GameObject* h = Hurt.get()) h->transform.setPosition(plane->transform.position());
     if (eng::AnalogStick* k = Knob.get()) k->setValue({0, 0});
     setActive(Jostik, true);
@@ -193,7 +152,7 @@ void GlobalController::PreAttackDisable() {
 
 void GlobalController::BattlePhase() {
     ArrayContrl(Disable, false);
-    if (isCapitan() || AttNum <= 15) setActive(Chertabg, false);
+    if (AttNum <= description.timingFieldUntil) setActive(Chertabg, false);
     setActive(Hurt, true);
     if (eng::GameObject* h = Hurt.get())
         if (eng::GameObject* plane = BigPlane.get()) h->transform.setPosition(plane->transform.position());
@@ -208,32 +167,40 @@ void GlobalController::BattlePhase() {
 }
 
 void GlobalController::startAttack(int attNum) {
-    if (!isCapitan()) {
-        if (Attack* a = findAttack(WavesContr.get(), boss1AttackFor(attNum))) launchAttack(*a);
-        return;
-    }
-    int draw = boss2Endless(attNum) ? eng::world().random().range(0, 2) : 0;
-    if (attNum == 11) {
-        // Another speaker takes over while the boss hides behind its shield.
-        PolkovnikWas = true;
-        Voice_num = 26;
-        Last_num = 25;
-    } else if (attNum == 15) {
-        Voice_num = 28;
-        Last_num = 27;
-        BossHp = OldBossHp;
-        if (Skins.size() > 1)
-            if (eng::GameObject* b = Boss.get()) {
-                if (auto* sr = b->get<eng::SpriteRenderer>()) sr->sprite = Skins[1];
-                if (auto* img = b->get<eng::Image>()) img->sprite = Skins[1];
-            }
-    }
-    if (Attack* a = findAttack(WavesContr.get(), boss2AttackFor(attNum, draw))) launchAttack(*a);
-    if (attNum == 11) {
-        OldBossHp = BossHp;
-        BossHp = 150000;
-    }
+    const BossDescription& d = description;
+    int draw = d.isEndless(attNum) ? eng::world().random().range(0, int(d.endless.size()) - 1) : 0;
+    const BossTurn* turn = d.turnFor(attNum);
+    if (turn && turn->before) turn->before(*this);
+    if (Attack* a = d.attackFor(attNum, draw)) launchAttack(*a, attackContext());
+    if (turn && turn->after) turn->after(*this);
 }
+
+AttackContext GlobalController::attackContext() {
+    AttackContext c;
+    c.host = ref<eng::Component>();
+    c.box = BigPlane;
+    c.heart = Hurt;
+    c.stick = Jostik;
+    c.sound = Sd;
+    c.hide = FDisable;
+    eng::Ref<GlobalController> self = ref<GlobalController>();
+    c.handBack = [self] {
+        if (GlobalController* g = self.get()) g->MainMenu();
+    };
+    return c;
+}
+
+void GlobalController::setBoss(BossDescription d) {
+    description = std::move(d);
+    BossName = description.name;
+}
+
+void GlobalController::setVoice(int voice, int last) {
+    Voice_num = voice;
+    Last_num = last;
+}
+
+eng::AudioSource* GlobalController::battleMusic() const { return gameObject().get<eng::AudioSource>(); }
 
 // The stick waits at our layout's resting place until the thumb moves it.
 void GlobalController::Jstk() { rearmStick(Knob.get(), Jostik.get()); }
@@ -272,7 +239,7 @@ void GlobalController::ChangeButtons(bool Mode) {
 }
 
 void GlobalController::stopMusic() {
-    if (auto* music = gameObject().get<eng::AudioSource>()) music->stop();
+    if (eng::AudioSource* music = battleMusic()) music->stop();
 }
 
 // ---- dump ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The story battle: one controller runs the turn loop against either boss
-// (menu, command, boss line, attack, menu), branching on BossName.
+// (menu, command, boss line, attack, menu); what differs per boss is in its
+// description.
 #include <string>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "engine/core.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
-#include "game/attacks/common/attack_base.h"
+#include "game/attacks/common/attack_context.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/game.h"
+#include "game/heart/audio_managare.h"
 #include "game/heart/hp_owner.h"
+#include "game/story/boss.h"
 
 namespace game {
 
@@ -43,13 +46,15 @@ public:
     bool CanSpare = false;
     bool IsSpared = false;
     eng::ObjRef cherta;
-    // BigPlane: StoryHost
+    eng::ObjRef BigPlane;
     int CountMeal = 0;
     std::vector<eng::ObjRef> Meal;
     eng::ObjRef Vurdal;
     // Hp: HpOwner
     eng::Ref<eng::Text> HpScore;
-    // FDisable, Hurt, Jostik: StoryHost
+    std::vector<eng::ObjRef> FDisable;
+    eng::ObjRef Hurt;
+    eng::ObjRef Jostik;
     eng::ObjRef AttackCont;
     eng::ObjRef DialogText;
     eng::ObjRef Dialog;
@@ -62,7 +67,9 @@ public:
     eng::ObjRef GameOver;
     bool Chck = false;
     bool IsGameOver = false;
-    // Sd, Orange, Cyan: StoryHost
+    eng::Ref<AudioManagare> Sd;
+    eng::Color Orange = eng::Color::rgb(255, 150, 30);
+    eng::Color Cyan = eng::Color::rgb(40, 200, 255);
     std::vector<std::string> Qwt;
     bool WasAttacked = false;
     bool IsReady = false;
@@ -99,6 +106,9 @@ public:
     std::string It_was_in_movie = GPGSIds::achievement_so_it_was_in_the_movie;
     std::string Feel_to_end = GPGSIds::achievement_feel_until_the_end;
 
+    // What differs per boss: the scene builder sets it and fills its turns.
+    BossDescription description = boss1Description();
+
     GlobalController() { Hp = 24; }
 
     void Start() override;
@@ -107,10 +117,23 @@ public:
     void fields(eng::Json& out) const override;
     int extraDamagePerHit() const override { return DopUron; }
 
-    bool isCapitan() const { return BossName == "Capitan"; }
+    // Takes the boss's description; BossName follows it.
+    void setBoss(BossDescription d);
+    // The boss's voice and end-of-line sounds.
+    void setVoice(int voice, int last);
+    // What an attack started by this controller is handed.
+    AttackContext attackContext();
+
+    // What attacks may ask.
+    void setWasAttacked(bool on) override { WasAttacked = on; }
+    eng::Color orangeColour() const override { return Orange; }
+    eng::Color cyanColour() const override { return Cyan; }
+    eng::GameObject* bossFigure() const override { return (description.figureIsBoss ? Boss : Vurdal).get(); }
+    const std::vector<eng::SpriteId>& bossSkins() const override { return Skins; }
+    eng::AudioSource* battleMusic() const override;
 
     // Turn loop.
-    void MainMenu() override;
+    void MainMenu();
     void DSkip2();
     void PreAttackDisable();
     void BattlePhase();
@@ -181,12 +204,6 @@ private:
     eng::Routine SshowDialog(std::string text);
     eng::Routine typeDialog(std::string text, bool alwaysBlip);
 };
-
-// The attack class a first-boss turn starts ("Attack3" for 0), nullptr for none.
-const char* boss1AttackFor(int attNum);
-// The second boss's: `draw` (0 to 2) picks the attack of the endless phase.
-const char* boss2AttackFor(int attNum, int draw);
-bool boss2Endless(int attNum);
 
 // Fixed lines of the story battle.
 inline constexpr const char* kSmilesRu = "*Вурдал весело улыбается  ";

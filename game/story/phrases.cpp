@@ -234,37 +234,23 @@ void GlobalController::DIO() {
     setActive(Dialog, true);
     const std::vector<std::string>& a = actual();
     auto at = [&](int i) { return i >= 0 && size_t(i) < a.size() ? a[size_t(i)] : std::string(); };
+    const BossDescription& d = description;
     int n = AttNum;
-    if (isCapitan()) {
-        if (n >= 20) {
-            speak(at(17 + eng::world().random().range(0, 2)));
-            return;
-        }
-        if (n == -1) {
-            int rus = prefs().GetInt("Rus", 1), cul = prefs().GetInt("CulM", 0);
-            std::string v = variantKey(rus, cul);
-            speakTwo(text("story_capitan", "open_ask_" + v), text("story_capitan", "open_answer_" + v));
-        } else if (n == 0) speakTwo(at(1), at(21));
-        else if (n == 1) startRoutine("SshowDialog", SshowDialog(at(2)));  // the second part stays
-        else if (n == 2) speakTwo(at(3), at(22));
-        else if (n == 3) speak(at(4));
-        else if (n == 4) speakTwo(at(5), at(23));
-        else if (n >= 5 && n <= 11) speak(at(n + 1));
-        else if (n == 12) {
-            speak(at(13));
-            SecondStr = at(24);
-        } else if (n == 13) speakTwo(at(14), at(25));
-        else if (n >= 14 && n <= 19) speak(at(n + 1));
+    if (d.endlessLinesFrom && n >= *d.endlessLinesFrom) {
+        speak(at(d.endlessLine + eng::world().random().range(0, d.endlessLineCount - 1)));
         return;
     }
-    if (n == -1) speakTwo(at(0), at(20));
-    else if (n == 0) speak(at(1));
-    else if (n == 1) speakTwo(at(2), at(21));
-    else if (n == 2) speakTwo(at(3), at(22));
-    else if (n == 3) speakTwo(at(4), at(23));
-    else if (n == 4) speak(at(5));
-    else if (n >= 5 && n <= 14) speak(at(n + 1));
-    else if (n == 15) speakTwo(at(16), at(24));
+    if (n == -1 && !d.openingExchange.empty()) {
+        int rus = prefs().GetInt("Rus", 1), cul = prefs().GetInt("CulM", 0);
+        std::string v = variantKey(rus, cul);
+        speakTwo(text(d.openingExchange, "open_ask_" + v), text(d.openingExchange, "open_answer_" + v));
+        return;
+    }
+    const BossLine* l = d.lineFor(n);
+    if (!l) return;
+    if (l->twoParts) startRoutine("SshowDialog", SshowDialog(at(l->line)));
+    else speak(at(l->line));
+    if (l->second >= 0) SecondStr = at(l->second);
 }
 
 }  // namespace game

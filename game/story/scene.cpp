@@ -1,5 +1,6 @@
 #include "game/story/scene.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/audio.h"
@@ -263,14 +264,25 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     button(*menuButtons[3], ctlRef, [](GlobalController& c) { c.Spare(); });
 
     // ACT, ITEM and MERCY panels.
-    eng::GameObject& check = textButton(w, "Check", {130, 140, 0}, {170, 24}, 12, text(kTable, "act_check_ru"));
-    eng::GameObject& talk = textButton(w, "Talk", {320, 140, 0}, {170, 24}, 12, text(kTable, "act_talk_ru"));
-    eng::GameObject& feed = textButton(w, "Feed", {510, 140, 0}, {170, 24}, 12, text(kTable, "act_feed_ru"));
-    button(check, ctlRef, [](GlobalController& c) { c.Check(); });
-    button(talk, ctlRef, [](GlobalController& c) { c.Talk(); });
-    button(feed, ctlRef, [](GlobalController& c) { c.Pokushat(); });
+    // The boss's ACT commands and the food take the same places on the panel.
+    const eng::Vec3 slotAt[5] = {{130, 140, 0}, {320, 140, 0}, {510, 140, 0}, {130, 108, 0}, {320, 108, 0}};
+    std::vector<eng::GameObject*> acts;
+    std::vector<std::string> actEng;
+    for (const ActCommand& a : ctl.description.act) {
+        if (acts.size() == std::size(slotAt)) break;
+        eng::GameObject& b = textButton(w, a.button, slotAt[acts.size()], {170, 24}, 12,
+                                        text(kTable, std::string(a.label) + "_ru"));
+        auto op = a.op;
+        button(b, ctlRef, [op](GlobalController& c) { (c.*op)(); });
+        acts.push_back(&b);
+        actEng.push_back(text(kTable, std::string(a.label) + "_en"));
+    }
+    // Check, Talk and Feed are the ones the menu wires by their place.
+    eng::GameObject& check = *acts.at(0);
+    eng::GameObject& talk = *acts.at(1);
+    eng::GameObject& feed = *acts.at(2);
     std::vector<eng::ObjRef> food;
-    const eng::Vec3 foodAt[5] = {{130, 140, 0}, {320, 140, 0}, {510, 140, 0}, {130, 108, 0}, {320, 108, 0}};
+    const eng::Vec3* foodAt = slotAt;
     for (int i = 0; i < 5; ++i) {
         eng::GameObject& f = textButton(w, "Food" + std::to_string(i), foodAt[i], {170, 24}, 12,
                                         text(kTable, "food_ru"));
@@ -347,8 +359,8 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     tr.Can = ctlRef;
     tr.ButtonRu = ru.ref();
     tr.ButtonENG = en.ref();
-    tr.ActButton = {check.ref(), talk.ref(), feed.ref()};
-    tr.ActEng = {text(kTable, "act_check_en"), text(kTable, "act_talk_en"), text(kTable, "act_feed_en")};
+    for (eng::GameObject* a : acts) tr.ActButton.push_back(a->ref());
+    tr.ActEng = actEng;
     tr.Sukhar = text(kTable, "food_en");
 
     // The debug panel.
@@ -419,8 +431,10 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         s.vurdal = boss.ref();
         s.orange = ctl.Orange;
         s.cyan = ctl.Cyan;
-        addBoss1AttacksTurns0to7(w, host, s);
-        addBoss1AttacksTurns8to16(w, host, s);
+        TurnTable turns;
+        addBoss1AttacksTurns0to7(w, host, s, turns);
+        addBoss1AttacksTurns8to16(w, host, s, turns);
+        ctl.description.fill(turns);
     }
     addPauseOverlay(w);
     return ctl;

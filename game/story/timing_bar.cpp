@@ -44,12 +44,8 @@ void GlobalController::DMG() {
     eng::GameObject* t = cherta.get();
     if (!t) return;
     eng::World& w = eng::world();
-    if (isCapitan()) {
-        eng::GameObject& bar = w.instantiate(*t, {621, 150, 0}, transform().rotation());
-        bar.transform.localScale = {0.8f, 70, 1};
-    } else {
-        w.instantiate(*t, {621, 163, 0}, transform().rotation());
-    }
+    eng::GameObject& bar = w.instantiate(*t, description.barAt, transform().rotation());
+    if (description.barScale) bar.transform.localScale = *description.barScale;
 }
 
 void GlobalController::Cap_Dmg_Info_Off() {
@@ -89,7 +85,7 @@ void DmgCherta::Update() {
     }
     if (auto* an = gameObject().get<eng::Animator>()) an->setBool("IsPress", true);
     speed = 0;
-    if (!c->isCapitan() && c->AttNum == 15) {
+    if (c->description.deathTurn && c->AttNum == *c->description.deathTurn) {
         c->AttNum = 16;
         c->End1();
     }
@@ -122,14 +118,14 @@ void DmgCherta::PressedX() {
     c->WasAttacked = true;
     WasAtck = true;
     c->DIO();
-    if (c->isCapitan()) CapitanWasDameged();
+    if (c->description.takesDamage) CapitanWasDameged();
     if (c->AttNum < 15 || ItWas) {
         eng::world().destroy(gameObject());
     } else {
         if (AudioManagare* s = Sp.get()) s->SoundPlay(12);
         ItWas = true;
     }
-    if (c->isCapitan()) eng::world().destroy(gameObject());
+    if (c->description.takesDamage) eng::world().destroy(gameObject());
 }
 
 void DmgCherta::CapitanWasDameged() {

@@ -352,7 +352,7 @@ TEST(TimedArenaScene, WiredAsTheHeartAndTheSpawnerExpect) {
     auto* heart = w.find("heart")->get<game::HeartController>();
     EXPECT_EQ(heart->Mode, 1);
     EXPECT_TRUE(heart->IsArena);
-    EXPECT_EQ(heart->Can.get(), static_cast<eng::Component*>(s.ctl));
+    EXPECT_EQ(heart->Owner.get(), static_cast<game::HpOwner*>(s.ctl));
     EXPECT_EQ(s.ctl->Ar.get(), s.ar);
     EXPECT_EQ(s.ctl->Bitva.get(), s.ar);
     EXPECT_FALSE(s.ar->enabled);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/runner.h"
+#include "app/game_host.h"
 #include "engine/audio.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
@@ -18,26 +18,11 @@
 
 namespace {
 
-class GameHost : public app::Host {
-public:
-    void init(const app::Options& opt) override {
-        game::Config cfg;
-        cfg.dataDir = opt.dataDir;
-        cfg.adsProvider = opt.ads;
-        game::init(cfg);
-    }
-    void registerScenes(eng::SceneRegistry& reg) override { game::registerScenes(reg); }
-    std::string defaultScene() override { return game::defaultScene(); }
-    void setPref(const std::string& key, int value) override { game::prefs().SetInt(key, value); }
-    void setPref(const std::string& key, const std::string& value) override { game::prefs().SetString(key, value); }
-    void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
-};
-
 class TimedScenario : public testing_support::ScenarioTest {
 protected:
     TimedScenario() : ScenarioTest("timed") {}
     std::vector<eng::Json> run(const std::string& script, double seconds) {
-        GameHost host;
+        app::GameHost host;
         return runScript(host, {"--headless", "--scene", "TimedArena", "--seconds", std::to_string(seconds)}, script);
     }
 };

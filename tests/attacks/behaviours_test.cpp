@@ -351,10 +351,10 @@ TEST(Lifecycle, CancellingAnAttackKeepsItsCopiesSchedules) {
             invoke("EndAttack", 0.01, [this] { EndAttack(); });
         }
     };
-    class Host : public eng::ComponentT<Host>, public game::WaveHost {
+    class Host : public eng::ComponentT<Host> {
     public:
         int menus = 0;
-        void MainMenu() override { ++menus; }
+        void MainMenu() { ++menus; }
     };
     HeartScene s;
     eng::GameObject& t = s.w.createTemplate("plane");
@@ -363,8 +363,13 @@ TEST(Lifecycle, CancellingAnAttackKeepsItsCopiesSchedules) {
     auto& host = hostObj.add<Host>();
     eng::GameObject& att = s.w.create("Attacker");
     auto& demo = att.add<Demo>();
-    demo.Can = host.ref<eng::Component>();
-    game::launchAttack(demo);
+    game::AttackContext c;
+    c.host = host.ref<eng::Component>();
+    eng::Ref<Host> h = host.ref<Host>();
+    c.handBack = [h] {
+        if (Host* x = h.get()) x->MainMenu();
+    };
+    game::launchAttack(demo, c);
     eng::GameObject& p = s.w.instantiate(t, {400, 180, 0}, eng::Orient::identity());
     s.w.ticks(10);
     EXPECT_EQ(host.menus, 1);

@@ -14,17 +14,50 @@
 #include "game/content.h"
 #include "game/frontend/prefs.h"
 #include "game/heart/battle_box.h"
+#include "game/story/global_controller.h"
 
 namespace testing_support {
 
 class FakeStory : public eng::ComponentT<FakeStory>, public game::HpOwner, public game::StoryHost {
 public:
+    // What it hands an attack, as the controller does.
+    std::vector<eng::ObjRef> FDisable;
+    eng::ObjRef Hurt, Jostik, BigPlane;
+    eng::Ref<game::AudioManagare> Sd;
+    eng::Color Orange = eng::Color::rgb(255, 150, 30), Cyan = eng::Color::rgb(40, 200, 255);
+    // What attacks asked of it.
     int menus = 0, skips = 0, ends = 0;
+    bool WasAttacked = true;
     std::vector<std::string> lines;
-    void MainMenu() override { ++menus; }
+
+    void MainMenu() { ++menus; }
     void SpecQwote(const std::string& line) override { lines.push_back(line); }
     void DSkip3() override { ++skips; }
     void End1() override { ++ends; }
+    void setWasAttacked(bool on) override { WasAttacked = on; }
+    eng::Color orangeColour() const override { return Orange; }
+    eng::Color cyanColour() const override { return Cyan; }
+    eng::GameObject* bossFigure() const override { return nullptr; }
+    const std::vector<eng::SpriteId>& bossSkins() const override {
+        static const std::vector<eng::SpriteId> none;
+        return none;
+    }
+    eng::AudioSource* battleMusic() const override { return gameObject().get<eng::AudioSource>(); }
+
+    game::AttackContext context() {
+        game::AttackContext c;
+        c.host = ref<eng::Component>();
+        c.box = BigPlane;
+        c.heart = Hurt;
+        c.stick = Jostik;
+        c.sound = Sd;
+        c.hide = FDisable;
+        eng::Ref<FakeStory> self = ref<FakeStory>();
+        c.handBack = [self] {
+            if (FakeStory* f = self.get()) f->MainMenu();
+        };
+        return c;
+    }
 };
 
 struct Boss1Scene {
@@ -65,10 +98,12 @@ struct Boss1Scene {
         s.bigPlane = box.plane->ref();
         s.heart = heart->ref();
         s.vurdal = vurdal->ref();
-        game::addBoss1AttacksTurns0to7(w, *host, s);
-        game::addBoss1AttacksTurns8to16(w, *host, s);
+        game::addBoss1AttacksTurns0to7(w, *host, s, turns);
+        game::addBoss1AttacksTurns8to16(w, *host, s, turns);
         w.tick();
     }
+
+    game::TurnTable turns;  // the attacks in battle order
 
     // The attack component on the host by its class name (nullptr if absent).
     game::Attack* attack(const std::string& cls) {
@@ -76,10 +111,29 @@ struct Boss1Scene {
             if (c->typeName() && cls == c->typeName()) return dynamic_cast<game::Attack*>(c.get());
         return nullptr;
     }
-    // Starts an attack the way the controller does.
+    // Starts an attack the way the controller does, with the fake's context.
     game::Attack* start(const std::string& cls) {
         game::Attack* a = attack(cls);
-        if (a) game::launchAttack(*a);
+        if (a) launch(*a);
+        return a;
+    }
+    void launch(game::Attack& a) { game::launchAttack(a, story->context()); }
+    // A real story controller beside the fake, wired to the same box, heart
+    // and stick, for attacks that change the controller itself.
+    game::GlobalController& realStory() {
+        eng::GameObject& o = w.create("StoryController");
+        auto& g = o.add<game::GlobalController>();
+        g.setEnabled(false);
+        g.Hurt = story->Hurt;
+        g.BigPlane = story->BigPlane;
+        g.Jostik = story->Jostik;
+        g.Vurdal = vurdal->ref();
+        return g;
+    }
+    // Starts an attack with the context `g` hands over.
+    game::Attack* startFor(game::GlobalController& g, const std::string& cls) {
+        game::Attack* a = attack(cls);
+        if (a) game::launchAttack(*a, g.attackContext());
         return a;
     }
     int countNamed(const std::string& name) const {

@@ -200,7 +200,7 @@ TEST(Boss1Turns0to7, OnlyHeronsBecomeCp) {
 TEST(Attack3, BreadSpiralTurnsEightDegreesAPiece) {
     Boss1Scene s;
     auto& a = attackOf<game::Attack3>(s, "Attack3");
-    game::launchAttack(a);
+    s.launch(a);
     EXPECT_TRUE(music(s).isPlaying());
     ASSERT_EQ(copies(s, "Srat").size(), 1u);
     expectNear(copies(s, "Srat")[0]->transform.position(), kC, "sack");
@@ -222,7 +222,7 @@ TEST(Attack3, BreadSpiralTurnsEightDegreesAPiece) {
 TEST(Attack0, HeronsAtTheHeartsHeightFromBothSides) {
     Boss1Scene s;
     auto& a = attackOf<game::Attack0>(s, "Attack0");
-    game::launchAttack(a);
+    s.launch(a);
     NewCopies herons{"Caplya"};
     std::set<int> sides;
     int spawned = 0;
@@ -252,7 +252,7 @@ TEST(Attack2, WarningAndBlowShareSideAndColour) {
     s.story->Cyan = cyan;  // taken from the controller when the attack first starts
     s.story->Orange = orange;
     auto& a = attackOf<game::Attack2>(s, "Attack2");
-    game::launchAttack(a);
+    s.launch(a);
     EXPECT_EQ(s.heart->get<game::HeartController>()->speed, 0);
     game::takePlayedSounds();
 
@@ -307,7 +307,7 @@ TEST(Attack2, WarningAndBlowShareSideAndColour) {
 TEST(Attack9, HeronsAboveTheBoxDropBread) {
     Boss1Scene s;
     auto& a = attackOf<game::Attack9>(s, "Attack9");
-    game::launchAttack(a);
+    s.launch(a);
     NewCopies herons{"Caplya"}, bread{"Hleb"};
     std::set<bool> sides;
     bool checkedExtra = false;
@@ -358,7 +358,7 @@ TEST(Attack9, HeronsAboveTheBoxDropBread) {
 TEST(Attack9, FirstBreadAtOnceThenTheHeronsOwnPeriod) {
     Boss1Scene s;
     auto& a = attackOf<game::Attack9>(s, "Attack9");
-    game::launchAttack(a);
+    s.launch(a);
     s.heart->transform.localPosition = {kC.x + 0.37f, kC.y, 0};  // never right under a heron
     NewCopies herons{"Caplya"}, bread{"Hleb"};
     int heronTick = -1;
@@ -391,7 +391,7 @@ TEST(Attack9, FirstBreadAtOnceThenTheHeronsOwnPeriod) {
 TEST(Attack5, NineBreadsBurstFromTheSack) {
     Boss1Scene s;
     auto& a = attackOf<game::Attack5>(s, "Attack5");
-    game::launchAttack(a);
+    s.launch(a);
     ASSERT_TRUE(a.Sr);
     eng::Vec3 sack = kC + eng::Vec3{0, 70, 0};
     expectNear(a.Sr->transform.position(), sack, "sack");
@@ -431,7 +431,7 @@ TEST(Attack6, SongLinesInTheirLanguage) {
         std::vector<std::string> song = game::textList("boss1_attacks_0_7", key);
         ASSERT_EQ(song.size(), 4u);
         for (const std::string& line : song) EXPECT_FALSE(line.empty());
-        game::launchAttack(*s.attack("Attack6"));
+        s.launch(*s.attack("Attack6"));
         EXPECT_EQ(s.story->lines, std::vector<std::string>{song[0]});
         s.w.ticks(ticksOf(12));
         EXPECT_EQ(s.story->lines, (std::vector<std::string>{song[0], song[1]}));
@@ -444,7 +444,7 @@ TEST(Attack6, SingsWhileNotesFallInTheirBand) {
     music(s).play();
     auto& a = attackOf<game::Attack6>(s, "Attack6");
     game::takePlayedSounds();
-    game::launchAttack(a);
+    s.launch(a);
     EXPECT_TRUE(music(s).isPaused());
     EXPECT_EQ(game::takePlayedSounds(), std::vector<int>{8});
     std::vector<std::string> song = game::textList("boss1_attacks_0_7", "song_ru");
@@ -502,9 +502,9 @@ TEST(Attack6, SingsWhileNotesFallInTheirBand) {
 TEST(Attack12, PlatesBelowAndHeronsDivingAtTheHeart) {
     Boss1Scene s;
     auto& a = attackOf<game::Attack12>(s, "Attack12");
-    a.Canvas = {};  // looked up again on "Canvas" at every start
-    game::launchAttack(a);
-    EXPECT_EQ(a.Canvas.get(), s.story);
+    a.attach({}, {}, {});  // the controller comes with every start
+    s.launch(a);
+    EXPECT_EQ(a.context().host.get(), s.story);
     std::vector<eng::GameObject*> plates = copies(s, "Tarelka");
     ASSERT_EQ(plates.size(), 3u);
     const float dxs[] = {0, -80, 80};
@@ -559,7 +559,7 @@ TEST(Attack12, HeronRightAboveTheHeartDivesStraightDown) {
         if (std::fabs(x - kC.x) < 45) break;
     }
     auto& a = attackOf<game::Attack12>(s, "Attack12");
-    game::launchAttack(a);
+    s.launch(a);
     s.w.ticks(ticksOf(2) - 1);
     s.heart->transform.localPosition = {x, kC.y - 30, 0};
     s.w.tick();
@@ -574,7 +574,7 @@ TEST(Attack12, HeronRightAboveTheHeartDivesStraightDown) {
 TEST(Attack1, PairedShotsFromOppositeCorners) {
     Boss1Scene s;
     auto& a = attackOf<game::Attack1>(s, "Attack1");
-    game::launchAttack(a);
+    s.launch(a);
     s.w.ticks(ticksOf(2) + 1);
     auto one = [&](const char* tmpl) {
         std::vector<eng::GameObject*> c = copies(s, tmpl);

@@ -314,10 +314,10 @@ TEST(Attack11, HeronPairsCrossInThreeLanesAndMayShareOne) {
     Boss1Scene s;
     auto* a = dynamic_cast<game::Attack11*>(s.attack("Attack11"));
     ASSERT_NE(a, nullptr);
-    a->Canvas = {};
+    a->attach({}, {}, {});
     s.start("Attack11");
-    EXPECT_EQ(a->Canvas.get(), static_cast<eng::Component*>(s.story)) << "looked up again on Canvas";
-    // The preparation already works from the controller it looked up.
+    EXPECT_EQ(a->context().host.get(), static_cast<eng::Component*>(s.story)) << "comes with the start";
+    // The preparation already works from the controller's context.
     EXPECT_EQ(s.w.find("MenuPanel"), nullptr);
     EXPECT_NE(s.w.find("J1"), nullptr);
     const std::set<float> lanes = {kHy - 90, kHy - 15, kHy + 60};
@@ -680,37 +680,25 @@ TEST(Attack17, EveryVariantIsItsOwnLine) {
 
 TEST(Attack17, TheBossTakesHisFirstPictureFromTheController) {
     Boss1Scene s;
-    eng::GameObject& real = s.w.create("StoryController");
-    auto& g = real.add<game::GlobalController>();
-    g.setEnabled(false);
-    g.Hurt = s.story->Hurt;
-    g.BigPlane = s.story->BigPlane;
-    g.Jostik = s.story->Jostik;
-    g.Vurdal = s.vurdal->ref();
+    game::GlobalController& g = s.realStory();
     auto& picture = s.vurdal->add<eng::SpriteRenderer>();
     picture.sprite = game::sprite("boss1_hurt");
     g.Skins = {game::sprite("boss1"), game::sprite("boss1_hurt")};
     auto* a = dynamic_cast<game::Attack17*>(s.attack("Attack17"));
     ASSERT_NE(a, nullptr);
-    a->Can = g.ref<eng::Component>();
-    s.start("Attack17");
+    s.startFor(g, "Attack17");
     EXPECT_EQ(picture.sprite, game::sprite("boss1"));
+    EXPECT_EQ(a->Can.get(), static_cast<eng::Component*>(&g));
 }
 
 TEST(Attack14, TheFeintClearsTheControllersAttackedFlag) {
     Boss1Scene s;
-    eng::GameObject& real = s.w.create("StoryController");
-    auto& g = real.add<game::GlobalController>();
-    g.setEnabled(false);
-    g.Hurt = s.story->Hurt;
-    g.BigPlane = s.story->BigPlane;
-    g.Jostik = s.story->Jostik;
+    game::GlobalController& g = s.realStory();
     g.StopQwote = true;
     g.WasAttacked = true;
     auto* a = dynamic_cast<game::Attack14*>(s.attack("Attack14"));
     ASSERT_NE(a, nullptr);
-    a->Canvas = g.ref<eng::Component>();
-    s.start("Attack14");
+    s.startFor(g, "Attack14");
     s.w.ticks(183);
     EXPECT_FALSE(a->enabled);
     EXPECT_FALSE(g.WasAttacked);

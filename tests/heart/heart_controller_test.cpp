@@ -74,6 +74,22 @@ TEST(Heart, TwoEntriesInOneStepCostOnceButRepeatTheRest) {
     }
 }
 
+TEST(Heart, HitsGoToTheOneControllerItHolds) {
+    // The heart keeps the controller it was given; another HP owner, even the
+    // one on "Canvas", sees nothing of the hits.
+    HeartScene s(2, true, 30);
+    eng::GameObject& other = s.w.create("WaveController");
+    auto& wave = other.add<testing_support::FakeController>();
+    wave.Hp = 20;
+    s.heart->Owner = wave.ref<game::HpOwner>();
+    s.projectile("Heavy", s.heartObj().transform.position().xy());
+    s.w.ticks(2);
+    EXPECT_EQ(wave.Hp, 17);
+    EXPECT_EQ(wave.changed, 1);
+    EXPECT_EQ(s.ctl->Hp, 30);
+    EXPECT_EQ(s.ctl->changed, 0);
+}
+
 TEST(Heart, TimedArenaModeOnlyLowersHp) {
     HeartScene s(1, true, 30);
     s.projectile("Heavy", s.heartObj().transform.position().xy());

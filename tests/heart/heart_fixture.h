@@ -47,8 +47,8 @@ struct HeartScene {
         ctl->Hp = hp;
         heart = &game::buildHeart(w, {320, 180, 0}, mode, isArena, sd, stick.stick);
         if (mode == 2) {
-            heart->Acan = ctl->ref<eng::Component>();
-            heart->SC = ctl->ref<eng::Component>();
+            heart->Owner = ctl->ref<game::HpOwner>();
+            heart->SC = ctl->ref<game::HitPenalty>();
         }
         w.tick();  // Start runs
     }

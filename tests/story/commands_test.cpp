@@ -89,7 +89,7 @@ TEST(StoryTalk, SixTalksBeforeAnyFightThenMercyGivesTheBroEnding) {
     }
     EXPECT_EQ(s.ctl->AttNum, 15);
     EXPECT_TRUE(s.ctl->CanSpare);
-    for (int m = 0; m <= 16; ++m) EXPECT_EQ(s.attack(game::boss1AttackFor(m))->starts, 0);
+    for (int m = 0; m <= 16; ++m) EXPECT_EQ(s.attack(story_test::boss1AttackName(m))->starts, 0);
     s.click("MERCY");
     s.click("Spare");
     EXPECT_TRUE(s.ctl->IsGoodEnd);
@@ -234,7 +234,7 @@ TEST(StoryMercy, SpareWorksOnlyOnceTheBossCanBeSpared) {
 }
 
 StoryOptions capitan() {
-    return numberedActs(StoryOptions().with([](game::GlobalController& c) { c.BossName = "Capitan"; }));
+    return numberedActs(StoryOptions().with([](game::GlobalController& c) { c.setBoss(game::boss2Description()); }));
 }
 
 TEST(StoryCapitanCommands, SearchesAndProvocationsRaiseTheMultiplier) {

@@ -102,10 +102,27 @@ TEST(StoryDispatch, EachTurnStartsItsOwnAttack) {
         s.ctl->AttNum = n;
         s.ctl->BattlePhase();
         for (int m = 0; m <= 16; ++m)
-            EXPECT_EQ(s.attack(game::boss1AttackFor(m))->starts, m <= n ? 1 : 0) << game::boss1AttackFor(m);
+            EXPECT_EQ(s.attack(story_test::boss1AttackName(m))->starts, m <= n ? 1 : 0)
+                << story_test::boss1AttackName(m);
     }
-    EXPECT_EQ(game::boss1AttackFor(17), nullptr);
-    EXPECT_EQ(game::boss1AttackFor(-1), nullptr);
+    EXPECT_EQ(s.ctl->description.attackFor(17, 0), nullptr);
+    EXPECT_EQ(s.ctl->description.attackFor(-1, 0), nullptr);
+}
+
+TEST(StoryDispatch, TheSceneFillsTheTurnTableInBattleOrder) {
+    game::prefs().openMemory();
+    eng::World w{5};
+    game::GlobalController& c = game::buildStoryBoss1With(w, {});
+    const game::BossDescription& d = c.description;
+    ASSERT_EQ(d.turns.size(), 17u);
+    for (int n = 0; n <= 16; ++n) {
+        game::Attack* a = d.attackFor(n, 0);
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_STREQ(a->typeName(), story_test::boss1AttackName(n));
+        EXPECT_EQ(&a->gameObject(), c.WavesContr.get());
+    }
+    EXPECT_TRUE(d.endless.empty());
+    EXPECT_EQ(d.attackFor(17, 0), nullptr);
 }
 
 TEST(StoryDispatch, TurnWithoutAnAttackShowsTheBoxAndWaitsForever) {
@@ -122,7 +139,7 @@ TEST(StoryDispatch, TurnWithoutAnAttackShowsTheBoxAndWaitsForever) {
     EXPECT_EQ(s.ctl->BigPlane->transform.localScale, (eng::Vec3{30, 90, 0}));
     s.run(30);
     EXPECT_FALSE(s.ctl->IsMenu);
-    for (int m = 0; m <= 16; ++m) EXPECT_EQ(s.attack(game::boss1AttackFor(m))->starts, 0);
+    for (int m = 0; m <= 16; ++m) EXPECT_EQ(s.attack(story_test::boss1AttackName(m))->starts, 0);
 }
 
 TEST(StoryDispatch, MissingAttackClassStartsNothing) {
@@ -173,7 +190,7 @@ TEST(StoryDispatch, TimingFieldStaysOnlyInTheLastPhase) {
 
 TEST(StoryCapitan, OpensWithItsLineAndAttackBox) {
     Story s(StoryOptions().with([](game::GlobalController& c) {
-        c.BossName = "Capitan";
+        c.setBoss(game::boss2Description());
         c.NewLine->UnCulture_Phrase = story_test::numbered("C", 26);
     }));
     EXPECT_TRUE(s.ctl->WasAttacked);
@@ -194,24 +211,27 @@ TEST(StoryCapitan, OpensWithItsLineAndAttackBox) {
     EXPECT_EQ(played.front(), 28);
 }
 
+// The second boss's attack classes by turn and in its endless phase.
+const std::vector<std::string> kCapitanTurns = {
+    "To_ugol", "Samolyoti", "Plane3",   "Plane2",   "KrestNaKrest", "Oprosi",  "Ship_obstrel",
+    "Proriv",  "Oprosi",    "Proriv2",  "Tea_break", "Toliet",      "X_attack", "MassFork",
+    "Parad",   "Examen",    "SingSuka", "PlaneHard", "Lyaguha",     "UndyneStyle"};
+const std::vector<std::string> kCapitanEndless = {"PlaneHard", "UndyneStyle", "Lyaguha"};
+
 // The second boss's turns, with stand-in attacks under its own class names.
 struct CapitanTurns {
     Story s;
     std::vector<story_test::FakeAttack*> fakes;
     CapitanTurns()
         : s(StoryOptions().noFakes().with([](game::GlobalController& c) {
-              c.BossName = "Capitan";
+              c.setBoss(game::boss2Description());
               c.BossHp = 900;
               c.NewLine->UnCulture_Phrase = story_test::numbered("C", 26);
-              for (const char* n : {"To_ugol", "Samolyoti", "Plane3", "Plane2", "KrestNaKrest", "Oprosi",
-                                    "Ship_obstrel", "Proriv", "Proriv2", "Tea_break", "Toliet", "X_attack",
-                                    "MassFork", "Parad", "Examen", "SingSuka", "PlaneHard", "Lyaguha",
-                                    "UndyneStyle"}) {
-                  auto& f = c.WavesContr->add<story_test::FakeAttack>();
-                  f.name = n;
-                  f.length = 1000;
-                  f.Canvas = c.ref<eng::Component>();
-              }
+              game::TurnTable turns, endless;
+              story_test::addFakes(c, 1000, kCapitanTurns, turns);
+              story_test::addFakes(c, 1000, kCapitanEndless, endless);
+              c.description.fill(turns);
+              c.description.endless = endless;
           })) {}
     int starts(const std::string& name) { return s.attack(name)->starts; }
     // The voice and end blips of a line typed to its end.
@@ -262,6 +282,16 @@ TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
     EXPECT_EQ(boss.get<eng::SpriteRenderer>()->sprite, skin);
 }
 
+TEST(StoryCapitan, AttacksSeeEachBossesOwnFigure) {
+    Story first;
+    EXPECT_EQ(first.ctl->bossFigure(), first.ctl->Vurdal.get());
+    ASSERT_NE(first.ctl->bossFigure(), nullptr);
+    CapitanTurns t;
+    eng::GameObject& boss = t.s.w.create("CapitanFigure");
+    t.s.ctl->Boss = boss.ref();
+    EXPECT_EQ(t.s.ctl->bossFigure(), &boss);
+}
+
 TEST(StoryCapitan, EndlessPhaseDrawsOneOfThreeAndTheParkedTurnStartsNone) {
     CapitanTurns t;
     const char* endless[] = {"PlaneHard", "UndyneStyle", "Lyaguha"};
@@ -282,9 +312,10 @@ TEST(StoryCapitan, EndlessPhaseDrawsOneOfThreeAndTheParkedTurnStartsNone) {
     int after = 0;
     for (const char* n : endless) after += t.starts(n);
     EXPECT_EQ(after, 30);
-    EXPECT_EQ(game::boss2AttackFor(100499, 2), std::string("Lyaguha"));
-    EXPECT_EQ(game::boss2AttackFor(100500, 0), nullptr);
-    EXPECT_EQ(game::boss2AttackFor(-1, 0), nullptr);
+    const game::BossDescription& d = t.s.ctl->description;
+    EXPECT_EQ(d.attackFor(100499, 2), static_cast<game::Attack*>(t.s.attack("Lyaguha")));
+    EXPECT_EQ(d.attackFor(100500, 0), nullptr);
+    EXPECT_EQ(d.attackFor(-1, 0), nullptr);
 }
 
 TEST(StoryBeta, PanelShowsTheTurnHealsAndSkips) {

@@ -178,7 +178,7 @@ TEST(StoryEnd1, EndsTheBossAndStartsTheEnding) {
     EXPECT_TRUE(s.ending().enabled);
     EXPECT_EQ(s.ctl->AttNum, -1);
 
-    Story cap(StoryOptions().with([](game::GlobalController& g) { g.BossName = "Capitan"; }));
+    Story cap(StoryOptions().with([](game::GlobalController& g) { g.setBoss(game::boss2Description()); }));
     cap.ctl->End1();
     EXPECT_EQ(cap.ctl->AttNum, 100500);
 }

@@ -1,5 +1,6 @@
 // The story battle's HP bar and the HP text.
 #include "game/heart/health_bar.h"
+#include "tests/heart/heart_fixture.h"
 #include "tests/story/story_fixture.h"
 
 namespace {
@@ -41,13 +42,35 @@ TEST(StoryHealthBar, FollowsTheHpWithinItsRange) {
     for (Case c : {Case{15, 15}, Case{7, 7}, Case{24, 15}, Case{0, 0}, Case{-4, 0}}) {
         s.ctl->Hp = c.hp;
         s.tick();
-        EXPECT_EQ(game::HealthBar::currentValue(), c.shown) << c.hp;
+        EXPECT_EQ(bar->currentValue(), c.shown) << c.hp;
         EXPECT_FLOAT_EQ(sl->value, float(c.shown));
     }
-    game::HealthBar::AdjustCurrentValue(3);
-    EXPECT_EQ(game::HealthBar::currentValue(), 3);
+    bar->AdjustCurrentValue(3);
+    EXPECT_EQ(bar->currentValue(), 3);
     // A quarter of the logical screen, so the bar did not move.
     EXPECT_EQ(o->get<eng::UIRect>()->size.x, 160);
+}
+
+TEST(StoryHealthBar, UnlinkedBarFollowsTheControllerOnCanvas) {
+    // The timed arena's way: no link in the scene, the bar takes the HP owner
+    // on "Canvas" when it starts and follows that one.
+    eng::World w;
+    auto& ctl = w.create("Canvas").add<testing_support::FakeController>();
+    ctl.Hp = 48;
+    eng::GameObject& o = w.create("Bar");
+    o.add<eng::UIRect>().size = {200, 12};
+    auto& sl = o.add<eng::Slider>();
+    auto& bar = o.add<game::HealthBar>();
+    bar.slider = sl.ref<eng::Slider>();
+    bar.IsArena = true;
+    w.tick();
+    EXPECT_EQ(bar.Hp, 48);
+    EXPECT_EQ(bar.currentValue(), 48);
+    EXPECT_FLOAT_EQ(sl.maxValue, 48);
+    ctl.Hp = 20;
+    w.tick();
+    EXPECT_EQ(bar.currentValue(), 20);
+    EXPECT_FLOAT_EQ(sl.value, 20);
 }
 
 TEST(StoryHealthBar, HpTextFormat) {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/runner.h"
+#include "app/game_host.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "game/frontend/gpgs_ids.h"
@@ -23,14 +23,9 @@
 
 namespace {
 
-class StoryHost : public app::Host {
+// The program's host with the first boss's scene on stand-in attacks.
+class StoryHost : public app::GameHost {
 public:
-    void init(const app::Options& opt) override {
-        game::Config cfg;
-        cfg.dataDir = opt.dataDir;
-        cfg.adsProvider = "none";
-        game::init(cfg);
-    }
     void registerScenes(eng::SceneRegistry& reg) override {
         reg.add(0, "SampleScene", [](eng::World&) {});
         reg.add(1, "Vurdalak", [](eng::World& w) {
@@ -38,9 +33,6 @@ public:
         });
     }
     std::string defaultScene() override { return "Vurdalak"; }
-    void setPref(const std::string& key, int value) override { game::prefs().SetInt(key, value); }
-    void setPref(const std::string& key, const std::string& value) override { game::prefs().SetString(key, value); }
-    void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
 };
 
 class StoryScenario : public testing_support::ScenarioTest {
@@ -52,7 +44,7 @@ protected:
     }
     std::vector<eng::Json> run(const std::string& script) {
         StoryHost host;
-        return runScript(host, {"--headless", "--scene", "Vurdalak"}, script);
+        return runScript(host, {"--headless", "--ads", "none", "--scene", "Vurdalak"}, script);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,14 +40,34 @@ public:
     const char* typeName() const override { return name.c_str(); }
 };
 
-inline void addFakes(game::GlobalController& c, double length) {
+// The first boss's attack classes by turn, as its scene fills the turn table.
+inline const char* const kBoss1Turns[] = {"Attack3",  "Attack0",  "Attack2",  "Attack9",  "Attack5",  "Attack6",
+                                          "Attack12", "Attack1",  "Attack10", "Attack8",  "Attack11", "Attack7",
+                                          "Attack16", "Attack4",  "Attack13", "Attack14", "Attack17"};
+inline const char* boss1AttackName(int n) { return n >= 0 && n < 17 ? kBoss1Turns[n] : nullptr; }
+
+// One stand-in per class on the attack host, put in the turns of `names`.
+inline void addFakes(game::GlobalController& c, double length, const std::vector<std::string>& names,
+                     game::TurnTable& turns) {
     eng::GameObject* host = c.WavesContr.get();
-    for (int n = 0; n <= 16; ++n) {
-        auto& f = host->add<FakeAttack>();
-        f.name = game::boss1AttackFor(n);
-        f.length = length;
-        f.Canvas = c.ref<eng::Component>();
+    for (const std::string& n : names) {
+        FakeAttack* f = nullptr;
+        for (auto& comp : host->components())
+            if (auto* g = dynamic_cast<FakeAttack*>(comp.get()); g && g->name == n) f = g;
+        if (!f) {
+            f = &host->add<FakeAttack>();
+            f->name = n;
+            f->length = length;
+            f->attach(c.ref<eng::Component>(), c.BigPlane, c.Hurt);
+        }
+        turns.push_back(f->ref<game::Attack>());
     }
+}
+
+inline void addFakes(game::GlobalController& c, double length) {
+    game::TurnTable turns;
+    addFakes(c, length, std::vector<std::string>(std::begin(kBoss1Turns), std::end(kBoss1Turns)), turns);
+    c.description.fill(turns);
 }
 
 struct StoryOptions {

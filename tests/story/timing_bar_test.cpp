@@ -146,7 +146,7 @@ TEST(StoryTimingBar, LastPhaseBeforeAndAt15) {
 
 TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
     auto capitan = [](game::GlobalController& c) {
-        c.BossName = "Capitan";
+        c.setBoss(game::boss2Description());
         eng::World& w = eng::world();
         eng::GameObject& hp = w.create("BossHpBar");
         hp.add<eng::UIRect>();

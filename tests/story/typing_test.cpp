@@ -183,7 +183,7 @@ struct LineRow {
 
 void expectLines(bool capitan, const std::vector<LineRow>& rows) {
     Story s(StoryOptions().with([capitan](game::GlobalController& c) {
-        if (capitan) c.BossName = "Capitan";
+        if (capitan) c.setBoss(game::boss2Description());
         c.NewLine->UnCulture_Phrase = story_test::numbered("B", 26);
     }));
     for (const LineRow& r : rows) {
@@ -217,7 +217,7 @@ TEST(StoryBossLines, SecondBossLineForEachTurn) {
                        {16, "B17", "-"},  {19, "B20", "-"}});
     // Turn 12 sets a second part that is never spoken.
     Story s(StoryOptions().with([](game::GlobalController& c) {
-        c.BossName = "Capitan";
+        c.setBoss(game::boss2Description());
         c.NewLine->UnCulture_Phrase = story_test::numbered("B", 26);
     }));
     s.ctl->AttNum = 12;

@@ -35,11 +35,18 @@ void AttController::launch(int tableNum) {
     Attack* a = Attacks[size_t(tableNum)].get();
     NewArenaContr* can = Can.get();
     if (!a || !can) return;
-    if (auto* wa = dynamic_cast<WaveAttack*>(a)) wa->Can = Can;
-    a->BigPlane = can->BigPlane;
-    a->Hurt = can->Hurt;
     a->Sd = can->Sd;
-    launchAttack(*a);
+    AttackContext c;
+    c.host = Can;
+    c.box = can->BigPlane;
+    c.heart = can->Hurt;
+    c.stick = can->Jostik;
+    c.sound = can->Sd;
+    eng::Ref<NewArenaContr> ctl = Can;
+    c.handBack = [ctl] {
+        if (NewArenaContr* n = ctl.get()) n->MainMenu();
+    };
+    launchAttack(*a, std::move(c));
 }
 
 void AttController::BattlePhase() {

@@ -41,7 +41,7 @@ void BonusRaund::IsAnswered(int Otvet) {
     GlobIter += 1;
     if (Qnum >= 0 && Qnum < int(TrueAnswer.size()) && Otvet == TrueAnswer[size_t(Qnum)]) {
         if (ScoreContrl* sc = SC.get()) sc->Point += kRight;
-        if (auto* c = dynamic_cast<NewArenaContr*>(Can.get())) c->GiveAchic(c->Afan);
+        if (auto* c = dynamic_cast<NewArenaContr*>(context().host.get())) c->GiveAchic(c->Afan);
         if (ScoreContrl* sc = SC.get()) sc->showScore();
     }
     Qnum += 1;
@@ -65,12 +65,6 @@ void BonusRaund::fields(eng::Json& out) const {
     out["KolvoQw"] = KolvoQw;
     out["Qnum"] = Qnum;
     out["TrueAnswer"] = TrueAnswer;
-}
-
-void BonusRoundHelp::OnTriggerEnter(eng::ObjRef other) {
-    eng::GameObject* o = other.get();
-    if (!o || o->tag != "Player") return;
-    if (BonusRaund* r = op.get()) r->IsAnswered(AnswerNum);
 }
 
 }  // namespace game

@@ -7,13 +7,15 @@
 #include "engine/core.h"
 #include "engine/ui.h"
 #include "game/attacks/wave/wave_run.h"
+#include "game/quiz/answer_zone.h"
 
 namespace game {
 
 class NewArenaContr;
 class ScoreContrl;
 
-class BonusRaund : public eng::ComponentT<BonusRaund, WaveRun> {
+// Its answer zones are the quizzes' shared AnswerZone.
+class BonusRaund : public eng::ComponentT<BonusRaund, WaveRun>, public AnswerTaker {
 public:
     int conter = 0;
     int GlobIter = 0;  // answers given so far
@@ -35,19 +37,11 @@ public:
     void EndAttack() override;
     const char* typeName() const override { return "BonusRaund"; }
     void fields(eng::Json& out) const override;
-    void IsAnswered(int Otvet);
+    void IsAnswered(int Otvet) override;
 
 private:
     void show();
     bool rus_ = false;
-};
-
-// One answer zone: the heart stepping in gives its answer.
-class BonusRoundHelp : public eng::ComponentT<BonusRoundHelp> {
-public:
-    int AnswerNum = 0;
-    eng::Ref<BonusRaund> op;
-    void OnTriggerEnter(eng::ObjRef other) override;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ class AttController;
 class BonusGenerator;
 class ScoreContrl;
 
-class NewArenaContr : public eng::ComponentT<NewArenaContr>, public HpOwner, public WaveHost {
+class NewArenaContr : public eng::ComponentT<NewArenaContr>, public HpOwner {
 public:
     eng::Ref<BonusGenerator> BG;
     eng::Ref<eng::Component> Bitva;
@@ -73,7 +73,7 @@ public:
     const char* typeName() const override { return "NewArenaContr"; }
     void fields(eng::Json& out) const override;
 
-    void MainMenu() override;
+    void MainMenu();
     void HpChanged() override;
     void GiveAchic(const std::string& ach);
     eng::Routine TimeConfuze();

@@ -23,6 +23,7 @@
 #include "game/attacks/wave/wave_10_13.h"
 #include "game/attacks/wave/wave_15_19.h"
 #include "game/arena/wave/bonus_raund.h"
+#include "game/quiz/answer_zone.h"
 #include "game/attacks/wave/wave_templates.h"
 #include "game/content.h"
 #include "game/frontend/menu_ui.h"
@@ -100,8 +101,8 @@ void buildWaveArena(eng::World& w) {
     // The heart bumps into bonuses (a solid contact) and is hit by projectiles
     // (whose colliders are triggers).
     if (auto* col = heart.gameObject().get<eng::PolygonCollider>()) col->isTrigger = false;
-    heart.Acan = ctl.ref<eng::Component>();
-    heart.SC = sc.ref<eng::Component>();
+    heart.Owner = ctl.ref<HpOwner>();
+    heart.SC = sc.ref<HitPenalty>();
 
     eng::Ref<NewArenaContr> me = ctl.ref<NewArenaContr>();
 
@@ -189,9 +190,7 @@ void buildWaveArena(eng::World& w) {
     host.transform.localPosition = kHost;
     std::vector<eng::Ref<Attack>> table(AttController::kFixed);
     auto attack = [&](int num, auto& a) {
-        a.BigPlane = box.plane->ref();
-        a.Hurt = heart.gameObject().ref();
-        a.Can = ctl.ref<eng::Component>();
+        a.attach(ctl.ref<eng::Component>(), box.plane->ref(), heart.gameObject().ref());
         a.Sd = sd.ref<AudioManagare>();
         table[size_t(num)] = a.template ref<Attack>();
     };
@@ -362,9 +361,9 @@ void buildWaveArena(eng::World& w) {
         auto& zc = zone.add<eng::BoxCollider>();
         zc.size = {44, 26};
         zc.isTrigger = true;
-        auto& help = zone.add<BonusRoundHelp>();
+        auto& help = zone.add<AnswerZone>();
         help.AnswerNum = k + 1;
-        help.op = quiz.ref<BonusRaund>();
+        help.op = quiz.ref<AnswerTaker>();
         // The answer beside its zone, towards the middle of the box.
         const float toMiddle = zoneAt[k].x < kCentre.x ? 60 : -60;
         eng::Text& var = ui::label(w, "Var" + n, &panel, {zoneAt[k].x + toMiddle, zoneAt[k].y}, {110, 20}, 7, "",

@@ -10,13 +10,27 @@ void Attack::fields(eng::Json& out) const {
     out["Cp"] = nameOf(Cp);
 }
 
+void Attack::attach(eng::Ref<eng::Component> host, eng::ObjRef box, eng::ObjRef heart) {
+    ctx_.host = host;
+    ctx_.box = box;
+    ctx_.heart = heart;
+}
+
+void Attack::take(AttackContext c) {
+    ctx_ = std::move(c);
+}
+
+void Attack::handBack() {
+    if (ctx_.handBack) ctx_.handBack();
+}
+
 eng::Vec3 Attack::C() const {
-    eng::GameObject* b = BigPlane.get();
+    eng::GameObject* b = box();
     return b ? b->transform.position() : H();
 }
 
 eng::Vec3 Attack::P() const {
-    eng::GameObject* h = Hurt.get();
+    eng::GameObject* h = heart();
     if (!h) h = eng::world().find("heart");
     return h ? h->transform.position() : C();
 }
@@ -38,31 +52,30 @@ void Attack::sound(int index) {
 }
 
 void Attack::setBox(eng::Vec2 size) {
-    if (eng::GameObject* b = BigPlane.get()) b->transform.localScale = {size.x, size.y, 0};
+    if (eng::GameObject* b = box()) b->transform.localScale = {size.x, size.y, 0};
 }
 
 void Attack::centreHeart(eng::Vec2 offset) {
-    eng::GameObject* h = Hurt.get();
-    eng::GameObject* b = BigPlane.get();
+    eng::GameObject* h = heart();
+    eng::GameObject* b = box();
     if (!h || !b) return;
     eng::Vec3 c = b->transform.position();
     h->transform.setPosition({c.x + offset.x, c.y + offset.y, 0});
 }
 
+eng::AudioSource* BossOneAttack::battleMusic() const {
+    StoryHost* h = host();
+    return h ? h->battleMusic() : nullptr;
+}
+
 void BossOneAttack::prepare(eng::Vec2 boxSize, eng::Vec2 heartOffset) {
-    if (StoryHost* h = host()) {
-        Hurt = h->Hurt;
-        FDisable = h->FDisable;
-        Jostik = h->Jostik;
-        BigPlane = h->BigPlane;
-    }
-    for (auto& r : FDisable)
+    for (auto& r : ctx_.hide)
         if (eng::GameObject* o = r.get()) o->setActive(false);
-    if (eng::GameObject* b = BigPlane.get()) b->setActive(true);
-    if (eng::GameObject* hr = Hurt.get()) hr->setActive(true);
+    if (eng::GameObject* b = box()) b->setActive(true);
+    if (eng::GameObject* hr = heart()) hr->setActive(true);
     setBox(boxSize);
     centreHeart(heartOffset);
-    if (eng::GameObject* j = Jostik.get()) j->setActive(true);
+    if (eng::GameObject* j = ctx_.stick.get()) j->setActive(true);
     Atk = true;
 }
 
@@ -71,31 +84,30 @@ void BossOneAttack::EndAttack() {
         if (StoryHost* h = host()) h->DSkip3();
     Atk = false;
     cancelInvoke();
-    if (StoryHost* h = host()) h->MainMenu();
+    handBack();
     setEnabled(false);
 }
 
+// Named as the controller's fields they stand for.
 void BossOneAttack::fields(eng::Json& out) const {
-    out["Canvas"] = Canvas ? eng::Json(Canvas->gameObject().name()) : eng::Json(nullptr);
+    out["Canvas"] = nameOf(ctx_.host);
     eng::Json hidden = eng::Json::array();
-    for (const auto& r : FDisable) hidden.push_back(nameOf(r));
+    for (const auto& r : ctx_.hide) hidden.push_back(nameOf(r));
     out["FDisable"] = hidden;
-    out["Hurt"] = nameOf(Hurt);
-    out["Jostik"] = nameOf(Jostik);
-    out["BigPlane"] = nameOf(BigPlane);
+    out["Hurt"] = nameOf(ctx_.heart);
+    out["Jostik"] = nameOf(ctx_.stick);
+    out["BigPlane"] = nameOf(ctx_.box);
     Attack::fields(out);
 }
 
 void BossTwoAttack::EndAttack() {
     if (showsBossLine())
         if (StoryHost* h = host()) h->DSkip3();
+    // The exam's hand-back starts its next stage; the controller's opens the menu.
+    handBack();
     if (FromCap) {
-        for (auto& c : gameObject().components())
-            if (auto* exam = dynamic_cast<ExamHost*>(c.get())) { exam->Smichka(); break; }
         CapMult = 1;
         FromCap = false;
-    } else if (StoryHost* h = host()) {
-        h->MainMenu();
     }
     cancelInvoke();
     setEnabled(false);
@@ -108,14 +120,15 @@ void BossTwoAttack::fields(eng::Json& out) const {
 }
 
 void WaveAttack::EndAttack() {
-    if (auto* h = dynamic_cast<WaveHost*>(Can.get())) h->MainMenu();
+    handBack();
     cancelInvoke();
     stopAllRoutines();
     undo();
     setEnabled(false);
 }
 
-void launchAttack(Attack& attack) {
+void launchAttack(Attack& attack, AttackContext context) {
+    attack.take(std::move(context));
     attack.setEnabled(true);
     attack.StartAttack();
 }

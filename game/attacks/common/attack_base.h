@@ -1,7 +1,8 @@
 #pragma once
-// The attack lifecycle shared by every projectile pattern: a controller enables
-// the component and calls StartAttack; the attack spawns copies of templates on
-// schedules and routines; EndAttack hands control back and disables it.
+// The attack lifecycle shared by every projectile pattern: a controller hands
+// the attack its context, enables it and calls StartAttack; the attack spawns
+// copies of templates on schedules and routines; EndAttack hands control back
+// and disables it.
 // Three lifecycles differ only in preparation and hand-back, so each attack
 // class writes just its own pattern.
 #include <string>
@@ -9,53 +10,36 @@
 
 #include "engine/core.h"
 #include "engine/world.h"
+#include "game/attacks/common/attack_context.h"
 #include "game/heart/audio_managare.h"
 
 namespace game {
-
-// What attacks need of the story battle controller.
-class StoryHost {
-public:
-    std::vector<eng::ObjRef> FDisable;
-    eng::ObjRef Hurt, Jostik, BigPlane;
-    eng::Ref<AudioManagare> Sd;
-    eng::Color Orange = eng::Color::rgb(255, 150, 30), Cyan = eng::Color::rgb(40, 200, 255);
-
-    virtual ~StoryHost() = default;
-    virtual void MainMenu() = 0;
-    virtual void SpecQwote(const std::string& line) = 0;
-    virtual void DSkip3() = 0;
-    virtual void End1() = 0;
-};
-
-// The exam runs second-boss attacks as its stages.
-class ExamHost {
-public:
-    virtual ~ExamHost() = default;
-    virtual void Smichka() = 0;
-};
-
-// The wave arena controller.
-class WaveHost {
-public:
-    virtual ~WaveHost() = default;
-    virtual void MainMenu() = 0;
-};
 
 class Attack : public eng::Component {
 public:
     bool Atk = false;
     eng::Ref<AudioManagare> Sd;
-    eng::ObjRef Cp;       // the copy spawned last
-    eng::ObjRef BigPlane; // box background: scale = box size, position = box centre
-    eng::ObjRef Hurt;     // the heart
+    eng::ObjRef Cp;  // the copy spawned last
 
     Attack() { enabled = false; }
     virtual void StartAttack() = 0;
     virtual void EndAttack() = 0;
     void fields(eng::Json& out) const override;
 
+    // The part of the context the scene knows before any start (host, box,
+    // heart), so the attack names them from the first frame.
+    void attach(eng::Ref<eng::Component> host, eng::ObjRef box, eng::ObjRef heart);
+    // The context of this run.
+    void take(AttackContext c);
+    const AttackContext& context() const { return ctx_; }
+
 protected:
+    AttackContext ctx_;
+
+    eng::GameObject* box() const { return ctx_.box.get(); }
+    eng::GameObject* heart() const { return ctx_.heart.get(); }
+    // Tells whoever started the attack that it is over.
+    void handBack();
     // Reference points: attack host, box centre, heart.
     eng::Vec3 H() const { return transform().position(); }
     eng::Vec3 C() const;
@@ -72,26 +56,23 @@ protected:
 // The first boss's numbered attacks.
 class BossOneAttack : public Attack {
 public:
-    eng::Ref<eng::Component> Canvas;  // the story battle controller
-    std::vector<eng::ObjRef> FDisable;
-    eng::ObjRef Jostik;
-
     void EndAttack() override;
     void fields(eng::Json& out) const override;
 
 protected:
-    StoryHost* host() const { return dynamic_cast<StoryHost*>(Canvas.get()); }
-    // Copies the controller's references, hides the menu, shows box and heart,
-    // sizes the box, places the heart, shows the stick and sets Atk.
+    StoryHost* host() const { return dynamic_cast<StoryHost*>(ctx_.host.get()); }
+    eng::AudioSource* battleMusic() const;
+    // Hides the host's menu, shows box and heart, sizes the box, places the
+    // heart, shows the stick and sets Atk.
     void prepare(eng::Vec2 boxSize, eng::Vec2 heartOffset = {});
     // Attacks that showed a boss line reset the text state first.
     virtual bool showsBossLine() const { return false; }
 };
 
-// The second boss's attacks, also run as stages of the exam.
+// The second boss's attacks, also run as stages of the exam, which hands each
+// stage a hand-back of its own.
 class BossTwoAttack : public Attack {
 public:
-    eng::Ref<eng::Component> Canvas;
     bool FromCap = false;
     float CapMult = 1;
 
@@ -99,15 +80,13 @@ public:
     void fields(eng::Json& out) const override;
 
 protected:
-    StoryHost* host() const { return dynamic_cast<StoryHost*>(Canvas.get()); }
+    StoryHost* host() const { return dynamic_cast<StoryHost*>(ctx_.host.get()); }
     virtual bool showsBossLine() const { return false; }
 };
 
 // The wave arena's attacks.
 class WaveAttack : public Attack {
 public:
-    eng::Ref<eng::Component> Can;  // the wave arena controller
-
     void EndAttack() override;
 
 protected:
@@ -115,7 +94,8 @@ protected:
     virtual void undo() {}
 };
 
-// Enables `attack` and starts it in the same step, as every controller does.
-void launchAttack(Attack& attack);
+// Hands `attack` its context, enables it and starts it in the same step, as
+// every controller does.
+void launchAttack(Attack& attack, AttackContext context);
 
 }  // namespace game

@@ -20,17 +20,10 @@
 namespace game {
 
 namespace {
-const eng::World::Name kCanvas("Canvas");
-
 // The raw quaternion (0, 0, z, 0): a half turn about z, none when z is 0.
 eng::Orient rawZ(int z) { return eng::Orient::fromQuaternion(0, 0, float(z), 0); }
 
 int coin() { return eng::world().random().range(0, 1); }
-
-eng::AudioSource* battleMusic() {
-    eng::GameObject* c = eng::world().find(kCanvas);
-    return c ? c->get<eng::AudioSource>() : nullptr;
-}
 
 void endAfter(BossOneAttack& a, double seconds) {
     a.invoke("EndAttack", seconds, [&a] { a.EndAttack(); });
@@ -116,15 +109,15 @@ void Attack2::fields(eng::Json& out) const {
 
 void Attack2::Start() {
     if (StoryHost* h = host()) {
-        Cyan = h->Cyan;
-        Orange = h->Orange;
+        Cyan = h->cyanColour();
+        Orange = h->orangeColour();
     }
 }
 
 void Attack2::StartAttack() {
     prepare({18, 60});
-    if (eng::GameObject* heart = Hurt.get())
-        if (auto* hc = heart->get<HeartController>()) hc->speed = 0;
+    if (eng::GameObject* h = heart())
+        if (auto* hc = h->get<HeartController>()) hc->speed = 0;
     invoke("SpawnsAttackP1", 1, [this] { SpawnsAttackP1(); });
     endAfter(*this, 21);
 }
@@ -211,9 +204,8 @@ void Attack5::fields(eng::Json& out) const {
     out["Sd"] = nameOf(Sd);
 }
 
-void Attack5::Start() {
-    if (StoryHost* h = host()) Sd = h->Sd;
-}
+// The one attack of these that plays the host's sound player, not its own.
+void Attack5::Start() { Sd = ctx_.sound; }
 
 void Attack5::StartAttack() {
     prepare({25, 110}, {0, -50});
@@ -308,9 +300,6 @@ void Attack12::fields(eng::Json& out) const {
 }
 
 void Attack12::StartAttack() {
-    if (eng::GameObject* c = eng::world().find(kCanvas))
-        for (auto& comp : c->components())
-            if (dynamic_cast<StoryHost*>(comp.get())) { Canvas = comp->ref<eng::Component>(); break; }
     prepare({20, 60});
     eng::Vec3 c = C(), h = H();
     // Only the herons become Cp.
@@ -351,23 +340,22 @@ void Attack1::StartAttack() {
 void Attack1::CaplyiSpawn() {
     if (!Atk) return;
     eng::Vec3 h = H();
-    eng::GameObject* box = BigPlane.get();
-    float s = box ? box->transform.localScale.x : 0;
+    eng::GameObject* b = box();
+    float s = b ? b->transform.localScale.x : 0;
     spawn(Bullet, {h.x, h.y + 45, 0});
     spawn(Bullet2, {h.x + s + 325, h.y - 45, 0});
 }
 
 // ---- the scene's attack host ------------------------------------------------------
 
-void addBoss1AttacksTurns0to7(eng::World& w, eng::GameObject& host, const Boss1Setup& s) {
+void addBoss1AttacksTurns0to7(eng::World& w, eng::GameObject& host, const Boss1Setup& s, TurnTable& turns) {
     namespace T = templates;
     eng::ObjRef sack = boss1::breadSack(w).ref();
     eng::ObjRef heron = T::heron(w).ref();
 
     auto common = [&](BossOneAttack& a) {
-        a.Canvas = s.canvas;
-        a.BigPlane = s.bigPlane;
-        a.Hurt = s.heart;
+        a.attach(s.canvas, s.bigPlane, s.heart);
+        turns.push_back(a.ref<Attack>());
     };
 
     auto& a3 = host.add<Attack3>();

@@ -15,43 +15,17 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
-#include "game/story/global_controller.h"
 #include "game/text.h"
 
 namespace game {
 
 namespace {
 
-const eng::World::Name kCanvas("Canvas");
 constexpr const char* kTable = "boss1_attacks_8_16";
 
 eng::Json colour(const eng::Color& c) { return eng::Json::array({c.r, c.g, c.b, c.a}); }
 
-float boxScaleX(const eng::ObjRef& bigPlane) {
-    eng::GameObject* b = bigPlane.get();
-    return b ? b->transform.localScale.x : 0;
-}
-
-StoryHost* storyOnCanvas() {
-    eng::GameObject* canvas = eng::world().find(kCanvas);
-    if (!canvas) return nullptr;
-    for (auto& c : canvas->components())
-        if (auto* h = dynamic_cast<StoryHost*>(c.get())) return h;
-    return nullptr;
-}
-
-eng::Ref<eng::Component> storyRefOnCanvas() {
-    eng::GameObject* canvas = eng::world().find(kCanvas);
-    if (!canvas) return {};
-    for (auto& c : canvas->components())
-        if (dynamic_cast<StoryHost*>(c.get())) return c->ref<eng::Component>();
-    return {};
-}
-
-eng::AudioSource* canvasMusic() {
-    eng::GameObject* canvas = eng::world().find(kCanvas);
-    return canvas ? canvas->get<eng::AudioSource>() : nullptr;
-}
+float scaleX(const eng::GameObject* box) { return box ? box->transform.localScale.x : 0; }
 
 }  // namespace
 
@@ -107,15 +81,15 @@ void Attack8::fields(eng::Json& out) const {
 
 void Attack8::Start() {
     if (StoryHost* h = host()) {
-        Cyan = h->Cyan;
-        Orange = h->Orange;
+        Cyan = h->cyanColour();
+        Orange = h->orangeColour();
     }
     invokeRepeating("CaplyiSpawn", 2, 1.75, [this] { CaplyiSpawn(); });
 }
 
 void Attack8::StartAttack() {
     prepare({10, 90});
-    if (eng::GameObject* h = Hurt.get())
+    if (eng::GameObject* h = heart())
         if (auto* hc = h->get<HeartController>()) hc->speed = 0;
     invoke("EndAttack", 20, [this] { EndAttack(); });
 }
@@ -147,8 +121,6 @@ void Attack11::fields(eng::Json& out) const {
 }
 
 void Attack11::StartAttack() {
-    // Looked up before the preparation, which copies the heart, box and menu from it.
-    Canvas = storyRefOnCanvas();
     prepare({40, 100});
     invokeRepeating("CaplyiSpawn", 3, 1.5, [this] { CaplyiSpawn(); });
     invoke("EndAttack", 20, [this] { EndAttack(); });
@@ -191,7 +163,7 @@ void Attack7::fillLane(int k) {
     eng::Vec3 h = H();
     float y = h.y + kLanes[k];
     eng::GameObject* left = spawn(Bullet, {h.x, y, 0}, eng::Orient::identity());
-    eng::GameObject* right = spawn(Bullet2, {h.x + boxScaleX(BigPlane) + 370, y, 0}, eng::Orient::identity());
+    eng::GameObject* right = spawn(Bullet2, {h.x + scaleX(box()) + 370, y, 0}, eng::Orient::identity());
     Cp = refOf(left);
     Cp2 = refOf(right);
     if (Moving* m = mover(right)) {
@@ -225,7 +197,7 @@ void Attack16::CaplyiSpawn() {
     if (!Atk) return;
     eng::Vec3 h = H();
     if (Moving* m = mover(spawn(Bullet, {h.x, h.y + 45, 0}))) m->speed = 80;
-    if (Moving* m = mover(spawn(Bullet2, {h.x + boxScaleX(BigPlane) + 325, h.y - 45, 0}))) m->speed = 40;
+    if (Moving* m = mover(spawn(Bullet2, {h.x + scaleX(box()) + 325, h.y - 45, 0}))) m->speed = 40;
 }
 
 // ---- turn 13 -----------------------------------------------------------------------------------
@@ -255,7 +227,7 @@ void Attack4::EndAttack() {
     eng::World& w = eng::world();
     if (eng::GameObject* b = w.find("Hleb(Clone)")) w.destroy(*b);
     Atk = false;
-    if (StoryHost* h = host()) h->MainMenu();
+    handBack();
     setEnabled(false);
 }
 
@@ -317,8 +289,8 @@ void Attack14::Obmanka() {
 void Attack14::EndAttack() {
     cancelInvoke();
     Atk = false;
-    if (auto* g = dynamic_cast<GlobalController*>(Canvas.get())) g->WasAttacked = false;
-    if (StoryHost* h = host()) h->MainMenu();
+    if (StoryHost* h = host()) h->setWasAttacked(false);
+    handBack();
     setEnabled(false);
     if (auto* a = gameObject().get<eng::AudioSource>()) a->stop();
 }
@@ -345,12 +317,12 @@ void Attack17::fields(eng::Json& out) const {
 }
 
 void Attack17::StartAttack() {
-    Canvas = Can;
-    if (eng::AudioSource* music = canvasMusic()) music->stop();
-    if (auto* g = dynamic_cast<GlobalController*>(Can.get()); g && !g->Skins.empty())
-        if (eng::GameObject* v = g->Vurdal.get()) {
-            if (auto* r = v->get<eng::SpriteRenderer>()) r->sprite = g->Skins[0];
-            if (auto* img = v->get<eng::Image>()) img->sprite = g->Skins[0];
+    Can = ctx_.host;
+    if (eng::AudioSource* music = battleMusic()) music->stop();
+    if (StoryHost* h = host(); h && !h->bossSkins().empty())
+        if (eng::GameObject* v = h->bossFigure()) {
+            if (auto* r = v->get<eng::SpriteRenderer>()) r->sprite = h->bossSkins()[0];
+            if (auto* img = v->get<eng::Image>()) img->sprite = h->bossSkins()[0];
         }
     prepare({30, 90});
     invoke("DialogP1", 2, [this] { DialogP1(); });
@@ -380,17 +352,16 @@ void Attack17::DialogP3() {
 }
 
 void Attt17::StartAttack() {
-    if (StoryHost* h = storyOnCanvas()) h->End1();
+    if (auto* h = dynamic_cast<StoryHost*>(Can.get())) h->End1();
 }
 
 // ---- the scene's attack host ---------------------------------------------------------------------
 
-void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1Setup& s) {
+void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1Setup& s, TurnTable& turns) {
     namespace t8 = boss1_8_16;
     auto wire = [&](BossOneAttack& a) {
-        a.Canvas = s.canvas;
-        a.BigPlane = s.bigPlane;
-        a.Hurt = s.heart;
+        a.attach(s.canvas, s.bigPlane, s.heart);
+        turns.push_back(a.ref<Attack>());
     };
     // The end of turn 8 may cancel the step that clears the blaster and its
     // beam; they still go once their cycle is over, so no beam stays lit in
@@ -445,7 +416,7 @@ void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1
     wire(a17);
     a17.Can = s.canvas;
 
-    host.add<Attt17>();
+    host.add<Attt17>().Can = s.canvas;
     // Turn 15 stops the host's own sound; the host may come without one.
     if (!host.get<eng::AudioSource>()) host.add<eng::AudioSource>();
 }

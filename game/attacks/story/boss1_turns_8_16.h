@@ -145,7 +145,7 @@ public:
 // Turn 16: the boss's special attack is that there is none. It never ends.
 class Attack17 : public eng::ComponentT<Attack17, BossOneAttack> {
 public:
-    eng::Ref<eng::Component> Can;  // the story battle controller
+    eng::Ref<eng::Component> Can;  // the controller it runs for
     std::string achievement_secret_end = GPGSIds::achievement_secret_end;
 
     const char* typeName() const override { return "Attack17"; }
@@ -161,6 +161,8 @@ public:
 // first boss's end.
 class Attt17 : public eng::ComponentT<Attt17> {
 public:
+    eng::Ref<eng::Component> Can;  // the story battle controller
+
     const char* typeName() const override { return "Attt17"; }
     void StartAttack();
 };

@@ -19,7 +19,7 @@ void WaveRun::placeHeart(eng::Vec3 at) {
 }
 
 void WaveRun::mainMenu() {
-    if (auto* h = dynamic_cast<WaveHost*>(Can.get())) h->MainMenu();
+    handBack();
 }
 
 void WaveRun::stopAll() {

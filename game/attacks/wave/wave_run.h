@@ -9,8 +9,8 @@ namespace game {
 
 class WaveRun : public WaveAttack {
 protected:
-    eng::GameObject* boxObj() const { return BigPlane.get(); }
-    eng::GameObject* heartObj() const { return Hurt.get(); }
+    eng::GameObject* boxObj() const { return box(); }
+    eng::GameObject* heartObj() const { return heart(); }
     // The controller's sound player becomes the attack's.
     void takeSound();
     void moveBox(eng::Vec3 to);

@@ -1,0 +1,54 @@
+#pragma once
+// What a controller hands an attack when it starts it, and what the story
+// attacks may ask of the battle controller that runs them. Attacks see a
+// controller only through these, never through its own header.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/core.h"
+#include "game/heart/audio_managare.h"
+
+namespace eng {
+class AudioSource;
+}
+
+namespace game {
+
+class Attack;
+
+struct AttackContext {
+    eng::Ref<eng::Component> host;   // the controller that started the attack
+    eng::ObjRef box;                 // box background: scale = box size, position = box centre
+    eng::ObjRef heart;
+    eng::ObjRef stick;
+    eng::Ref<AudioManagare> sound;
+    std::vector<eng::ObjRef> hide;   // the host's menu, hidden while the attack runs
+    std::function<void()> handBack;  // called once when the attack is over
+};
+
+// A mode's attacks by turn number, filled by its scene builder.
+using TurnTable = std::vector<eng::Ref<Attack>>;
+
+// What story attacks need of the battle controller.
+class StoryHost {
+public:
+    virtual ~StoryHost() = default;
+    // The boss says `line` during the attack.
+    virtual void SpecQwote(const std::string& line) = 0;
+    // Resets the text state, so the next line is typed from its start.
+    virtual void DSkip3() = 0;
+    // The first boss's end.
+    virtual void End1() = 0;
+    // Whether the boss's turns are running (the feint of turn 15 stops them).
+    virtual void setWasAttacked(bool on) = 0;
+    virtual eng::Color orangeColour() const = 0;
+    virtual eng::Color cyanColour() const = 0;
+    // The boss's figure and its pictures.
+    virtual eng::GameObject* bossFigure() const = 0;
+    virtual const std::vector<eng::SpriteId>& bossSkins() const = 0;
+    virtual eng::AudioSource* battleMusic() const = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,124 @@
+#include "game/story/boss.h"
+
+#include <limits>
+
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "game/attacks/common/attack_base.h"
+#include "game/story/global_controller.h"
+
+namespace game {
+
+bool BossDescription::isEndless(int attNum) const {
+    return !endless.empty() && attNum >= int(turns.size()) && attNum < parked;
+}
+
+const BossTurn* BossDescription::turnFor(int attNum) const {
+    return attNum >= 0 && attNum < int(turns.size()) ? &turns[size_t(attNum)] : nullptr;
+}
+
+Attack* BossDescription::attackFor(int attNum, int draw) const {
+    if (const BossTurn* t = turnFor(attNum)) return t->attack.get();
+    if (isEndless(attNum) && draw >= 0 && draw < int(endless.size())) return endless[size_t(draw)].get();
+    return nullptr;
+}
+
+void BossDescription::fill(const TurnTable& attacks) {
+    if (turns.size() < attacks.size()) turns.resize(attacks.size());
+    for (size_t i = 0; i < attacks.size(); ++i) turns[i].attack = attacks[i];
+}
+
+const BossLine* BossDescription::lineFor(int attNum) const {
+    size_t i = size_t(attNum + 1);
+    return attNum >= -1 && i < lines.size() && lines[i].line >= 0 ? &lines[i] : nullptr;
+}
+
+namespace {
+
+// Lines from turn -1 on: most say the line after their number; the entries
+// given here say something else.
+std::vector<BossLine> lineTable(int lastTurn, std::vector<std::pair<int, BossLine>> special) {
+    std::vector<BossLine> t;
+    for (int n = -1; n <= lastTurn; ++n) t.push_back({n + 1});
+    for (auto& [n, l] : special) t[size_t(n + 1)] = l;
+    return t;
+}
+
+}  // namespace
+
+BossDescription boss1Description() {
+    BossDescription d;
+    // Attack3, Attack0, Attack2, Attack9, Attack5, Attack6, Attack12, Attack1, Attack10,
+    // Attack8, Attack11, Attack7, Attack16, Attack4, Attack13, Attack14, Attack17.
+    d.turns.resize(17);
+    d.lines = lineTable(15, {{-1, {0, 20, true}},
+                             {1, {2, 21, true}},
+                             {2, {3, 22, true}},
+                             {3, {4, 23, true}},
+                             {15, {16, 24, true}}});
+    d.openingNarration = "story_boss1";
+    d.deathTurn = 15;
+    d.act = {{"Check", "act_check", &GlobalController::Check},
+             {"Talk", "act_talk", &GlobalController::Talk},
+             {"Feed", "act_feed", &GlobalController::Pokushat}};
+    return d;
+}
+
+BossDescription boss2Description() {
+    BossDescription d;
+    d.name = "Capitan";
+    d.lines = lineTable(19, {{0, {1, 21, true}},
+                             {1, {2, -1, true}},
+                             {2, {3, 22, true}},
+                             {4, {5, 23, true}},
+                             {12, {13, 24, false}},
+                             {13, {14, 25, true}}});
+    d.openingExchange = "story_capitan";
+    d.endlessLinesFrom = 20;
+    d.endlessLine = 17;
+    d.endlessLineCount = 3;
+    d.voice = 28;
+    d.lastVoice = 27;
+    d.opensWithTurn = true;
+    d.box = {16, 47};
+    d.timingFieldUntil = std::numeric_limits<int>::max();
+    d.barAt = {621, 150, 0};
+    d.barScale = eng::Vec3{0.8f, 70, 1};
+    d.takesDamage = true;
+    d.endingHere = false;
+    d.figureIsBoss = true;
+    d.act = {{"Check", "act_check", &GlobalController::Check_Cap},
+             {"Talk", "act_talk", &GlobalController::Talk_Cap},
+             {"Feed", "act_feed", &GlobalController::Pokushat_Cap},
+             {"Search", "act_search", &GlobalController::Searh},
+             {"Provoke", "act_provoke", &GlobalController::Provacation}};
+    // To_ugol, Samolyoti, Plane3, Plane2, KrestNaKrest, Oprosi, Ship_obstrel, Proriv,
+    // Oprosi, Proriv2, Tea_break, Toliet, X_attack, MassFork, Parad, Examen, SingSuka,
+    // PlaneHard, Lyaguha, UndyneStyle.
+    d.turns.resize(20);
+    // Another speaker takes over while the boss hides behind its shield.
+    d.turns[11].before = [](GlobalController& c) {
+        c.PolkovnikWas = true;
+        c.setVoice(26, 25);
+    };
+    d.turns[11].after = [](GlobalController& c) {
+        c.OldBossHp = c.BossHp;
+        c.BossHp = 150000;
+    };
+    // The exam: the boss's own voice, the shield off and its second picture.
+    d.turns[15].before = [](GlobalController& c) {
+        c.setVoice(28, 27);
+        c.BossHp = c.OldBossHp;
+        if (c.Skins.size() > 1)
+            if (eng::GameObject* b = c.Boss.get()) {
+                if (auto* sr = b->get<eng::SpriteRenderer>()) sr->sprite = c.Skins[1];
+                if (auto* img = b->get<eng::Image>()) img->sprite = c.Skins[1];
+            }
+    };
+    // PlaneHard, UndyneStyle, Lyaguha.
+    d.endless.resize(3);
+    d.parked = 100500;
+    return d;
+}
+
+}  // namespace game
