@@ -638,6 +638,29 @@ void World::setFocus(Button* b) {
     focusComp_ = b->index_;
 }
 
+bool World::takeKey(Key k) {
+    if (!input_.keyPressed(k)) return false;
+    input_.takeKey(k);
+    return true;
+}
+
+void World::showFocus(Button* b) {
+    setFocus(b);
+    focusVisible_ = b != nullptr;
+}
+
+namespace {
+// Where an arrow may take the focus without a link leading there.
+bool freeStop(Button* b) { return b->focusable && !b->linkedOnly; }
+
+Button* linkFor(const Button& from, Vec2 dir) {
+    const Ref<Button>& l = dir.x < 0 ? from.links.left : dir.x > 0 ? from.links.right
+                           : dir.y > 0 ? from.links.up : from.links.down;
+    Button* to = l.get();
+    return buttonLive(to) && to->focusable ? to : nullptr;
+}
+}  // namespace
+
 void World::runUi() {
     std::vector<Button*> buttons;
     bool stickShown = false, blocked = false;
@@ -647,6 +670,9 @@ void World::runUi() {
         else if (auto* s = dynamic_cast<AnalogStick*>(c); s && s->enabled) stickShown = true;
         else if (dynamic_cast<InputBlocker*>(c) && c->enabled) blocked = true;
     }
+    blocked_ = blocked;
+    // A modal overlay, or a press that a button takes, keeps this tick's tap
+    // from the components.
     struct BlockAtEnd {
         Input& in;
         bool on;
@@ -663,7 +689,10 @@ void World::runUi() {
                 top = b;
         pressedButtonObj_ = top ? top->owner_->id_ : ObjId{};
         pressedButtonComp_ = top ? top->index_ : -1;
-        if (top) focusVisible_ = false;
+        if (top) {
+            focusVisible_ = false;
+            if (!top->leavesTap) blockAtEnd.on = true;
+        }
     }
     if (input_.pointerUp()) {
         GameObject* o = resolveObject(pressedButtonObj_);
@@ -687,19 +716,21 @@ void World::runUi() {
             // Start at the top-left-most button.
             Button* best = nullptr;
             for (Button* b : buttons) {
-                if (!b->focusable) continue;
+                if (!freeStop(b)) continue;
                 Vec3 p = b->owner_->transform.position();
                 if (!best) { best = b; continue; }
                 Vec3 q = best->owner_->transform.position();
                 if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) best = b;
             }
             setFocus(best);
-        } else {
+        } else if (Button* to = linkFor(*f, dir)) {
+            setFocus(to);
+        } else if (!f->linksOnly) {
             Vec3 from = f->owner_->transform.position();
             Button* best = nullptr;
             float bestScore = 1e30f;
             for (Button* b : buttons) {
-                if (b == f || !b->focusable) continue;
+                if (b == f || !freeStop(b)) continue;
                 Vec3 p = b->owner_->transform.position();
                 Vec2 d{p.x - from.x, p.y - from.y};
                 float along = d.dot(dir);
@@ -713,8 +744,10 @@ void World::runUi() {
     }
     f = focusedButton();
     if (f && focusVisible_ &&
-        (input_.keyPressed(Key::Enter) || input_.keyPressed(Key::Z) || input_.keyPressed(Key::PadA)))
+        (input_.keyPressed(Key::Enter) || input_.keyPressed(Key::Z) || input_.keyPressed(Key::PadA))) {
+        blockAtEnd.on = true;
         f->click();
+    }
 }
 
 // ---- scenes -----------------------------------------------------------------
@@ -756,6 +789,7 @@ void World::clearScene() {
     focusObj_ = {};
     pressedButtonObj_ = {};
     focusVisible_ = false;
+    blocked_ = false;
 }
 
 void World::doLoad(const SceneRegistry::Entry& e) {

@@ -101,7 +101,14 @@ public:
     // Keyboard focus over interactable buttons (shown as an outline).
     Button* focusedButton() const;
     void setFocus(Button* b);
+    // Moves the focus and shows its outline, as an arrow key would.
+    void showFocus(Button* b);
     bool focusVisible() const { return focusVisible_; }
+    // True when this tick's key press had not been used yet; uses it up, so
+    // later readers (the pause key, say) no longer see it.
+    bool takeKey(Key k);
+    // An active modal overlay holds the input this tick.
+    bool inputBlocked() const { return blocked_; }
 
     // Internals used by components.
     struct Scheduled;
@@ -196,6 +203,7 @@ private:
     ObjId focusObj_{};
     int focusComp_ = -1;
     bool focusVisible_ = false;
+    bool blocked_ = false;
 
     uint64_t tick_ = 0;
     uint64_t serial_ = 0;
