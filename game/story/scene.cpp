@@ -175,7 +175,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     boss.transform.localScale = {1.5f, 1.5f, 1};
     auto& bossSr = boss.add<eng::SpriteRenderer>();
     bossSr.sprite = sprite("boss1");
-    bossSr.sortingOrder = 5;
+    bossSr.sortingOrder = kBossOrder;
     auto& bossAn = boss.add<eng::Animator>();
     bossAn.define("IsAttacked", eng::Animator::Effect::Shake);
     bossAn.define("IsEnd", eng::Animator::Effect::Fade);
@@ -320,6 +320,11 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     // The defeat screen.
     eng::GameObject& over = uiObj(w, "GameOver", {320, 180, 0}, {640, 360}, 300);
     image(over, "", kBlack);
+    // The screen takes presses from the battle's buttons underneath; a press
+    // on it is still a tap toward the video.
+    auto& overSurface = over.add<eng::Button>();
+    overSurface.focusable = false;
+    overSurface.leavesTap = true;
     image(uiObj(w, "BrokenHeart", {320, 250, 0}, {54, 45}, 301, &over), "heart_broken");
     eng::GameObject& overTitle = uiObj(w, "GameOverTitle", {320, 310, 0}, {400, 40}, 301, &over);
     label(overTitle, "", 30);
@@ -341,9 +346,11 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         eng::GameObject& s = uiObj(w, "Slide" + std::to_string(i), {320, 180, 0}, {640, 360}, slideOrder[i]);
         image(s, slides[i]);
         if (i == 3) {
-            // Taps on the show must not reach the battle's buttons underneath.
+            // Taps on the show must not reach the battle's buttons underneath,
+            // yet they move the ending on.
             auto& swallow = s.add<eng::Button>();
             swallow.focusable = false;
+            swallow.leavesTap = true;
         }
         s.setActive(false);
         ending.Slide.push_back(s.ref());
