@@ -5,10 +5,19 @@
 #include <string>
 #include <vector>
 
+#include <deque>
+#include <set>
+
 #include "app/runner.h"
 #include "engine/log.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/attacks/common/attack_base.h"
 #include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
 #include "game/game.h"
+#include "game/story/global_controller.h"
+#include "game/story/scene.h"
 #include "game/text.h"
 #include "tests/support/scenario.h"
 
@@ -154,6 +163,89 @@ TEST_F(PlayerScenario, TheSoundIconDoesNotAdvanceABossLine) {
     EXPECT_EQ(d[2]["prefs"]["Snd"], 1);
     EXPECT_NE(d[3]["texts"]["DialogText"], line) << "a tap on the screen does move on";
     EXPECT_EQ(ctl(d[3])["TwoStrings"], false);
+}
+
+// All seventeen turns with the real attacks, the player never moving: what
+// an attack leaves flying when it hands back must not cost HP in the menu.
+TEST(PlayerRun, NoHpIsLostWhileTheTurnMenuIsOpen) {
+    game::prefs().openMemory();
+    game::services().openMemory();
+    game::ads().setProvider("none");
+    eng::debugLog().echo = false;
+    eng::World w{5};
+    game::GlobalController* ctl = nullptr;
+    w.scenes().add(0, "SampleScene", [](eng::World&) {});
+    w.scenes().add(1, "Vurdalak", [&](eng::World& world) { ctl = &game::buildStoryBoss1With(world, {}); });
+    w.loadSceneNow(1);
+    w.tick();
+    ASSERT_NE(ctl, nullptr);
+
+    std::deque<eng::InputFrame> queued;
+    auto press = [&](const std::string& name) {
+        eng::GameObject* o = w.find(name);
+        if (!o) return;
+        eng::Vec2 p = o->transform.position().xy();
+        eng::InputFrame down, up;
+        down.events.push_back({eng::InputEvent::PointerDown, p.x, p.y, eng::Key::None});
+        up.events.push_back({eng::InputEvent::PointerUp, p.x, p.y, eng::Key::None});
+        queued.push_back(down);
+        queued.push_back(up);
+    };
+    auto tap = [&] {
+        eng::InputFrame f;
+        f.events.push_back({eng::InputEvent::TapNoPos, 0, 0, eng::Key::None});
+        queued.push_back(f);
+    };
+
+    std::set<int> attacked;
+    int lostInMenu = 0, lostInAttacks = 0, menuTicks = 0;
+    int menuFor = 0;
+    for (int t = 0; t < 60 * 60 * 15 && attacked.size() < 17; ++t) {
+        bool menu = ctl->IsMenu && ctl->Butons[0]->interactable;
+        menuFor = menu ? menuFor + 1 : 0;
+        if (queued.empty() && t % 20 == 0) {
+            if (!menu) tap();
+            // Three seconds in the menu, for whatever still flies to arrive.
+            else if (menuFor < 180) {}
+            // At the last fight a hit would end the boss: let the bar run off
+            // instead, so the boss's last turn comes.
+            else if (ctl->AttNum == 15) {
+                press("FIGHT");
+                for (int i = 0; i < 200; ++i) queued.emplace_back();
+            } else {
+                // A hit near the centre of the field, as a player aims it.
+                press("FIGHT");
+                for (int i = 0; i < 52; ++i) queued.emplace_back();
+                tap();
+            }
+        }
+        int hp = ctl->Hp;
+        eng::InputFrame in;
+        if (!queued.empty()) {
+            in = queued.front();
+            queued.pop_front();
+        }
+        w.tick(in);
+        ASSERT_FALSE(ctl->IsGameOver) << "turn " << ctl->AttNum;
+        if (menu && ctl->IsMenu) {
+            ++menuTicks;
+            lostInMenu += hp - ctl->Hp;
+        } else {
+            lostInAttacks += std::max(0, hp - ctl->Hp);
+        }
+        if (!ctl->IsMenu && ctl->Hp < 12) {
+            ctl->Hp = ctl->HpMax;  // the debug panel's heal, so a still heart lives through them all
+            ctl->HpChanged();
+        }
+        if (eng::GameObject* host = w.find("Attacker"))
+            for (auto& c : host->components())
+                if (auto* a = dynamic_cast<game::Attack*>(c.get()); a && a->Atk) attacked.insert(ctl->AttNum);
+    }
+    EXPECT_EQ(attacked, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}))
+        << "turns 0 to 16 were all played";
+    EXPECT_GT(menuTicks, 180 * 16) << "the menu was open between them";
+    EXPECT_GT(lostInAttacks, 0) << "the heart could be hit";
+    EXPECT_EQ(lostInMenu, 0);
 }
 
 }  // namespace
