@@ -15,6 +15,7 @@
 #include "game/heart/battle_box.h"
 #include "game/heart/health_bar.h"
 #include "game/scenes.h"
+#include "game/story/battle_keys.h"
 #include "game/story/beta.h"
 #include "game/story/ending.h"
 #include "game/story/global_controller.h"
@@ -392,6 +393,16 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     eng::GameObject& host = w.create("Attacker");
     host.transform.localPosition = kAttackHost;
     host.add<eng::AudioSource>();
+
+    // Keys and gamepad: the four commands in a row, the sound switch above them.
+    auto& keys = canvas.add<BattleKeys>();
+    keys.Can = ctlRef;
+    for (auto* b : menuButtons) keys.Commands.push_back(b->getRef<eng::Button>());
+    for (eng::GameObject* o : {&check, &talk, &feed}) keys.Panel.push_back(o->getRef<eng::Button>());
+    for (auto& f : food) keys.Panel.push_back(f->getRef<eng::Button>());
+    keys.Panel.push_back(spare.getRef<eng::Button>());
+    keys.Sound = zvuk.getRef<eng::Button>();
+    keys.wire();
 
     // Wiring.
     ctl.Butons.clear();

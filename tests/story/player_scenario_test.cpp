@@ -10,9 +10,11 @@
 
 #include "app/runner.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/content.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/game.h"
@@ -246,6 +248,106 @@ TEST(PlayerRun, NoHpIsLostWhileTheTurnMenuIsOpen) {
     EXPECT_GT(menuTicks, 180 * 16) << "the menu was open between them";
     EXPECT_GT(lostInAttacks, 0) << "the heart could be hit";
     EXPECT_EQ(lostInMenu, 0);
+}
+
+// Keys only, as a player at a keyboard or with a gamepad plays.
+std::string keys(std::initializer_list<const char*> names) {
+    std::string s;
+    for (const char* k : names) s += std::string("key ") + k + "\nframes 2\n";
+    return s;
+}
+
+TEST_F(PlayerScenario, KeysReachEveryCommandAndCloseWhatTheyOpen) {
+    std::string s = "wait 1\n" + keys({"enter"}) + "dump\n";   // FIGHT in one press
+    s += "wait 0.5\n" + keys({"enter"}) + "wait 6\n" + keys({"enter"}) + "wait 4\n" + keys({"enter"});
+    s += "wait 24\ndump\n";                                       // the attack is over: the menu again
+    s += keys({"right", "enter"}) + "dump\n";                      // ACT opens its panel
+    s += keys({"x"}) + "dump\n";                                   // X closes it
+    s += keys({"enter"}) + keys({"escape"}) + "dump\n";            // ACT again; Esc closes it, no pause
+    s += keys({"left", "left", "enter"}) + "dump\n";               // round to MERCY
+    s += keys({"x", "up", "enter"}) + "dump\n";                    // up to the sound switch
+    s += keys({"down", "enter"}) + "dump\n";                       // down to MERCY again
+    s += keys({"x", "escape"}) + "dump\n";                         // no panel: Esc pauses
+    std::vector<eng::Json> d = run(s);
+    ASSERT_EQ(d.size(), 10u);
+    EXPECT_TRUE(d[0]["fields"].contains("DmgCherta")) << "the first Enter pressed FIGHT";
+    EXPECT_EQ(ctl(d[0])["IsMenu"], false);
+
+    EXPECT_EQ(ctl(d[1])["IsMenu"], true);
+    EXPECT_EQ(ctl(d[1])["AttNum"], 0);
+    EXPECT_TRUE(d[2]["texts"].contains("Check")) << "right, enter: ACT";
+    EXPECT_FALSE(d[3]["texts"].contains("Check")) << "X closed the panel";
+    EXPECT_EQ(ctl(d[3])["IsMenu"], true);
+    EXPECT_FALSE(d[4]["texts"].contains("Check")) << "Esc closed it too";
+    EXPECT_EQ(d[4]["fields"]["PauseOverlay"]["Paused"], false) << "and did not pause";
+    EXPECT_TRUE(d[5]["texts"].contains("Spare")) << "left twice from ACT wraps round to MERCY";
+    EXPECT_EQ(d[6]["prefs"]["Snd"], 0) << "up reaches the sound switch";
+    EXPECT_TRUE(d[7]["texts"].contains("Spare")) << "down leads back to MERCY";
+    EXPECT_EQ(d[7]["prefs"]["Snd"], 0);
+    EXPECT_EQ(d[8]["fields"]["PauseOverlay"]["Paused"], true);
+    for (const eng::Json& x : d) EXPECT_EQ(ctl(x)["IsGameOver"], false);
+}
+
+TEST_F(PlayerScenario, KeysAloneFeedSpareAndReadTheEndingToItsLastSlide) {
+    std::string s = "pref int Df 0\nwait 1\n" + keys({"right", "enter", "right", "enter"});  // ACT, Feed
+    s += "wait 5\n" + keys({"enter"}) + "wait 2\n" + keys({"left", "left", "enter", "enter"});  // MERCY, Spare
+    for (int i = 0; i < 10; ++i) s += "wait 5\n" + keys({"enter"});
+    s += "wait 2\ndump\n";
+    std::vector<eng::Json> d = run(s);
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d[0]["scene"], "SampleScene") << "Enter moved the ending on, not a command left focused";
+}
+
+TEST_F(PlayerScenario, TheFirstArrowNeverLandsOnTheSoundSwitch) {
+    // A boss line is on screen and no command can be used: an arrow and Enter
+    // move the line on and leave the sound alone.
+    std::string s = "wait 1\nclick FIGHT\nwait 0.9\ntap\nwait 6\n" + keys({"right", "right", "enter"}) + "dump\n";
+    std::vector<eng::Json> d = run(s);
+    ASSERT_GE(d.size(), 1u);
+    EXPECT_FALSE(d[0]["prefs"].contains("Snd"));
+    EXPECT_EQ(ctl(d[0])["TwoStrings"], false) << "Enter moved the line on to its second part";
+}
+
+// Projectiles fly under the HUD, the panels, the bubble, the stick and the boss.
+TEST(PlayerRun, TheHudAndTheBossAreDrawnOverEveryProjectile) {
+    game::prefs().openMemory();
+    game::services().openMemory();
+    eng::World w{5};
+    game::GlobalController& ctl = game::buildStoryBoss1With(w, {});
+    w.tick();
+    ctl.AttNum = 0;  // the bread spiral
+    ctl.BattlePhase();
+    w.ticks(150);
+    ctl.SpecQwote("* a line over the bread");
+    w.ticks(5);
+    eng::DrawList list;
+    eng::buildDrawList(w, list);
+    const eng::SpriteId bread = game::sprite("bread");
+    const std::set<eng::SpriteId> above = {game::sprite("boss1"),     game::sprite("bubble"),
+                                           game::sprite("menu_fight"), game::sprite("stick_base"),
+                                           game::sprite("stick_knob"), game::sprite("sound_on")};
+    size_t lastBread = 0, breads = 0;
+    std::set<eng::SpriteId> found;
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (list.items[i].sprite == bread) {
+            lastBread = i;
+            ++breads;
+        }
+    ASSERT_GT(breads, 10u);
+    bool hpText = false;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const eng::DrawItem& it = list.items[i];
+        if (above.count(it.sprite)) {
+            found.insert(it.sprite);
+            EXPECT_GT(i, lastBread) << "sprite " << it.sprite;
+        }
+        if (it.kind == eng::DrawItem::Text && it.text.rfind("Хп ", 0) == 0) {
+            hpText = true;
+            EXPECT_GT(i, lastBread);
+        }
+    }
+    EXPECT_EQ(found, above);
+    EXPECT_TRUE(hpText);
 }
 
 }  // namespace
