@@ -45,8 +45,10 @@ public:
     // Arrow keys and WASD as a normalised direction.
     Vec2 keyAxis() const;
     void reset();
-    // A modal overlay holds this tick's press for itself.
+    // A modal overlay or a button holds this tick's press for itself.
     void blockTaps() { tap_ = pointerDown_ = false; }
+    // A key press used up by whoever handled it first this tick.
+    void takeKey(Key k) { pressed_[size_t(k)] = false; }
 
 private:
     bool tap_ = false, pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;

@@ -148,7 +148,8 @@ void buildDrawList(World& w, DrawList& out) {
             Pending p{1, corder, o->serial(), sub++, {}};
             p.item.kind = DrawItem::Outline;
             p.item.color = Color::rgb(255, 230, 60);
-            rectItem(c, {size.x + 4, size.y + 4}, p.item);
+            // Clear of the button on every side, so it never cuts its caption.
+            rectItem(c, {size.x + 12, size.y + 8}, p.item);
             items.push_back(std::move(p));
         }
     }

@@ -30,11 +30,24 @@ public:
     Color color{};
 };
 
+// A press that lands on a button is the button's alone: the down is no tap
+// and no pointer press for the components, and the button fires on release
+// inside it. Enter or Z on the focused button works the same way.
 class Button : public ComponentT<Button> {
 public:
     bool interactable = true;
     std::function<void()> onClick;
     bool focusable = true;
+    // A surface over lower buttons (a full-screen picture, the defeat screen):
+    // it takes their presses, yet the press stays a tap for the game.
+    bool leavesTap = false;
+    // Reached only through another button's link below, never as the first
+    // stop of the focus or by the nearest-button search.
+    bool linkedOnly = false;
+    // Where the arrows go from here; an empty or unusable link falls back to
+    // the nearest button that way, unless `linksOnly` keeps the focus put.
+    struct Links { Ref<Button> left, right, up, down; } links;
+    bool linksOnly = false;
     void click() { if (interactable && onClick) onClick(); }
 };
 

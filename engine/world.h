@@ -98,7 +98,14 @@ public:
     // Keyboard focus over interactable buttons (shown as an outline).
     Button* focusedButton() const;
     void setFocus(Button* b);
+    // Moves the focus and shows its outline, as an arrow key would.
+    void showFocus(Button* b);
     bool focusVisible() const;
+    // True when this tick's key press had not been used yet; uses it up, so
+    // later readers (the pause key, say) no longer see it.
+    bool takeKey(Key k);
+    // An active modal overlay holds the input this tick.
+    bool inputBlocked() const;
 
 private:
     friend struct detail::WorldState;

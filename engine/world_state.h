@@ -185,6 +185,7 @@ struct WorldState {
     ObjId focusObj{};
     int focusComp = -1;
     bool focusVisible = false;
+    bool blocked = false;  // an active modal overlay holds the input this tick
 
     void runUi();
     void forgetUi(GameObject& o);

@@ -45,6 +45,30 @@ void World::setFocus(Button* b) {
 }
 
 bool World::focusVisible() const { return st_->focusVisible; }
+bool World::inputBlocked() const { return st_->blocked; }
+
+bool World::takeKey(Key k) {
+    if (!input_.keyPressed(k)) return false;
+    input_.takeKey(k);
+    return true;
+}
+
+void World::showFocus(Button* b) {
+    setFocus(b);
+    st_->focusVisible = b != nullptr;
+}
+
+namespace {
+// Where an arrow may take the focus without a link leading there.
+bool freeStop(Button* b) { return b->focusable && !b->linkedOnly; }
+
+Button* linkFor(const Button& from, Vec2 dir) {
+    const Ref<Button>& l = dir.x < 0 ? from.links.left : dir.x > 0 ? from.links.right
+                           : dir.y > 0 ? from.links.up : from.links.down;
+    Button* to = l.get();
+    return buttonLive(to) && to->focusable ? to : nullptr;
+}
+}  // namespace
 
 uint8_t detail::rolesOf(const Component& c) {
     // One look at the class per kind of component, not a cast per copy made.
@@ -78,6 +102,9 @@ void WorldState::runUi() {
         else if (auto* s = dynamic_cast<AnalogStick*>(c); s && s->enabled) stickShown = true;
         else if (dynamic_cast<InputBlocker*>(c) && c->enabled) blocked = true;
     }
+    this->blocked = blocked;
+    // A modal overlay, or a press that a button takes, keeps this tick's tap
+    // from the components.
     struct BlockAtEnd {
         Input& in;
         bool on;
@@ -94,7 +121,10 @@ void WorldState::runUi() {
                 top = b;
         pressedButtonObj = top ? top->gameObject().id() : ObjId{};
         pressedButtonComp = top ? top->index() : -1;
-        if (top) focusVisible = false;
+        if (top) {
+            focusVisible = false;
+            if (!top->leavesTap) blockAtEnd.on = true;
+        }
     }
     if (input.pointerUp()) {
         GameObject* o = resolveObject(pressedButtonObj);
@@ -118,19 +148,21 @@ void WorldState::runUi() {
             // Start at the top-left-most button.
             Button* best = nullptr;
             for (Button* b : buttons) {
-                if (!b->focusable) continue;
+                if (!freeStop(b)) continue;
                 Vec3 p = b->gameObject().transform.position();
                 if (!best) { best = b; continue; }
                 Vec3 q = best->gameObject().transform.position();
                 if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) best = b;
             }
             w.setFocus(best);
-        } else {
+        } else if (Button* to = linkFor(*f, dir)) {
+            w.setFocus(to);
+        } else if (!f->linksOnly) {
             Vec3 from = f->gameObject().transform.position();
             Button* best = nullptr;
             float bestScore = 1e30f;
             for (Button* b : buttons) {
-                if (b == f || !b->focusable) continue;
+                if (b == f || !freeStop(b)) continue;
                 Vec3 p = b->gameObject().transform.position();
                 Vec2 d{p.x - from.x, p.y - from.y};
                 float along = d.dot(dir);
@@ -144,8 +176,10 @@ void WorldState::runUi() {
     }
     f = w.focusedButton();
     if (f && focusVisible &&
-        (input.keyPressed(Key::Enter) || input.keyPressed(Key::Z) || input.keyPressed(Key::PadA)))
+        (input.keyPressed(Key::Enter) || input.keyPressed(Key::Z) || input.keyPressed(Key::PadA))) {
+        blockAtEnd.on = true;
         f->click();
+    }
 }
 
 void WorldState::clearUi() {
@@ -153,6 +187,7 @@ void WorldState::clearUi() {
     focusObj = {};
     pressedButtonObj = {};
     focusVisible = false;
+    blocked = false;
 }
 
 }  // namespace eng

@@ -17,7 +17,9 @@ using namespace story;
 void GlobalController::HpChanged() {
     Dc = prefs().GetInt("DC", 0);
     if (Hp <= 0) {
-        HpOut();
+        // One defeat per battle: whatever still flies behind the screen
+        // cannot start another line.
+        if (!IsGameOver) HpOut();
         Hp = 1;
     }
     if (Hp > HpMax) Hp = HpMax;
@@ -26,8 +28,14 @@ void GlobalController::HpChanged() {
 
 void GlobalController::HpOut() {
     stopMusic();
+    // Nothing typed for the battle may go on into the defeat screen's box.
+    stopAllRoutines();
     ArrayContrl(Disable, false);
     ArrayContrl(FDisable, false);
+    // The attack runs on behind the screen; with the heart gone its shots
+    // remove themselves and none can hit.
+    setActive(Hurt, false);
+    ChangeButtons(false);
     setActive(GameOver, true);
     IsGameOver = true;
     if (eng::GameObject* box = eng::world().find("NewQwote")) Qwote = box->ref();
@@ -41,6 +49,8 @@ void GlobalController::HpOut() {
     StopQwote = true;
 }
 
+// A tap on the defeat screen only counts toward the video: the battle's text
+// and turn are over.
 void GlobalController::defeatTap() {
     Prefs& p = prefs();
     if (p.AddInt("DC", 1, 0) < 3 || NoAds) return;  // saturates: a stored maximum cannot overflow

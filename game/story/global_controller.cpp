@@ -83,7 +83,10 @@ void GlobalController::Update() {
 }
 
 void GlobalController::taps() {
-    if (IsGameOver) defeatTap();
+    if (IsGameOver) {
+        defeatTap();
+        return;
+    }
     bool dialog = isActive(Dialog);
     if (!dialog && !IsText) return;
     ++couter;
@@ -129,9 +132,14 @@ void GlobalController::DSkip2() {
 // ---- menu, box, attacks ---------------------------------------------------------------------
 
 void GlobalController::MainMenu() {
-    ChangeButtons(true);
+    // An attack that ends behind the defeat screen leaves the commands shut.
+    ChangeButtons(!IsGameOver);
     ArrayContrl(Disable, false);
     setActive(Jostik, false);
+    // The panel covers the box: what the attack left flying must not hurt
+    // meanwhile, and copies that watch the heart go with it. The next attack
+    // shows it again.
+    setActive(Hurt, false);
     setActive(Qwote, true);
     setActive(Panel, true);
     SoundNumber1 = SoundNumber2 = 2;

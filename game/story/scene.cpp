@@ -15,6 +15,7 @@
 #include "game/heart/battle_box.h"
 #include "game/heart/health_bar.h"
 #include "game/scenes.h"
+#include "game/story/battle_keys.h"
 #include "game/story/beta.h"
 #include "game/story/ending.h"
 #include "game/story/global_controller.h"
@@ -175,7 +176,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     boss.transform.localScale = {1.5f, 1.5f, 1};
     auto& bossSr = boss.add<eng::SpriteRenderer>();
     bossSr.sprite = sprite("boss1");
-    bossSr.sortingOrder = 5;
+    bossSr.sortingOrder = kBossOrder;
     auto& bossAn = boss.add<eng::Animator>();
     bossAn.define("IsAttacked", eng::Animator::Effect::Shake);
     bossAn.define("IsEnd", eng::Animator::Effect::Fade);
@@ -320,6 +321,11 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     // The defeat screen.
     eng::GameObject& over = uiObj(w, "GameOver", {320, 180, 0}, {640, 360}, 300);
     image(over, "", kBlack);
+    // The screen takes presses from the battle's buttons underneath; a press
+    // on it is still a tap toward the video.
+    auto& overSurface = over.add<eng::Button>();
+    overSurface.focusable = false;
+    overSurface.leavesTap = true;
     image(uiObj(w, "BrokenHeart", {320, 250, 0}, {54, 45}, 301, &over), "heart_broken");
     eng::GameObject& overTitle = uiObj(w, "GameOverTitle", {320, 310, 0}, {400, 40}, 301, &over);
     label(overTitle, "", 30);
@@ -341,9 +347,11 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         eng::GameObject& s = uiObj(w, "Slide" + std::to_string(i), {320, 180, 0}, {640, 360}, slideOrder[i]);
         image(s, slides[i]);
         if (i == 3) {
-            // Taps on the show must not reach the battle's buttons underneath.
+            // Taps on the show must not reach the battle's buttons underneath,
+            // yet they move the ending on.
             auto& swallow = s.add<eng::Button>();
             swallow.focusable = false;
+            swallow.leavesTap = true;
         }
         s.setActive(false);
         ending.Slide.push_back(s.ref());
@@ -385,6 +393,16 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     eng::GameObject& host = w.create("Attacker");
     host.transform.localPosition = kAttackHost;
     host.add<eng::AudioSource>();
+
+    // Keys and gamepad: the four commands in a row, the sound switch above them.
+    auto& keys = canvas.add<BattleKeys>();
+    keys.Can = ctlRef;
+    for (auto* b : menuButtons) keys.Commands.push_back(b->getRef<eng::Button>());
+    for (eng::GameObject* o : {&check, &talk, &feed}) keys.Panel.push_back(o->getRef<eng::Button>());
+    for (auto& f : food) keys.Panel.push_back(f->getRef<eng::Button>());
+    keys.Panel.push_back(spare.getRef<eng::Button>());
+    keys.Sound = zvuk.getRef<eng::Button>();
+    keys.wire();
 
     // Wiring.
     ctl.Butons.clear();

@@ -20,5 +20,8 @@ inline constexpr eng::Vec3 kBoxCentre{320, 170, 0};
 inline constexpr eng::Vec2 kBoxBase{5, 1.5f};
 // The attack host sits 175 units left of the box centre, at its height.
 inline constexpr eng::Vec3 kAttackHost{145, 170, 0};
+// The boss is drawn over every projectile (sorting 15 to 30) and under the
+// stick (90); the HUD, the panels and the bubble are UI, above the world.
+inline constexpr int kBossOrder = 80;
 
 }  // namespace game

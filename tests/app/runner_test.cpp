@@ -165,15 +165,16 @@ TEST_F(AppRunner, ScriptDrivesTheTicksAndDumps) {
 
     const eng::Json& p = d[1]["fields"]["Probe"];
     EXPECT_EQ(d[1]["tick"], 40);
-    EXPECT_EQ(p["tapTicks"], eng::Json({31, 32, 34, 36}));
-    EXPECT_EQ(p["downTicks"], eng::Json({32, 34}));
+    // The click's press (tick 34) is the button's alone: no tap, no pointer down.
+    EXPECT_EQ(p["tapTicks"], eng::Json({31, 32, 36}));
+    EXPECT_EQ(p["downTicks"], eng::Json({32}));
     EXPECT_EQ(p["upTicks"], eng::Json({33, 35}));
-    EXPECT_EQ(p["downs"], eng::Json({{10, 20}, {100, 50}}));
+    EXPECT_EQ(p["downs"], eng::Json({{10, 20}}));
     EXPECT_EQ(p["clicks"], 1);
     EXPECT_EQ(p["zTicks"], eng::Json({36}));
     EXPECT_EQ(p["zHeld"], false);
     EXPECT_EQ(p["stick"], eng::Json({0.5, -0.5}));
-    EXPECT_EQ(d[1]["texts"]["Label"], "taps 4");
+    EXPECT_EQ(d[1]["texts"]["Label"], "taps 3");
 
     // The run stops where the script ends; --dump adds the final state.
     EXPECT_EQ(d[2]["tick"], 41);
@@ -200,7 +201,7 @@ TEST_F(AppRunner, TimeLimitsCutTheScript) {
     EXPECT_EQ(d[1]["tick"], 35);
     // Tick 35 itself runs (the button's release), nothing after it.
     EXPECT_EQ(d[1]["fields"]["Probe"]["clicks"], 1);
-    EXPECT_EQ(d[1]["fields"]["Probe"]["tapTicks"], eng::Json({31, 32, 34}));
+    EXPECT_EQ(d[1]["fields"]["Probe"]["tapTicks"], eng::Json({31, 32}));
     EXPECT_TRUE(d[1]["fields"]["Probe"]["zTicks"].empty());
 }
 

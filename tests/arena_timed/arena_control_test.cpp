@@ -195,15 +195,15 @@ TEST(TimedDefeat, RecordNeedsABetterTimeAndStoresTheClockText) {
     }
 }
 
-TEST(TimedDefeat, ReportsTheCounterAndTheAchievementFromTwoFifteen) {
-    struct Case { int m, s; int64_t score; bool achievement; };
-    const Case cases[] = {{2, 14, 135, false}, {2, 15, 136, true}, {0, 0, 1, false}};
+TEST(TimedDefeat, ReportsTheClocksTimeAndTheAchievementFromTwoFifteen) {
+    struct Case { int m, s; int64_t score; int counter; bool achievement; };
+    const Case cases[] = {{2, 14, 134, 135, false}, {2, 15, 135, 136, true}, {0, 0, 0, 1, false}};
     for (const Case& c : cases) {
         TimedScene s;
         clockAt(s, c.m, c.s);
         defeat(s);
         EXPECT_EQ(board(), std::vector<int64_t>{c.score});
-        EXPECT_EQ(s.ctl->TTT, c.score);
+        EXPECT_EQ(s.ctl->TTT, c.counter);
         EXPECT_EQ(game::services().isUnlocked(game::GPGSIds::achievement_215), c.achievement) << c.score;
     }
 }

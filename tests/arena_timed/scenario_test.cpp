@@ -11,7 +11,9 @@
 
 #include "app/game_host.h"
 #include "engine/audio.h"
+#include "game/frontend/gpgs_ids.h"
 #include "game/frontend/prefs.h"
+#include "game/frontend/service_views.h"
 #include "game/frontend/services.h"
 #include "game/game.h"
 #include "tests/support/scenario.h"
@@ -52,8 +54,9 @@ TEST_F(TimedScenario, StandingStillEndsInADefeatThatStoresTheRecord) {
     EXPECT_EQ(d["texts"]["ArenaScore"], "Рекорд:" + rec);
     int m = d["prefs"]["m"], s = d["prefs"]["s"];
     EXPECT_EQ(rec, (m < 10 ? "0" : "") + std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s));
-    // The leaderboard gets the counter, one more than the seconds shown.
-    EXPECT_EQ(d["scores"]["leaderboard_top_of_drelintime"], eng::Json::array({m * 60 + s + 1}));
+    // One run, one time: the board gets what the clock showed, and shows it as the record reads.
+    EXPECT_EQ(d["scores"]["leaderboard_top_of_drelintime"], eng::Json::array({m * 60 + s}));
+    EXPECT_EQ(game::boardScoreText(game::GPGSIds::leaderboard_top_of_drelintime, m * 60 + s), rec);
     EXPECT_EQ(d["texts"]["HpScore"], "хп 1/48");
 
     // The record is on disk for the next start.
@@ -87,6 +90,35 @@ TEST_F(TimedScenario, ARevivedRunLastsLongerAndEndsInASecondDefeat) {
     EXPECT_EQ(end["scores"]["leaderboard_top_of_drelintime"].size(), 2u);
     EXPECT_GT(end["prefs"]["Rec"].get<std::string>(), firstRec);  // same width: text order is time order
     EXPECT_EQ(end["texts"]["TimerCount"], end["prefs"]["Rec"]);
+}
+
+const eng::Json* object(const eng::Json& d, const std::string& name) {
+    for (const eng::Json& o : d["objects"])
+        if (o["name"] == name) return &o;
+    return nullptr;
+}
+
+TEST_F(TimedScenario, APressOnPauseLeavesTheStickWhereItWas) {
+    std::vector<eng::Json> d = run(std::string(kStandStill) +
+                                       "wait 2\ndump\nclick Pause\nframes 2\ndump\nclick Resume\nframes 2\ndump\n"
+                                       "tap 400 120\nframes 2\ndump\n",
+                                   10);
+    ASSERT_GE(d.size(), 4u);
+    const eng::Json* before = object(d[0], "Jostik");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(d[1]["fields"]["PauseOverlay"]["Paused"], true);
+    for (size_t i : {size_t(1), size_t(2)}) {
+        const eng::Json* now = object(d[i], "Jostik");
+        ASSERT_NE(now, nullptr) << i;
+        EXPECT_EQ((*now)["x"], (*before)["x"]) << i;
+        EXPECT_EQ((*now)["y"], (*before)["y"]) << i;
+    }
+    EXPECT_EQ(d[2]["fields"]["PauseOverlay"]["Paused"], false);
+    // A press on the open screen still brings the stick under the thumb.
+    const eng::Json* moved = object(d[3], "Jostik");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ((*moved)["x"], 400.0);
+    EXPECT_EQ((*moved)["y"], 120.0);
 }
 
 #ifdef HB_BINARY

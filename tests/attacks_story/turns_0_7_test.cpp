@@ -315,8 +315,10 @@ TEST(Attack9, HeronsAboveTheBoxDropBread) {
         for (eng::GameObject* h : herons.take(s)) {
             eng::Vec3 p = h->transform.position();
             EXPECT_EQ(p.y, kH.y + 100);
-            bool right = p.x == kH.x + 190;
+            // From either side, as far out as the other: each crosses above the box from its side.
+            bool right = p.x == kH.x + 350;
             EXPECT_TRUE(right || p.x == kH.x) << p.x;
+            EXPECT_TRUE(right ? p.x > kC.x + 50 : p.x < kC.x - 50) << "starts beside the box, not over it";
             EXPECT_EQ(h->get<game::Moving>()->dir, right ? -1 : 1);
             EXPECT_EQ(flipped(h), right);
             auto* bird = h->get<game::Bird>();

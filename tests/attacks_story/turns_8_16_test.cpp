@@ -199,6 +199,35 @@ INSTANTIATE_TEST_SUITE_P(Boss1Turns8to16, Attack10Lanes,
                                            LaneCase{"HeartAtCentre", 0, {kHy - 30, kHy + 30, kHy + 90, kCy}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST(Attack10, EveryLaneCrossesTheBox) {
+    for (float dy : {20.0f, -20.0f, 0.0f}) {
+        SCOPED_TRACE(dy);
+        Boss1Scene s;
+        auto* a = dynamic_cast<game::Attack10*>(s.start("Attack10"));
+        ASSERT_NE(a, nullptr);
+        s.w.tick();
+        const float top = pos(s.w.find("1st")).y, bottom = pos(s.w.find("3st")).y;
+        ASSERT_NEAR(top - bottom, 105, 1e-3) << "the box of turn 8";
+        s.heart->transform.setPosition({kCx, kCy + dy, 0});
+        std::set<float> seen;
+        for (int k = 0; k < 60; ++k) {
+            a->BlasterSpawn();
+            float drawn = pos(a->Cp.get()).y;
+            s.w.tick();  // the copy starts and takes its lane in
+            eng::GameObject* bl = a->Cp.get();
+            ASSERT_NE(bl, nullptr);
+            float y = pos(bl).y;
+            EXPECT_GE(y, bottom + 14);
+            EXPECT_LE(y, top - 14);
+            if (drawn >= bottom + 14 && drawn <= top - 14) {
+                EXPECT_EQ(y, drawn) << "a lane inside keeps its height";
+            }
+            seen.insert(y);
+        }
+        EXPECT_EQ(seen.size(), 4u) << "still four lanes";
+    }
+}
+
 TEST(Attack10, OneBlasterStopsFiresAndGoesEveryTwoAndAHalfSeconds) {
     Boss1Scene s;
     s.start("Attack10");

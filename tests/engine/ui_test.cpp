@@ -45,20 +45,86 @@ struct Ui {
     }
 };
 
-TEST(Button, FiresOnReleaseInsideAfterTheDownWasATap) {
+// What the components saw of this tick's input.
+struct Seen {
+    bool tap = false, pointerDown = false;
+};
+
+TEST(Button, FiresOnReleaseInsideAndItsDownIsNoTap) {
     Ui ui;
     ui.button("OK", {320, 180});
-    bool tapOnDown = false;
+    Seen seen;
     auto& watcher = ui.w.create("watcher").add<enginetest::Recorder>("W", &ui.log);
     watcher.onUpdate = [&](enginetest::Recorder&) {
-        if (ui.w.input().tap()) tapOnDown = true;
+        seen.tap = ui.w.input().tap();
+        seen.pointerDown = ui.w.input().pointerDown();
     };
     ui.w.tick();
     EXPECT_EQ(ui.press(320, 180), Log{"Update:W"});
-    EXPECT_TRUE(tapOnDown);
+    EXPECT_FALSE(seen.tap) << "the press is the button's alone";
+    EXPECT_FALSE(seen.pointerDown);
     ui.run(pointer(InputEvent::PointerMove, 300, 170));
     EXPECT_EQ(ui.release(360, 190), (Log{"click:OK", "Update:W"})) << "release inside, away from the press point";
     EXPECT_EQ(ui.release(320, 180), Log{"Update:W"}) << "a release without a press does nothing";
+    ui.press(500, 300);
+    EXPECT_TRUE(seen.tap) << "a press beside every button stays a tap";
+    EXPECT_TRUE(seen.pointerDown);
+    ui.release(500, 300);
+}
+
+TEST(Button, PressOnAButtonNeitherTapsNorGrabsTheStick) {
+    struct Case {
+        const char* name;
+        bool interactable, leavesTap;
+        bool tap, grabs;
+    };
+    for (const Case& c : {Case{"button", true, false, false, false},
+                          Case{"not interactable", false, false, true, true},
+                          Case{"surface", true, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        Ui ui;
+        auto& stick = ui.w.create("stick");
+        stick.transform.localPosition = {320, 180};
+        auto& s = stick.add<eng::AnalogStick>();
+        auto& b = ui.button("B", {340, 180});
+        b.interactable = c.interactable;
+        b.leavesTap = c.leavesTap;
+        bool tap = false;
+        ui.w.create("watcher").add<enginetest::Recorder>("W", &ui.log).onUpdate = [&](enginetest::Recorder&) {
+            tap = tap || ui.w.input().tap();
+        };
+        ui.w.tick();
+        ui.press(340, 180);
+        EXPECT_EQ(tap, c.tap);
+        EXPECT_EQ(s.dragging, c.grabs);
+        EXPECT_EQ(enginetest::contains(ui.release(340, 180), "click:B"), c.interactable);
+    }
+}
+
+TEST(Button, SurfaceTakesThePressFromTheButtonBelow) {
+    Ui ui;
+    ui.button("Below", {320, 180}, 0);
+    ui.button("Screen", {320, 180}, 5, {640, 360}).leavesTap = true;
+    ui.press(320, 180);
+    EXPECT_EQ(ui.release(320, 180), Log{"click:Screen"});
+}
+
+TEST(Button, EnterOnTheFocusedButtonIsNoTap) {
+    Ui ui;
+    ui.button("A", {100, 100});
+    bool tap = false;
+    ui.w.create("watcher").add<enginetest::Recorder>("W", &ui.log).onUpdate = [&](enginetest::Recorder&) {
+        tap = tap || ui.w.input().tap();
+    };
+    ui.w.tick();
+    ui.key(Key::Enter);
+    EXPECT_TRUE(tap) << "nothing focused: Enter is a tap";
+    ui.key(Key::Right);
+    tap = false;
+    EXPECT_EQ(ui.key(Key::Enter), (Log{"click:A", "Update:W"}));
+    EXPECT_FALSE(tap);
+    ui.key(Key::Space);
+    EXPECT_TRUE(tap) << "Space never clicks, so it stays a tap";
 }
 
 struct PressCase {
@@ -188,6 +254,64 @@ TEST(Focus, OnlyWhenNoAnalogStickIsActive) {
     EXPECT_EQ(ui.key(Key::Enter), Log{"click:A"});
     stick.setActive(true);
     EXPECT_EQ(ui.key(Key::Enter), Log{}) << "a shown stick takes the keys back";
+}
+
+TEST(Focus, LinksLeadTheArrowsAndLinkedOnlyButtonsWaitForOne) {
+    Ui ui;
+    auto& a = ui.button("A", {100, 100});
+    auto& b = ui.button("B", {300, 100});
+    auto& corner = ui.button("Corner", {600, 340});
+    corner.linkedOnly = true;
+    a.links.left = b.ref<eng::Button>();  // a row that wraps round
+    b.links.right = a.ref<eng::Button>();
+    a.links.up = b.links.up = corner.ref<eng::Button>();
+    corner.links.down = b.ref<eng::Button>();
+    corner.linksOnly = true;
+    auto name = [&] { return ui.w.focusedButton() ? ui.w.focusedButton()->gameObject().name() : std::string("-"); };
+    ui.key(Key::Right);
+    EXPECT_EQ(name(), "A") << "the top-most button is only reached by a link";
+    ui.key(Key::Left);
+    EXPECT_EQ(name(), "B");
+    ui.key(Key::Right);
+    EXPECT_EQ(name(), "A");
+    ui.key(Key::Right);
+    EXPECT_EQ(name(), "B") << "no link: the nearest button that way";
+    ui.key(Key::Up);
+    EXPECT_EQ(name(), "Corner");
+    ui.key(Key::Left);
+    EXPECT_EQ(name(), "Corner") << "links only: no link that way, so the focus stays";
+    ui.key(Key::Down);
+    EXPECT_EQ(name(), "B");
+    b.links.up.reset();
+    ui.key(Key::Up);
+    EXPECT_EQ(name(), "B") << "the nearest-button search passes linked-only buttons by";
+    a.interactable = false;
+    ui.key(Key::Right);
+    EXPECT_EQ(name(), "B") << "a link to a button that cannot be used leads nowhere";
+}
+
+TEST(Focus, ShowFocusPutsTheOutlineOnAButton) {
+    Ui ui;
+    ui.button("A", {100, 100});
+    auto& b = ui.button("B", {300, 100});
+    ui.w.showFocus(&b);
+    EXPECT_TRUE(ui.w.focusVisible());
+    EXPECT_EQ(ui.key(Key::Enter), Log{"click:B"}) << "one press";
+    ui.w.showFocus(nullptr);
+    EXPECT_FALSE(ui.w.focusVisible());
+}
+
+TEST(Input, TakenKeyIsGoneForLaterReaders) {
+    Ui ui;
+    std::vector<bool> firstSaw, laterSaw;
+    auto& first = ui.w.create("first").add<enginetest::Recorder>("F", &ui.log);
+    first.onUpdate = [&](enginetest::Recorder&) { firstSaw.push_back(ui.w.takeKey(Key::Escape)); };
+    auto& later = ui.w.create("later").add<enginetest::Recorder>("L", &ui.log);
+    later.onUpdate = [&](enginetest::Recorder&) { laterSaw.push_back(ui.w.input().keyPressed(Key::Escape)); };
+    ui.w.tick();
+    ui.key(Key::Escape);
+    EXPECT_EQ(firstSaw, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(laterSaw, (std::vector<bool>{false, false, false}));
 }
 
 TEST(Input, TapFromKeysAndPointerButNotFromHeldKeys) {

@@ -132,30 +132,63 @@ TEST(StoryDefeat, TapsBeforeADefeatCountNothing) {
     EXPECT_FALSE(logged(game::kVideoNotReady));
 }
 
-TEST(StoryDefeat, AnotherHitDefeatsAgainWithANewLine) {
-    Story s(StoryOptions().with([](game::GlobalController& g) { g.DeathNote = {"* one"}; }));
+TEST(StoryDefeat, AfterTheDefeatNothingHurtsAndTheLineIsTypedOnce) {
+    Story s(StoryOptions().with([](game::GlobalController& g) { g.DeathNote = {"* one two three"}; }));
+    s.ctl->AttNum = 0;
+    s.ctl->BattlePhase();
+    game::takePlayedSounds();
     s.ctl->Hp = 0;
     s.ctl->HpChanged();
-    s.run(1);
-    game::takePlayedSounds();
-    s.ctl->Hp -= 2;
+    EXPECT_FALSE(s.active("heart")) << "the heart is gone, so nothing left flying can hit it";
+    s.tick(5);
+    s.ctl->Hp -= 2;  // a hit that was already on its way
     s.ctl->HpChanged();
     EXPECT_EQ(s.ctl->Hp, 1);
+    EXPECT_EQ(s.text("HpScore"), "Хп 1/36");
+    s.run(3);
+    EXPECT_EQ(s.text("NewQwote"), "* one two three");
+    // 15 characters: the voice for the first 14 steps, the end sound for the last two.
+    EXPECT_EQ(s.count(14), 14) << "one line, typed once to its end";
+    EXPECT_EQ(s.count(7), 2);
+}
+
+TEST(StoryDefeat, TheDefeatBoxShowsOnlyTheDefeatLine) {
+    // The boss spoke during the attack (its text state still set) when the
+    // defeat came; taps on the defeat screen must not pull its line across.
+    Story s(StoryOptions().length(10).with([](game::GlobalController& g) { g.DeathNote = {"* gone"}; }));
+    s.ctl->AttNum = 4;
+    s.ctl->BattlePhase();
+    s.ctl->SpecQwote("B attack line");
     s.run(1);
-    EXPECT_EQ(s.text("NewQwote"), "* one");
-    EXPECT_EQ(s.count(7), 2);  // typed again with the defeat pair
+    ASSERT_TRUE(s.ctl->IsText);
+    s.ctl->Hp = 0;
+    s.ctl->HpChanged();
+    for (int i = 0; i < 4; ++i) {
+        s.tap();
+        s.tick(10);
+        EXPECT_EQ(s.text("NewQwote").rfind("B attack", 0), std::string::npos) << s.text("NewQwote");
+    }
+    s.run(11);  // the attack ends behind the screen and opens the menu there
+    s.tap();
+    s.tick(3);
+    EXPECT_EQ(s.text("NewQwote"), "* gone");
+    EXPECT_FALSE(s.ctl->Butons[0]->interactable) << "the commands stay shut behind the screen";
+    EXPECT_EQ(s.ctl->AttNum, 4) << "taps on the defeat screen never move the turn on";
 }
 
 TEST(StoryDefeat, ButtonsLeaveTheBattleAtNormalSpeed) {
     {
-        Story s(StoryOptions().pref("DC", 1));
+        Story s(StoryOptions().pref("DC", 2));
+        EXPECT_FLOAT_EQ(s.w.timeScale(), 0.85f);
         s.ctl->Hp = 0;
         s.ctl->HpChanged();
-        s.click("Restart");  // its press is a tap on the defeat screen: 2
-        s.tick();
+        s.click("Restart");  // the press is the button's alone: no tap toward the video
+        EXPECT_EQ(game::prefs().GetInt("DC", 99), 2);
         EXPECT_EQ(s.w.sceneName(), "Vurdalak");
+        EXPECT_FLOAT_EQ(s.w.timeScale(), 1) << "left at normal speed";
+        s.tick();
         EXPECT_FALSE(s.ctl->IsGameOver);  // built again
-        EXPECT_FLOAT_EQ(s.w.timeScale(), 0.85f);
+        EXPECT_FLOAT_EQ(s.w.timeScale(), 0.85f) << "\"DC\" still 2: the new battle runs slowed";
         s.w.setTimeScale(1);
     }
     Story s(StoryOptions().pref("DC", 2));

@@ -179,8 +179,11 @@ void ArenaControl::HpOut() {
     }
 
     TTT = ar ? ar->t : 0;
-    services().ReportScore(int64_t(TTT), GPGSIds::leaderboard_top_of_drelintime);
-    if (TTT >= 136) services().ReportProgress(GPGSIds::achievement_215, 100.0);
+    // The board gets the time the clock showed, as the record does; the
+    // counter already stands one second further on.
+    int shown = ar ? ar->m * 60 + ar->s : 0;
+    services().ReportScore(int64_t(shown), GPGSIds::leaderboard_top_of_drelintime);
+    if (shown >= 2 * 60 + 15) services().ReportProgress(GPGSIds::achievement_215, 100.0);
 }
 
 void ArenaControl::Adds() {

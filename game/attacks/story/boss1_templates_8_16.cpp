@@ -46,6 +46,17 @@ void BreadBounce::Update() {
 
 void ExitAfter::Start() { eng::world().destroy(gameObject(), Seconds); }
 
+void LaneInBox::Start() {
+    eng::World& w = eng::world();
+    eng::GameObject* top = w.find("1st");
+    eng::GameObject* bottom = w.find("3st");
+    if (!top || !bottom) return;
+    float hi = top->transform.position().y - Margin, lo = bottom->transform.position().y + Margin;
+    if (hi < lo) return;
+    eng::Vec3 p = transform().position();
+    transform().setPosition({p.x, std::clamp(p.y, lo, hi), p.z});
+}
+
 namespace boss1_8_16 {
 
 namespace {

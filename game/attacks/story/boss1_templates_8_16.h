@@ -28,6 +28,16 @@ public:
     void Start() override;
 };
 
+// Turn 8's lanes sit 60 apart around the attack host, two of them 90 from its
+// height: past the edge of that turn's box (105 units tall). The blaster moves
+// its lane in to the box's edge band when it starts, so every beam crosses the
+// box; lanes already inside keep their height.
+class LaneInBox : public eng::ComponentT<LaneInBox> {
+public:
+    float Margin = 14;  // from the inside of the top and bottom walls
+    void Start() override;
+};
+
 namespace boss1_8_16 {
 
 // "Bullet" of turn 9: a slab that falls over the narrow box from beside it

@@ -174,11 +174,18 @@ void Attack9::StartAttack() {
     endAfter(*this, 20);
 }
 
+namespace {
+// The heron from the right starts as far right of the box as the other starts
+// left of it (the host is 175 left of the centre): it crosses above the box
+// from its side instead of appearing over the middle.
+constexpr float kRightEntry = 350;
+}  // namespace
+
 void Attack9::CaplyiSpawn() {
     if (!Atk) return;
     eng::Vec3 h = H();
     eng::GameObject* c = fromSide(coin(), [this](eng::Vec3 at) { return spawn(Caply, at); },
-                                  {h.x, h.y + 100, 0}, {h.x + 190, h.y + 100, 0});
+                                  {h.x, h.y + 100, 0}, {h.x + kRightEntry, h.y + 100, 0});
     if (!c) return;
     c->add<Bird>().Hleb = Hleb;
     if (auto* a = c->get<eng::AudioSource>()) a->loop = true;

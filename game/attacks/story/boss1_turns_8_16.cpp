@@ -366,7 +366,9 @@ void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1
     // The end of turn 8 may cancel the step that clears the blaster and its
     // beam; they still go once their cycle is over, so no beam stays lit in
     // the menu.
-    eng::ObjRef blasterTmpl = t8::leaving(templates::blaster(w), 2).ref();
+    eng::GameObject& blaster = t8::leaving(templates::blaster(w), 2);
+    blaster.add<LaneInBox>();
+    eng::ObjRef blasterTmpl = blaster.ref();
     eng::ObjRef beamTmpl = t8::leaving(templates::beam(w), 0.5f).ref();
 
     auto& a10 = host.add<Attack10>();
