@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ eng::Text& addText(eng::GameObject& o, const std::string& s, int size, eng::Colo
 }
 
 std::string countdownText(bool rus, int seconds) {
-    return (rus ? "Возвращаемся через " : "Back in ") + std::to_string(seconds);
+    return line("menu", "intermission_back_in", Variant{rus}) + std::to_string(seconds);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ eng::GameObject& Intermission::begin(eng::World& w) {
 
     eng::Color white = eng::Color::rgb(240, 240, 240);
     eng::GameObject& title = uiObject(w, "IntermissionTitle", root, {320, 230}, {600, 60}, kCanvasOrder + 1);
-    addText(title, self.rus ? "Перерыв" : "Intermission", 32, white);
+    addText(title, line("menu", "intermission", Variant{self.rus}), 32, white);
 
     eng::GameObject& count = uiObject(w, "IntermissionCountdown", root, {320, 170}, {600, 40}, kCanvasOrder + 1);
     self.countdown = addText(count, countdownText(self.rus, int(kLength)), 18, eng::Color::rgb(180, 180, 190))
@@ -71,7 +72,7 @@ eng::GameObject& Intermission::begin(eng::World& w) {
 
     eng::GameObject& skipObj = uiObject(w, "AdSkip", root, {540, 50}, {170, 36}, kCanvasOrder + 1);
     skipObj.add<eng::Image>().color = eng::Color::rgb(60, 60, 72);
-    addText(skipObj, self.rus ? "Пропустить ▸" : "Skip ▸", 16, white);
+    addText(skipObj, line("menu", "intermission_skip", Variant{self.rus}), 16, white);
     auto& skipButton = skipObj.add<eng::Button>();
     skipButton.interactable = false;
     eng::Ref<Intermission> me = self.ref<Intermission>();

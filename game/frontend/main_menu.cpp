@@ -12,6 +12,7 @@
 #include "game/frontend/services.h"
 #include "game/frontend/url_open.h"
 #include "game/heart/audio_managare.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -22,8 +23,8 @@ eng::Ref<MainMenu>& liveRef() {
     return r;
 }
 
-constexpr const char* kDynamic = "Динамический \n(Рекомендуемо)";
-constexpr const char* kStatic = "Статический";
+// Labels in the menu's language.
+const std::string& label(const char* key) { return line("menu", key, Variant{prefs().GetInt(keys::kRus, 1) == 1}); }
 constexpr int kFocusMove = 1;
 constexpr int kBack = 4;
 
@@ -78,7 +79,7 @@ void MainMenu::Start() {
         setText(DifOp, entry(6));
     }
     showSound();
-    setText(Language, p.GetInt(keys::kRus, 1) != 0 ? "Рус" : "Eng");
+    setText(Language, line("menu", "language_name", Variant{p.GetInt(keys::kRus, 1) != 0}));
     setText(Culture_Mode_Now, entry(p.GetInt(keys::kCulM, 0) == 1 ? 7 : 8));
     services().Activate();
     services().SignIn([](bool ok) { prefs().SetInt(keys::kGp, ok ? 1 : 0); });
@@ -122,7 +123,7 @@ void MainMenu::Changer(int Rus) {
 
 void MainMenu::ChLng() {
     int was = prefs().GetInt(keys::kRus, 0);
-    setText(Language, was != 0 ? "Eng" : "Рус");
+    setText(Language, line("menu", "language_name", Variant{was == 0}));
     prefs().SetInt(keys::kRus, 1 - prefs().GetInt(keys::kRus, 0));
     eng::world().loadScene(0);
 }
@@ -170,10 +171,10 @@ void MainMenu::Dificult() {
 
 void MainMenu::JyostikHow() {
     if (prefs().GetInt(keys::kJH, 0) != 0) {
-        setText(HowPlay, kDynamic);
+        setText(HowPlay, label("stick_dynamic"));
         prefs().SetInt(keys::kJH, 0);
     } else {
-        setText(HowPlay, kStatic);
+        setText(HowPlay, label("stick_static"));
         prefs().SetInt(keys::kJH, 1);
     }
 }

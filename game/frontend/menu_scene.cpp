@@ -66,7 +66,7 @@ eng::GameObject& picture(eng::World& w, const std::string& name, eng::GameObject
     return o;
 }
 
-std::string labelOf(const std::string& key, bool rus) { return menuText(key, rus); }
+const std::string& labelOf(const std::string& key, bool rus) { return line("menu", key, Variant{rus}); }
 
 struct Builder {
     eng::World& w;
@@ -127,7 +127,7 @@ struct Builder {
 
     void title() {
         picture(w, "TitleHeart", nullptr, "title_heart", {34, 330}, 1.5f, kBase);
-        ui::label(w, "Title", nullptr, {136, 334}, {160, 30}, kBase, "HEARTBOX", 24, ui::kWhite, 0);
+        ui::label(w, "Title", nullptr, {136, 334}, {160, 30}, kBase, labelOf("game_title", rus), 24, ui::kWhite, 0);
         ui::label(w, "Subtitle", nullptr, {136, 312}, {190, 14}, kBase, labelOf("subtitle", rus), 10, ui::kGrey, 0);
     }
 
@@ -188,7 +188,7 @@ struct Builder {
                                  [](MainMenu& mm) { mm.JyostikHow(); });
         eng::Ref<eng::Text> how = valueLabel("HowPlay", st);
         how->fontSize = 11;
-        how->text = "Динамический \n(Рекомендуемо)";
+        how->text = labelOf("stick_dynamic", rus);
         menu.HowPlay = how;
         ui::label(w, "WindowHint", &p, {432, 50}, {370, 24}, kPanel, labelOf("window_hint", rus), 9, ui::kDim);
         menu.Panels.push_back(p.ref());
@@ -209,7 +209,7 @@ struct Builder {
         menu.RecordVish = ui::label(w, "RecordVish", &p, {432, 292}, {370, 18}, kPanel, "", 12).ref<eng::Text>();
         menu.RecordVish2 = ui::label(w, "RecordVish2", &p, {432, 272}, {370, 18}, kPanel, "", 12).ref<eng::Text>();
         ui::label(w, "TrophiesCaption", &p, {432, 246}, {370, 16}, kPanel, labelOf("trophies", rus), 11, ui::kYellow);
-        std::vector<std::string> names = textList("menu", rus ? "TrophiesRu" : "TrophiesEn");
+        const std::vector<std::string>& names = lines("menu", "trophy_names", Variant{rus});
         for (int i = 0; i < 8; ++i) {
             float x = 288.0f + 96.0f * float(i % 4);
             float y = i < 4 ? 208.0f : 138.0f;
@@ -241,11 +241,11 @@ struct Builder {
         eng::GameObject& root = ui::shield(w, "LanguageChoose", nullptr, kLanguage);
         ui::frame(w, "LanguageBox", &root, {320, 180}, {330, 150}, kLanguage, 3);
         ui::label(w, "LanguageQuestion", &root, {320, 218}, {300, 44}, kLanguage,
-                  "Выберите язык\nChoose your language", 14);
+                  labelOf("language_question", rus), 14);
         picture(w, "LanguageHeart", &root, "heart", {320, 180}, 2, kLanguage);
-        button("Russian", &root, {250, 142}, {120, 28}, kLanguage, "Русский", 14, kChoose,
+        button("Russian", &root, {250, 142}, {120, 28}, kLanguage, labelOf("russian", rus), 14, kChoose,
                [](MainMenu& mm) { mm.Changer(1); });
-        button("English", &root, {390, 142}, {120, 28}, kLanguage, "English", 14, kChoose,
+        button("English", &root, {390, 142}, {120, 28}, kLanguage, labelOf("english", rus), 14, kChoose,
                [](MainMenu& mm) { mm.Changer(0); });
         root.setActive(false);
         menu.LanguageChoose = root.ref();
@@ -268,8 +268,8 @@ void buildMainMenu(eng::World& w) {
     MainMenu& menu = root.add<MainMenu>();
     menu.sd = sd.ref<AudioManagare>();
     menu.Gold = eng::Color::rgb(255, 200, 40);
-    menu.RuText = textList("menu", "RuText");
-    menu.EngText = textList("menu", "EngText");
+    menu.RuText = lines("menu", "Text", Variant::russian());
+    menu.EngText = lines("menu", "Text", Variant::english());
     Builder b{w, menu, menu.ref<MainMenu>(), rus};
 
     b.background();

@@ -113,19 +113,3 @@ bool backPressed(const eng::Input& in) {
 }
 
 }  // namespace game::ui
-
-#include "game/text.h"
-
-namespace game {
-
-std::string menuText(const std::string& key, bool rus) {
-    const nlohmann::json& t = textTable("menu");
-    auto labels = t.find("labels");
-    if (labels == t.end() || !labels->is_object()) return key;
-    auto entry = labels->find(key);
-    if (entry == labels->end() || !entry->is_object()) return key;
-    auto v = entry->find(lang(rus ? 1 : 0));
-    return v != entry->end() && v->is_string() ? v->get<std::string>() : key;
-}
-
-}  // namespace game

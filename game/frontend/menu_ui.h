@@ -60,9 +60,3 @@ private:
 bool backPressed(const eng::Input& in);
 
 }  // namespace game::ui
-
-namespace game {
-// A label of the front end from assets/text/menu.json ("labels"), in Russian
-// when `rus`, else English; the key itself when the table lacks it.
-std::string menuText(const std::string& key, bool rus);
-}  // namespace game

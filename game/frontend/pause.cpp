@@ -8,6 +8,7 @@
 #include "game/frontend/menu_ui.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ constexpr int kOrder = 900;
 bool soundOn() { return eng::audio().masterVolume() == 1.0f; }
 
 std::string soundCaption(bool rus) {
-    return menuText("pause_sound", rus) + ": " + menuText(soundOn() ? "on" : "off", rus);
+    return line("menu", "pause_sound", Variant{rus}) + ": " + line("menu", soundOn() ? "on" : "off", Variant{rus});
 }
 
 // The scene's own sound button shows the state too; keep it in step.
@@ -127,7 +128,7 @@ void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause) {
 
     // A scene with its own pause button keeps it; the keys still reach it.
     if (!(p.SceneOwnPause && w.find("Pause"))) {
-        auto& b = ui::button(w, "Pause", nullptr, {620, 342}, {26, 22}, kOrder - 1, "II", 12, [me] {
+        auto& b = ui::button(w, "Pause", nullptr, {620, 342}, {26, 22}, kOrder - 1, line("menu", "pause_button", Variant{rus}), 12, [me] {
             if (me) me->Toggle();
         });
         b.focusable = false;
@@ -136,15 +137,15 @@ void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause) {
 
     eng::GameObject& menu = ui::shield(w, "PauseMenu", nullptr, kOrder);
     ui::frame(w, "PauseBox", &menu, {320, 180}, {240, 170}, kOrder);
-    ui::label(w, "PauseTitle", &menu, {320, 240}, {220, 30}, kOrder, menuText("pause_title", rus), 20);
-    ui::button(w, "Resume", &menu, {320, 200}, {180, 26}, kOrder, menuText("resume", rus), 13, [me] {
+    ui::label(w, "PauseTitle", &menu, {320, 240}, {220, 30}, kOrder, line("menu", "pause_title", Variant{rus}), 20);
+    ui::button(w, "Resume", &menu, {320, 200}, {180, 26}, kOrder, line("menu", "resume", Variant{rus}), 13, [me] {
         if (me) me->Resume();
     });
     eng::Button& snd = ui::button(w, "Sound", &menu, {320, 166}, {180, 26}, kOrder, soundCaption(rus), 13, [me] {
         if (me) me->SoundSwitch();
     });
     p.SoundLabel = snd.gameObject().getRef<eng::Text>();
-    ui::button(w, "ToMenu", &menu, {320, 132}, {180, 26}, kOrder, menuText("to_menu", rus), 13, [me] {
+    ui::button(w, "ToMenu", &menu, {320, 132}, {180, 26}, kOrder, line("menu", "to_menu", Variant{rus}), 13, [me] {
         if (me) me->ToMenu();
     });
     menu.setActive(false);

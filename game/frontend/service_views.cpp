@@ -36,17 +36,9 @@ bool rusNow() { return prefs().GetInt(keys::kRus, 1) == 1; }
 
 // The name and the one-line description of an achievement.
 std::pair<std::string, std::string> achievementText(const std::string& id, bool rus) {
-    const nlohmann::json& t = textTable("menu");
-    auto all = t.find("achievements");
-    if (all != t.end() && all->is_object()) {
-        auto a = all->find(id);
-        if (a != all->end() && a->is_object()) {
-            auto v = a->find(lang(rus ? 1 : 0));
-            if (v != a->end() && v->is_array() && v->size() == 2 && (*v)[0].is_string() && (*v)[1].is_string())
-                return {(*v)[0].get<std::string>(), (*v)[1].get<std::string>()};
-        }
-    }
-    return {id, ""};
+    const std::vector<std::string>& v = lines("menu", id, Variant{rus});
+    if (v.size() != 2) return {id, ""};
+    return {v[0], v[1]};
 }
 
 std::string dateOf(const std::string& iso) { return iso.substr(0, 10); }
@@ -78,7 +70,7 @@ eng::GameObject& screenRoot(eng::World& w, const char* name) {
 
 void backButton(eng::World& w, eng::GameObject& root, bool rus) {
     eng::Ref<ServiceScreen> me = root.getRef<ServiceScreen>();
-    ui::button(w, "ScreenBack", &root, {320, 22}, {130, 22}, kOrder, menuText("back", rus), 12, [me] {
+    ui::button(w, "ScreenBack", &root, {320, 22}, {130, 22}, kOrder, line("menu", "back", Variant{rus}), 12, [me] {
         playSound(4);
         if (me) me->Close();
     });
@@ -116,7 +108,7 @@ eng::GameObject& showAchievementsScreen(eng::World& w) {
     int got = 0;
     for (const char* id : kShownOrder)
         if (services().isUnlocked(id)) ++got;
-    ui::label(w, "AchievementsTitle", &root, {320, 336}, {400, 22}, kOrder, menuText("achievements", rus), 16);
+    ui::label(w, "AchievementsTitle", &root, {320, 336}, {400, 22}, kOrder, line("menu", "achievements", Variant{rus}), 16);
     ui::label(w, "AchievementsCount", &root, {560, 336}, {120, 22}, kOrder,
               std::to_string(got) + " / " + std::to_string(std::size(kShownOrder)), 12, ui::kGoldText, 2);
 
@@ -154,14 +146,14 @@ std::string boardScoreText(const std::string& board, int64_t score) {
 eng::GameObject& showLeaderboardsScreen(eng::World& w) {
     bool rus = rusNow();
     eng::GameObject& root = screenRoot(w, kLeaderboardsScreen);
-    ui::label(w, "LeaderboardsTitle", &root, {320, 336}, {400, 22}, kOrder, menuText("leaderboards", rus), 16);
+    ui::label(w, "LeaderboardsTitle", &root, {320, 336}, {400, 22}, kOrder, line("menu", "leaderboards", Variant{rus}), 16);
     // The timed arena's board on the left, as in the menu's records.
     const char* const boards[] = {GPGSIds::leaderboard_top_of_drelintime, GPGSIds::leaderboard_top_drelin_nsw_score};
     for (size_t b = 0; b < 2; ++b) {
         std::string id = boards[b];
         float cx = b == 0 ? 170.0f : 470.0f;
         eng::GameObject& col = ui::node(w, id, &root, {cx, 170}, {280, 280}, kOrder);
-        ui::label(w, id + "_Title", &col, {cx, 302}, {280, 20}, kOrder, menuText(id, rus), 13, ui::kYellow);
+        ui::label(w, id + "_Title", &col, {cx, 302}, {280, 20}, kOrder, line("menu", id, Variant{rus}), 13, ui::kYellow);
         std::vector<GameServices::Entry> list = services().board(id);
         for (size_t r = 0; r < 10; ++r) {
             float y = 274.0f - 22.0f * float(r);

@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "game/frontend/prefs.h"
 #include "game/story/global_controller.h"
+#include "game/text.h"
 
 namespace game {
 
 void Beta::Update() {
     GlobalController* c = Can.get();
     eng::Text* t = Counter.get();
-    if (c && t) t->text = std::to_string(c->AttNum) + " Волна";
+    if (c && t)
+        t->text = std::to_string(c->AttNum) + line("story_boss1", "beta_wave", Variant{prefs().GetInt("Rus", 1) != 0});
 }
 
 void Beta::Heal() {

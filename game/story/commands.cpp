@@ -92,7 +92,7 @@ void GlobalController::Pokushat() {
     narrate(actLine(3));
     TextYellow();
     AttNum = 15;
-    standart = prefs().GetInt("Rus", 0) == 1 ? kSmilesRu : kSmilesEn;
+    standart = smilesLine(prefs().GetInt("Rus", 0) == 1);
     Hp = HpMax;
     HpChanged();
     if (AudioManagare* s = Sd.get()) s->SoundPlay(13);
@@ -166,11 +166,7 @@ void GlobalController::Food() {
     ArrayContrl(Disable, false);
     setActive(Qwote, true);
     IsMenu = false;
-    bool rus = prefs().GetInt("Rus", 0) == 1;
-    if (Hp < HpMax)
-        narrate(rus ? "* Вы съели сухарь \n*Ваше Хп повысилось на 8 " : "* You ate a rusk \n*Your HP increased by 8  ");
-    else
-        narrate(rus ? "* Вы съели сухарь \n*Ваше Хп максимально " : "* You ate a cracker \n*Your HP max ");
+    narrate(line("battle", Hp < HpMax ? "food_eaten" : "food_full", Variant{prefs().GetInt("Rus", 0) == 1}));
     ChangeButtons(false);
 }
 

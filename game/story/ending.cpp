@@ -16,6 +16,9 @@ namespace {
 void report(const char* id) {
     services().ReportProgress(id, 100.0, [](bool) {});
 }
+
+// The title an ending closes with.
+const std::string& title(const char* key, bool rus) { return line("story_boss1", key, Variant{rus}); }
 }  // namespace
 
 GlobalController* Ending::controller() const { return gameObject().get<GlobalController>(); }
@@ -160,14 +163,14 @@ void Ending::beastOrRatTitle() {
     bool rus = p.GetInt("Rus", 0) == 1;
     int df = p.GetInt("Df", 0);
     if (c->CanSpare) {
-        say(rus ? kTitleRatRu : kTitleRatEn, 14, 7);
+        say(title("title_rat", rus), 14, 7);
         if (df != 0) {
             p.SetInt("Ek", 1);
             report(GPGSIds::achievement_rat);
         }
         return;
     }
-    say(rus ? kTitleBeastRu : kTitleBeastEn, 14, 7);
+    say(title("title_beast", rus), 14, 7);
     if (df == 0) return;
     p.SetInt("Ez", 1);
     report(GPGSIds::achievement_beast_not_human);
@@ -194,13 +197,13 @@ void Ending::broOrDummyTitle() {
     bool rus = p.GetInt("Rus", 0) == 1;
     bool df = p.GetInt("Df", 0) != 0;
     if (c->CTalk == 4) {
-        say(rus ? kTitleBroRu : kTitleBroEn, 14, 7);
+        say(title("title_bro", rus), 14, 7);
         if (df) {
             p.SetInt("Eb", 1);
             report(GPGSIds::achievement_bratok);
         }
     } else {
-        say(rus ? kTitleDummyRu : kTitleDummyEn, 14, 7);
+        say(title("title_dummy", rus), 14, 7);
         if (df) {
             p.SetInt("Eg", 1);
             report(GPGSIds::achievement_fufel);

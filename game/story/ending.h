@@ -56,14 +56,4 @@ private:
     eng::Routine showDialog(std::string text);
 };
 
-// The ending titles, exactly as the player reads them.
-inline constexpr const char* kTitleRatRu = "*Концовка крысы ";
-inline constexpr const char* kTitleRatEn = "*The ending of rat";
-inline constexpr const char* kTitleBeastRu = "*Концовка зверя ";
-inline constexpr const char* kTitleBeastEn = "*Ending of the beast";
-inline constexpr const char* kTitleBroRu = "*Концовка , братка  ";
-inline constexpr const char* kTitleBroEn = "*Ending of the bro   ";
-inline constexpr const char* kTitleDummyRu = "*Концовка фуфела  ";
-inline constexpr const char* kTitleDummyEn = "*Ending of the dumy  ";
-
 }  // namespace game

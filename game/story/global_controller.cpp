@@ -28,7 +28,15 @@ eng::Json refName(const eng::ObjRef& r) {
 }  // namespace
 
 std::string hpText(int rus, int hp, int hpMax) {
-    return std::string(rus == 1 ? "Хп " : "HP ") + std::to_string(hp) + "/" + std::to_string(hpMax);
+    return line("battle", "hp", Variant{rus == 1}) + std::to_string(hp) + "/" + std::to_string(hpMax);
+}
+
+const std::string& smilesLine(bool rus) { return line("story_boss1", "smiles", Variant{rus}); }
+
+std::string smilesBare() {
+    std::string s = smilesLine(true);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 
 // ---- opening ------------------------------------------------------------------------
@@ -45,8 +53,7 @@ void GlobalController::opening() {
     const BossDescription& d = description;
     if (d.opensWithTurn) WasAttacked = true;
     if (!d.openingNarration.empty()) {
-        int rus = p.GetInt("Rus", 1), cul = p.GetInt("CulM", 0);
-        setText(Qwote, text(d.openingNarration, "opening_" + variantKey(rus, cul)));
+        setText(Qwote, line(d.openingNarration, "opening", variantOf(p.GetInt("Rus", 1), p.GetInt("CulM", 0))));
     }
     setVoice(d.voice, d.lastVoice);
     Test = p.GetInt("DC", 0);
@@ -167,7 +174,7 @@ void GlobalController::BattlePhase() {
     PreAttackDisable();
     startAttack(AttNum);
     invoke("Jstk", 1.0, [this] { Jstk(); });
-    if (standart != kSmilesBare) {
+    if (standart != smilesBare()) {
         const ForPhrases* p = NewLine.get();
         if (p && !p->Qwotes.empty())
             standart = p->Qwotes[size_t(eng::world().random().range(0, int(p->Qwotes.size()) - 1))];

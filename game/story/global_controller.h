@@ -205,12 +205,11 @@ private:
     eng::Routine typeDialog(std::string text, bool alwaysBlip);
 };
 
-// Fixed lines of the story battle.
-inline constexpr const char* kSmilesRu = "*Вурдал весело улыбается  ";
-inline constexpr const char* kSmilesEn = "*Vurdal smiles cheerfully  ";
-// The feeding line ends in blanks; this one, without them, keeps the menu line
-// from being replaced by a random one.
-inline constexpr const char* kSmilesBare = "*Вурдал весело улыбается";
+// The menu line feeding sets: the boss smiles cheerfully (it ends in two blanks).
+const std::string& smilesLine(bool rus);
+// The same words without the blanks: a menu line equal to it is never
+// replaced by a random one.
+std::string smilesBare();
 
 // "Хп " or "HP ", then hp/max.
 std::string hpText(int rus, int hp, int hpMax);

@@ -38,10 +38,7 @@ bool isActive(const eng::ObjRef& o) {
     return g && g->activeInHierarchy();
 }
 
-std::string variantKey(int rus, int culM) {
-    std::string k = rus == 1 ? "ru_" : "en_";
-    return k + (culM == 1 ? "cult" : "crude");
-}
+Variant variantOf(int rus, int culM) { return Variant{rus == 1, culM == 1}; }
 
 }  // namespace story
 
@@ -92,34 +89,24 @@ void ForPhrases::fields(eng::Json& out) const {
 }
 
 void ForPhrases::load(const std::string& table) {
-    const nlohmann::json& t = textTable(table);
-    auto list = [&](const char* use, const char* variant) {
-        std::vector<std::string> out;
-        auto u = t.find(use);
-        if (u == t.end() || !u->is_object()) return out;
-        auto v = u->find(variant);
-        if (v == u->end() || !v->is_array()) return out;
-        for (auto& s : *v)
-            if (s.is_string()) out.push_back(s.get<std::string>());
-        return out;
-    };
-    Culure_Phrase = list("boss", "ru_cult");
-    UnCulture_Phrase = list("boss", "ru_crude");
-    ENGCulure_Phrase = list("boss", "en_cult");
-    ENGUnCulture_Phrase = list("boss", "en_crude");
-    Qwotes_Culture = list("menu", "ru_cult");
-    Qwotes_UnCulture = list("menu", "ru_crude");
-    ENGQwotes_Culture = list("menu", "en_cult");
-    ENGQwotes_UnCulture = list("menu", "en_crude");
-    Act_Qwotes_Culture = list("act", "ru_cult");
-    Act_Qwotes_UnCulture = list("act", "ru_crude");
-    ENGAct_Qwotes_Culture = list("act", "en_cult");
-    ENGAct_Qwotes_UnCulture = list("act", "en_crude");
-    End_Qwotes_Culture = list("end", "ru_cult");
-    End_Qwotes_UnCulture = list("end", "ru_crude");
-    ENGEnd_Qwotes_Culture = list("end", "en_cult");
-    ENGEnd_Qwotes_UnCulture = list("end", "en_crude");
-    EngDeathNote = textList(table, "death_en");
+    auto list = [&](const char* use, bool rus, bool cult) { return lines(table, use, Variant{rus, cult}); };
+    Culure_Phrase = list("boss", true, true);
+    UnCulture_Phrase = list("boss", true, false);
+    ENGCulure_Phrase = list("boss", false, true);
+    ENGUnCulture_Phrase = list("boss", false, false);
+    Qwotes_Culture = list("menu", true, true);
+    Qwotes_UnCulture = list("menu", true, false);
+    ENGQwotes_Culture = list("menu", false, true);
+    ENGQwotes_UnCulture = list("menu", false, false);
+    Act_Qwotes_Culture = list("act", true, true);
+    Act_Qwotes_UnCulture = list("act", true, false);
+    ENGAct_Qwotes_Culture = list("act", false, true);
+    ENGAct_Qwotes_UnCulture = list("act", false, false);
+    End_Qwotes_Culture = list("end", true, true);
+    End_Qwotes_UnCulture = list("end", true, false);
+    ENGEnd_Qwotes_Culture = list("end", false, true);
+    ENGEnd_Qwotes_UnCulture = list("end", false, false);
+    EngDeathNote = lines(table, "death", Variant::english());
 }
 
 // ---- TranslateFightUi -------------------------------------------------------------
@@ -242,8 +229,8 @@ void GlobalController::DIO() {
     }
     if (n == -1 && !d.openingExchange.empty()) {
         int rus = prefs().GetInt("Rus", 1), cul = prefs().GetInt("CulM", 0);
-        std::string v = variantKey(rus, cul);
-        speakTwo(text(d.openingExchange, "open_ask_" + v), text(d.openingExchange, "open_answer_" + v));
+        Variant v = variantOf(rus, cul);
+        speakTwo(line(d.openingExchange, "open_ask", v), line(d.openingExchange, "open_answer", v));
         return;
     }
     const BossLine* l = d.lineFor(n);

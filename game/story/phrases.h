@@ -7,6 +7,7 @@
 
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -34,8 +35,8 @@ public:
     const char* typeName() const override { return "ForPhrases"; }
     void fields(eng::Json& out) const override;
 
-    // Fills every table from a text table file (keys: boss, menu, act, end;
-    // variants ru_cult, ru_crude, en_cult, en_crude; death_en).
+    // Fills every table from a text table (keys boss, menu, act and end in
+    // their four variants, and the English of death).
     void load(const std::string& table);
 };
 
@@ -60,8 +61,9 @@ std::string textIn(const eng::ObjRef& o);
 void setActive(const eng::ObjRef& o, bool on);
 bool isActive(const eng::ObjRef& o);
 
-// "ru_cult", "ru_crude", "en_cult" or "en_crude".
-std::string variantKey(int rus, int culM);
+// The text variant of the stored flags: Russian when "Rus" is 1, cultured
+// when "CulM" is 1 (each reader brings its own defaults).
+Variant variantOf(int rus, int culM);
 
 }  // namespace story
 

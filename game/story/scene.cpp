@@ -140,8 +140,8 @@ void defeatButton(eng::World& w, eng::GameObject& over, const std::string& name,
     frame(w, b, {160, 30}, 2, 302, kOrange);
     label(b, "", 16, kOrange);
     auto& lang = b.add<LangText>();
-    lang.ru = text(kTable, key + "_ru");
-    lang.en = text(kTable, key + "_en");
+    lang.ru = line(kTable, key, Variant::russian());
+    lang.en = line(kTable, key, Variant::english());
     button(b, ctl, op);
 }
 
@@ -248,9 +248,9 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         image(b, std::string("menu_") + m.key);
         b.add<MenuButtonLook>();
         menuButtons.push_back(&b);
-        for (auto [group, lang] : {std::pair{&ru, "_ru"}, std::pair{&en, "_en"}})
+        for (auto [group, v] : {std::pair{&ru, Variant::russian()}, std::pair{&en, Variant::english()}})
             label(uiObj(w, std::string(m.name) + "Label", {m.x + 13, 20, 0}, {90, 28}, 11, group),
-                  text(kTable, std::string("menu_") + m.key + lang), 17, kOrange);
+                  line(kTable, std::string("menu_") + m.key, v), 17, kOrange);
     }
     en.setActive(false);
     auto& fb = menuButtons[0]->add<FightButton>();
@@ -272,11 +272,11 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     for (const ActCommand& a : ctl.description.act) {
         if (acts.size() == std::size(slotAt)) break;
         eng::GameObject& b = textButton(w, a.button, slotAt[acts.size()], {170, 24}, 12,
-                                        text(kTable, std::string(a.label) + "_ru"));
+                                        line(kTable, a.label, Variant::russian()));
         auto op = a.op;
         button(b, ctlRef, [op](GlobalController& c) { (c.*op)(); });
         acts.push_back(&b);
-        actEng.push_back(text(kTable, std::string(a.label) + "_en"));
+        actEng.push_back(line(kTable, a.label, Variant::english()));
     }
     // Check, Talk and Feed are the ones the menu wires by their place.
     eng::GameObject& check = *acts.at(0);
@@ -286,14 +286,14 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     const eng::Vec3* foodAt = slotAt;
     for (int i = 0; i < 5; ++i) {
         eng::GameObject& f = textButton(w, "Food" + std::to_string(i), foodAt[i], {170, 24}, 12,
-                                        text(kTable, "food_ru"));
+                                        line(kTable, "food", Variant::russian()));
         button(f, ctlRef, [](GlobalController& c) { c.Food(); });
         food.push_back(f.ref());
     }
     eng::GameObject& spare = textButton(w, "Spare", {130, 140, 0}, {170, 24}, 12, "");
     auto& spareLang = spare.add<LangText>();
-    spareLang.ru = text(kTable, "spare_ru");
-    spareLang.en = text(kTable, "spare_en");
+    spareLang.ru = line(kTable, "spare", Variant::russian());
+    spareLang.en = line(kTable, "spare", Variant::english());
     button(spare, ctlRef, [](GlobalController& c) { c.Spared(); });
 
     // The speech bubble beside the boss.
@@ -330,8 +330,8 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     eng::GameObject& overTitle = uiObj(w, "GameOverTitle", {320, 310, 0}, {400, 40}, 301, &over);
     label(overTitle, "", 30);
     auto& overLang = overTitle.add<LangText>();
-    overLang.ru = text(kTable, "defeat_title_ru");
-    overLang.en = text(kTable, "defeat_title_en");
+    overLang.ru = line(kTable, "defeat_title", Variant::russian());
+    overLang.en = line(kTable, "defeat_title", Variant::english());
     eng::GameObject& newQwote = uiObj(w, "NewQwote", {320, 160, 0}, {520, 70}, 301, &over);
     label(newQwote, "", 16, kWhite, 0, 2);
     defeatButton(w, over, "ToMenu", 220, "to_menu", ctlRef, [](GlobalController& c) { c.ToMenu(); });
@@ -369,7 +369,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     tr.ButtonENG = en.ref();
     for (eng::GameObject* a : acts) tr.ActButton.push_back(a->ref());
     tr.ActEng = actEng;
-    tr.Sukhar = text(kTable, "food_en");
+    tr.Sukhar = line(kTable, "food", Variant::english());
 
     // The debug panel.
     eng::GameObject& beta = uiObj(w, "Beta", {72, 336, 0}, {136, 42}, 400);
@@ -380,12 +380,12 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     betaC.Counter = counter.ref<eng::Text>();
     eng::GameObject& heal = uiObj(w, "BetaHeal", {40, 326, 0}, {60, 16}, 401, &beta);
     image(heal, "", eng::Color::rgb(40, 120, 40));
-    label(heal, "Heal", 11);
+    label(heal, line(kTable, "beta_heal", Variant{prefs().GetInt("Rus", 1) != 0}), 11);
     eng::Ref<Beta> betaRef = betaC.ref<Beta>();
     heal.add<eng::Button>().onClick = [betaRef] { if (Beta* b = betaRef.get()) b->Heal(); };
     eng::GameObject& skip = uiObj(w, "BetaSkip", {104, 326, 0}, {60, 16}, 401, &beta);
     image(skip, "", eng::Color::rgb(120, 60, 40));
-    label(skip, "Skip", 11);
+    label(skip, line(kTable, "beta_skip", Variant{prefs().GetInt("Rus", 1) != 0}), 11);
     skip.add<eng::Button>().onClick = [betaRef] { if (Beta* b = betaRef.get()) b->AttChanger(); };
     beta.setActive(config().debug);
 
@@ -432,7 +432,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     ctl.Chertabg = field.ref();
     ctl.GameOver = over.ref();
     ctl.Sd = sdRef;
-    ctl.DeathNote = textList(kTable, "death_ru");
+    ctl.DeathNote = lines(kTable, "death", Variant::russian());
     ctl.Talke = talk.ref();
     ctl.J1 = j1.object->ref();
     ctl.J2 = j2.object->ref();

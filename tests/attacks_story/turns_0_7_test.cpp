@@ -430,7 +430,7 @@ TEST(Attack6, SongLinesInTheirLanguage) {
         SCOPED_TRACE(key);
         Boss1Scene s;
         game::prefs().SetInt("Rus", rus);
-        std::vector<std::string> song = game::textList("boss1_attacks_0_7", key);
+        std::vector<std::string> song = game::lines("boss1_attacks_0_7", "song", game::Variant{rus == 1});
         ASSERT_EQ(song.size(), 4u);
         for (const std::string& line : song) EXPECT_FALSE(line.empty());
         s.launch(*s.attack("Attack6"));
@@ -449,7 +449,7 @@ TEST(Attack6, SingsWhileNotesFallInTheirBand) {
     s.launch(a);
     EXPECT_TRUE(music(s).isPaused());
     EXPECT_EQ(game::takePlayedSounds(), std::vector<int>{8});
-    std::vector<std::string> song = game::textList("boss1_attacks_0_7", "song_ru");
+    std::vector<std::string> song = game::lines("boss1_attacks_0_7", "song", game::Variant::russian());
 
     // Lines at 12, 26 and 39 s, each after a reset of the text state.
     const std::pair<double, size_t> lineTimes[] = {{12, 2}, {26, 3}, {39, 4}};

@@ -669,9 +669,14 @@ TEST_P(Attack17Lines, ThreeLinesThenTheSecretEndAndNoMenuEver) {
     }
     EXPECT_EQ(shown, std::vector<int>(at, at + 3));
     ASSERT_EQ(s.story->lines.size(), 3u);
-    const nlohmann::json& table = game::textTable("boss1_attacks_8_16");
+    const std::vector<game::TableEntry> table = game::tableEntries("boss1_attacks_8_16");
+    auto raw = [&](const std::string& key, const std::string& variant) {
+        for (const game::TableEntry& e : table)
+            if (e.key == key && e.variant == variant && e.texts.size() == 1) return e.texts[0];
+        return std::string();
+    };
     for (int k = 0; k < 3; ++k) {
-        std::string want = table["special_" + std::to_string(k + 1)][c.keys[k]].get<std::string>();
+        std::string want = raw("special_" + std::to_string(k + 1), c.keys[k]);
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(s.story->lines[size_t(k)], want) << k;
     }

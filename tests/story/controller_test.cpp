@@ -68,7 +68,7 @@ TEST(StoryOpening, OpeningNarrationIsShownAtOnceInTheFourVariants) {
     for (int rus : {0, 1})
         for (int cul : {0, 1}) {
             Story s(StoryOptions().pref("Rus", rus).pref("CulM", cul));
-            std::string want = game::text("story_boss1", "opening_" + game::story::variantKey(rus, cul));
+            std::string want = game::line("story_boss1", "opening", game::Variant{rus == 1, cul == 1});
             EXPECT_FALSE(want.empty());
             EXPECT_EQ(s.text("Qwote"), want) << rus << cul;
             EXPECT_EQ(s.ctl->couter, 0);
@@ -170,10 +170,10 @@ TEST(StoryDispatch, AttackEndReopensTheMenuWithANewLine) {
 
 TEST(StoryDispatch, SmilingMenuLineIsKeptButTheFedOneIsNot) {
     Story s(StoryOptions().with([](game::GlobalController& c) { c.NewLine->Qwotes_UnCulture = {"* other"}; }));
-    s.ctl->standart = game::kSmilesBare;
+    s.ctl->standart = "*Вурдал весело улыбается";
     s.ctl->BattlePhase();
-    EXPECT_EQ(s.ctl->standart, game::kSmilesBare);
-    s.ctl->standart = game::kSmilesRu;
+    EXPECT_EQ(s.ctl->standart, "*Вурдал весело улыбается");
+    s.ctl->standart = game::smilesLine(true);
     s.ctl->BattlePhase();
     EXPECT_EQ(s.ctl->standart, "* other");
 }
@@ -201,10 +201,10 @@ TEST(StoryCapitan, OpensWithItsLineAndAttackBox) {
     EXPECT_EQ(s.ctl->BigPlane->transform.localScale, (eng::Vec3{16, 47, 0}));
     EXPECT_TRUE(s.active("Dialog"));
     EXPECT_TRUE(s.ctl->TwoStrings);
-    EXPECT_EQ(s.ctl->SecondStr, game::text("story_capitan", "open_answer_ru_crude"));
+    EXPECT_EQ(s.ctl->SecondStr, game::line("story_capitan", "open_answer", game::Variant::russian()));
     game::takePlayedSounds();
     s.run(3);
-    EXPECT_EQ(s.text("DialogText"), game::text("story_capitan", "open_ask_ru_crude"));
+    EXPECT_EQ(s.text("DialogText"), game::line("story_capitan", "open_ask", game::Variant::russian()));
     std::vector<int> played = s.sounds();
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(played.back(), 27);

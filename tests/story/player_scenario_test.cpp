@@ -88,7 +88,7 @@ TEST_F(PlayerScenario, TheDefeatScreenTypesOneLineOnceWhileTheAttackRunsOn) {
     ASSERT_EQ(ctl(d[0])["IsGameOver"], true) << "the run was meant to be lost by now";
     EXPECT_EQ(ctl(d[0])["Hp"], 1);
     const std::string line = d.back()["texts"]["NewQwote"];
-    const std::vector<std::string> notes = game::textList("story_boss1", "death_ru");
+    const std::vector<std::string> notes = game::lines("story_boss1", "death", game::Variant::russian());
     EXPECT_NE(std::find(notes.begin(), notes.end(), line), notes.end()) << line;
     size_t shown = 0;
     int endSounds = 0;

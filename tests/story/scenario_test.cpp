@@ -120,7 +120,7 @@ TEST_F(StoryScenario, TurnRoadFromMenuThroughBarLineAndAttackBackToMenu) {
     const eng::Json& menu = d[0];
     EXPECT_EQ(menu["fields"]["GlobalController"]["IsMenu"], true);
     EXPECT_EQ(menu["fields"]["GlobalController"]["Hp"], 36);
-    EXPECT_EQ(menu["texts"]["Qwote"], game::text("story_boss1", "opening_ru_crude"));
+    EXPECT_EQ(menu["texts"]["Qwote"], game::line("story_boss1", "opening", game::Variant::russian()));
     EXPECT_EQ(menu["texts"]["HpScore"], "Хп 36/36");
 
     const eng::Json& bar = d[1];

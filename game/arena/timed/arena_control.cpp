@@ -32,13 +32,7 @@ void setText(const eng::ObjRef& o, const std::string& s) {
 
 }  // namespace
 
-std::string ArenaControl::openingLine(int rus) {
-    const auto& t = textTable("timed_arena");
-    auto it = t.find("opening");
-    if (it == t.end() || !it->is_object()) return {};
-    auto v = it->find(lang(rus));
-    return v != it->end() && v->is_string() ? v->get<std::string>() : std::string();
-}
+std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "opening", Variant{rus == 1}); }
 
 void ArenaControl::fields(eng::Json& out) const {
     out["Hp"] = Hp;
@@ -111,7 +105,8 @@ eng::Routine ArenaControl::PlainTyping(std::string text) {
 
 void ArenaControl::Update() {
     if (eng::Text* label = HpScore.get())
-        label->text = "хп " + std::to_string(Hp) + "/" + std::to_string(HpMax);
+        label->text = line("battle", "hp_arena", Variant{prefs().GetInt(keys::kRus, 1) == 1}) + std::to_string(Hp) +
+                      "/" + std::to_string(HpMax);
 
     if (eng::world().input().tap()) {
         eng::GameObject* dialog = Dialog.get();
@@ -161,7 +156,9 @@ void ArenaControl::HpOut() {
             prefs().Set({{keys::kRec, clock ? clock->text : clockText(M, S)}, {keys::kM, M}, {keys::kS, S}});
         }
     }
-    if (eng::Text* label = ArenaScore.get()) label->text = "Рекорд:" + prefs().GetString(keys::kRec, "00:00");
+    if (eng::Text* label = ArenaScore.get())
+        label->text = line("timed_arena", "record", Variant{prefs().GetInt(keys::kRus, 1) == 1}) +
+                      prefs().GetString(keys::kRec, "00:00");
     if (ar) ar->AntiATK = true;
 
     if (auto* music = gameObject().get<eng::AudioSource>()) music->stop();

@@ -34,25 +34,7 @@ constexpr eng::Vec2 kBoxSize{340, 170};
 constexpr eng::Vec3 kHost{kCentre.x - 250, kCentre.y, 0};
 constexpr eng::Vec3 kWallRight{kCentre.x + 250, kCentre.y, 0};
 
-std::string label(const char* key, int rus) {
-    const auto& t = textTable("timed_arena");
-    auto it = t.find(key);
-    if (it == t.end() || !it->is_object()) return key;
-    auto v = it->find(lang(rus));
-    return v != it->end() && v->is_string() ? v->get<std::string>() : std::string(key);
-}
-
-std::vector<std::string> lines(const char* key, int rus) {
-    std::vector<std::string> out;
-    const auto& t = textTable("timed_arena");
-    auto it = t.find(key);
-    if (it == t.end() || !it->is_object()) return out;
-    auto v = it->find(lang(rus));
-    if (v == it->end() || !v->is_array()) return out;
-    for (auto& s : *v)
-        if (s.is_string()) out.push_back(s.get<std::string>());
-    return out;
-}
+const std::string& label(const char* key, int rus) { return line("timed_arena", key, Variant{rus == 1}); }
 
 void fitCollider(eng::GameObject& o, float fraction) {
     auto* r = o.get<eng::SpriteRenderer>();
@@ -157,7 +139,7 @@ void buildTimedArena(eng::World& w) {
 
     ctl.Bitva = ar.ref<ArenaS>();
     ctl.Ar = ar.ref<ArenaS>();
-    ctl.DeathNote = lines("defeat", rus);
+    ctl.DeathNote = lines("timed_arena", "defeat", Variant{rus == 1});
     ctl.Dialog = dialog.ref();
     ctl.DialogText = dialogText.ref();
     ctl.Qwote = qwote.ref();

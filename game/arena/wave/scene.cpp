@@ -59,15 +59,7 @@ eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr,
 }
 
 std::vector<std::string> lines(const char* table, const char* key, int rus) {
-    std::vector<std::string> out;
-    const auto& t = textTable(table);
-    auto it = t.find(key);
-    if (it == t.end() || !it->is_object()) return out;
-    auto v = it->find(lang(rus));
-    if (v == it->end() || !v->is_array()) return out;
-    for (auto& x : *v)
-        if (x.is_string()) out.push_back(x.get<std::string>());
-    return out;
+    return game::lines(table, key, Variant{rus == 1});
 }
 
 }  // namespace

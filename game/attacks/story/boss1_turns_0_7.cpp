@@ -251,9 +251,8 @@ void Attack6::fields(eng::Json& out) const {
 }
 
 std::string Attack6::songLine(int n) {
-    std::vector<std::string> song =
-        textList("boss1_attacks_0_7", std::string("song_") + lang(prefs().GetInt(keys::kRus, 1)));
-    return n >= 0 && n < int(song.size()) ? song[size_t(n)] : std::string();
+    if (n < 0) return {};
+    return line("boss1_attacks_0_7", "song", size_t(n), Variant{prefs().GetInt(keys::kRus, 1) == 1});
 }
 
 void Attack6::sing(int n) {

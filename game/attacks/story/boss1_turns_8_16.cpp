@@ -1,7 +1,5 @@
 #include "game/attacks/story/boss1_turns_8_16.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -298,15 +296,8 @@ void Attack14::EndAttack() {
 // ---- turn 16 -----------------------------------------------------------------------------------
 
 std::string boss1SpecialLine(int part, int rus, int culM) {
-    const nlohmann::json& t = textTable(kTable);
-    auto entry = t.find("special_" + std::to_string(part));
-    if (entry == t.end() || !entry->is_object()) return {};
-    std::string key = rus == 1 ? "ru_" : "en_";
-    key += culM == 1 ? "cult" : "crude";
     // The English admission and the English "forever" have one line for both modes.
-    auto line = entry->find(key);
-    if (line == entry->end()) line = entry->find(lang(rus));
-    return line != entry->end() && line->is_string() ? line->get<std::string>() : std::string();
+    return line(kTable, "special_" + std::to_string(part), Variant{rus == 1, culM == 1});
 }
 
 void Attack17::fields(eng::Json& out) const {
