@@ -74,6 +74,23 @@ eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject*
     return o;
 }
 
+eng::Text* textOf(eng::GameObject* o) {
+    if (!o) return nullptr;
+    if (auto* t = o->get<eng::Text>()) return t;
+    for (eng::ObjId id : o->children())
+        if (eng::Text* t = textOf(eng::world().get(id))) return t;
+    return nullptr;
+}
+
+void setText(const eng::ObjRef& o, const std::string& s) {
+    if (eng::Text* t = textOf(o.get())) t->text = s;
+}
+
+std::string textIn(const eng::ObjRef& o) {
+    eng::Text* t = textOf(o.get());
+    return t ? t->text : std::string();
+}
+
 bool isWithin(const eng::GameObject& o, const eng::GameObject& root) {
     for (const eng::GameObject* p = &o; p; p = p->transform.parent())
         if (p == &root) return true;

@@ -43,6 +43,11 @@ void setButtonEnabled(eng::Button& b, bool on);
 eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject* parent, int order,
                         eng::Color c = eng::Color::rgb(0, 0, 0, 190));
 
+// The text of an object, or of its first descendant that has one.
+eng::Text* textOf(eng::GameObject* o);
+void setText(const eng::ObjRef& o, const std::string& s);
+std::string textIn(const eng::ObjRef& o);
+
 bool isWithin(const eng::GameObject& o, const eng::GameObject& root);
 // The first interactable, focusable button under `root` in creation order.
 eng::Button* firstButton(const eng::GameObject& root);

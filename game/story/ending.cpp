@@ -211,25 +211,19 @@ void Ending::broOrDummyTitle() {
     }
 }
 
+// The ending's lines in the speakers' voices; a tap completes one.
 eng::Routine Ending::showDialog(std::string text) {
-    CutDialog = IsReady = false;
-    ThisStr = text;
-    int len = utf16Length(text);
-    for (int k = 0;;) {
-        if (k > len) co_return;
-        if (couter == 1) {
-            setText(Qwote, ThisStr);
-            co_return;
-        }
-        setText(Qwote, utf16Prefix(text, k));
-        ++k;
-        if (k >= len) {
-            couter = 1;
-            sound(SecondSound);
-        }
-        if (k < len) sound(FirstSound);
-        co_await eng::wait(0.05);
-    }
+    Typing t;
+    t.box = &Qwote;
+    t.rule = TapRule::Complete;
+    t.state.couter = &couter;
+    t.state.ThisStr = &ThisStr;
+    t.state.CutDialog = &CutDialog;
+    t.state.IsReady = &IsReady;
+    t.voice = voiceOf(FirstSound);
+    t.last = voiceOf(SecondSound);
+    t.sound = Sd;
+    return typewriter(std::move(text), std::move(t));
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core.h"
 #include "engine/routine.h"
+#include "game/frontend/typewriter.h"
 #include "game/heart/audio_managare.h"
 
 namespace game {

@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "game/attacks/common/attack_context.h"
 #include "game/frontend/gpgs_ids.h"
+#include "game/frontend/typewriter.h"
 #include "game/game.h"
 #include "game/heart/audio_managare.h"
 #include "game/heart/hp_owner.h"
@@ -198,6 +199,7 @@ private:
     void stopMusic();
     void colourSoundButton();
 
+    Typing typing(const eng::ObjRef& box, TapRule rule);
     eng::Routine Simple(std::string text);
     eng::Routine showText(std::string text);
     eng::Routine showDialog(std::string text);

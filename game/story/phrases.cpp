@@ -4,7 +4,6 @@
 #include "engine/world.h"
 #include "game/frontend/prefs.h"
 #include "game/story/global_controller.h"
-#include "game/text.h"
 
 namespace game {
 
@@ -123,59 +122,40 @@ void TranslateFightUi::Start() {
 
 // ---- the controller's typing ----------------------------------------------------------
 
-namespace {
-void blip(const eng::Ref<AudioManagare>& sd, int n) {
-    if (AudioManagare* s = sd.get()) s->SoundPlay(n);
+Typing GlobalController::typing(const eng::ObjRef& box, TapRule rule) {
+    Typing t;
+    t.box = &box;
+    t.rule = rule;
+    t.sound = Sd;
+    if (rule != TapRule::Ignore) t.state = {&couter, &ThisStr, &IsText, &CutDialog, &IsReady, &cntrl};
+    return t;
 }
-}  // namespace
 
+// Menu and defeat lines: typed to their end, taps or not.
 eng::Routine GlobalController::Simple(std::string text) {
-    int len = utf16Length(text);
-    for (int k = 0; k <= len; ++k) {
-        setText(Qwote, utf16Prefix(text, k));
-        blip(Sd, k + 1 < len ? SoundNumber1 : SoundNumber2);
-        co_await eng::wait(0.05);
-    }
+    Typing t = typing(Qwote, TapRule::Ignore);
+    t.voice = voiceOf(SoundNumber1);
+    t.last = voiceOf(SoundNumber2);
+    return typewriter(std::move(text), std::move(t));
 }
 
+// Narration: a tap leaves it where it is (the tap itself shows the whole line).
 eng::Routine GlobalController::showText(std::string text) {
-    ThisStr = text;
-    CutDialog = IsReady = false;
-    IsText = true;
-    cntrl = false;
     ACTS = true;
-    int len = utf16Length(text);
-    for (int k = 0;;) {
-        if (couter == 1 || k > len) co_return;
-        setText(Qwote, utf16Prefix(text, k));
-        ++k;
-        if (k >= len) couter = 1;
-        blip(Sd, 2);
-        co_await eng::wait(0.05);
-    }
+    Typing t = typing(Qwote, TapRule::Stop);
+    t.voice = t.last = fixedVoice(2);
+    return typewriter(std::move(text), std::move(t));
 }
 
+// The boss's line; one spoken during an attack is silent unless `alwaysBlip`,
+// and completes itself instead of waiting for a tap.
 eng::Routine GlobalController::typeDialog(std::string text, bool alwaysBlip) {
-    CutDialog = IsReady = false;
-    IsText = true;
-    cntrl = false;
-    ThisStr = text;
-    int len = utf16Length(text);
-    for (int k = 0;;) {
-        if (k > len) co_return;
-        if (couter == 1) {
-            setText(DialogText, ThisStr);
-            co_return;
-        }
-        setText(DialogText, utf16Prefix(text, k));
-        ++k;
-        if (!FromAtack && k >= len) couter = 1;
-        if (!FromAtack || alwaysBlip) {
-            if (k >= len) blip(Sd, Last_num);
-            if (k < len) blip(Sd, Voice_num);
-        }
-        co_await eng::wait(0.05);
-    }
+    Typing t = typing(DialogText, TapRule::Complete);
+    t.voice = voiceOf(Voice_num);
+    t.last = voiceOf(Last_num);
+    t.marksEnd = [this] { return !FromAtack; };
+    t.blips = [this, alwaysBlip] { return !FromAtack || alwaysBlip; };
+    return typewriter(std::move(text), std::move(t));
 }
 
 eng::Routine GlobalController::showDialog(std::string text) { return typeDialog(std::move(text), false); }

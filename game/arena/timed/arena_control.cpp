@@ -16,20 +16,6 @@ namespace game {
 
 namespace {
 const eng::World::Name kAttacker("Attacker"), kZvuk("Zvuk"), kNewQwote("NewQwote");
-
-eng::Text* textOf(eng::GameObject* o) {
-    if (!o) return nullptr;
-    if (auto* t = o->get<eng::Text>()) return t;
-    for (eng::ObjId id : o->children())
-        if (eng::GameObject* c = eng::world().get(id))
-            if (auto* t = c->get<eng::Text>()) return t;
-    return nullptr;
-}
-
-void setText(const eng::ObjRef& o, const std::string& s) {
-    if (eng::Text* t = textOf(o.get())) t->text = s;
-}
-
 }  // namespace
 
 std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "opening", Variant{rus == 1}); }
@@ -54,10 +40,6 @@ void ArenaControl::fields(eng::Json& out) const {
     out["IsUsed"] = IsUsed;
 }
 
-void ArenaControl::sound(int index) {
-    if (AudioManagare* a = Sd.get()) a->SoundPlay(index);
-}
-
 void ArenaControl::Start() {
     ads().Initialize(gameId, false);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 1)));
@@ -73,34 +55,26 @@ void ArenaControl::showSoundState() {
     img->color = eng::audio().masterVolume() == 1.0f ? ui::kWhite : ui::kGrey;
 }
 
+// The opening line: a tap completes it.
 eng::Routine ArenaControl::DialogTyping(std::string text) {
-    IsText = true;
-    CutDialog = IsReady = cntrl = false;
-    ThisStr = std::move(text);
-    const size_t L = size_t(utf16Length(ThisStr));
-    for (size_t k = 0; k <= L;) {
-        if (couter == 1) {
-            setText(DialogText, ThisStr);
-            co_return;
-        }
-        setText(DialogText, utf16Prefix(ThisStr, int(k)));
-        k += 1;
-        if (k >= L) {
-            couter = 1;
-            sound(7);
-        }
-        if (k < L) sound(14);
-        co_await eng::wait(0.05);
-    }
+    Typing t;
+    t.box = &DialogText;
+    t.rule = TapRule::Complete;
+    t.state = {&couter, &ThisStr, &IsText, &CutDialog, &IsReady, &cntrl};
+    t.voice = fixedVoice(14);
+    t.last = fixedVoice(7);
+    t.sound = Sd;
+    return typewriter(std::move(text), std::move(t));
 }
 
+// The defeat line, typed to its end.
 eng::Routine ArenaControl::PlainTyping(std::string text) {
-    const size_t L = size_t(utf16Length(text));
-    for (size_t k = 0; k <= L; ++k) {
-        setText(Qwote, utf16Prefix(text, int(k)));
-        sound(k + 1 < L ? SoundNumber1 : SoundNumber2);
-        co_await eng::wait(0.05);
-    }
+    Typing t;
+    t.box = &Qwote;
+    t.voice = voiceOf(SoundNumber1);
+    t.last = voiceOf(SoundNumber2);
+    t.sound = Sd;
+    return typewriter(std::move(text), std::move(t));
 }
 
 void ArenaControl::Update() {
@@ -128,7 +102,7 @@ void ArenaControl::Update() {
 }
 
 void ArenaControl::DSkip1(eng::GameObject* pan) {
-    if (eng::Text* t = textOf(pan)) t->text = ThisStr;
+    if (eng::Text* t = ui::textOf(pan)) t->text = ThisStr;
 }
 
 void ArenaControl::DSkip2() {

@@ -6,6 +6,7 @@
 
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "game/frontend/typewriter.h"
 #include "game/arena/timed/arena_s.h"
 #include "game/heart/audio_managare.h"
 #include "game/game.h"
@@ -61,7 +62,6 @@ private:
     eng::Routine DialogTyping(std::string text);
     eng::Routine PlainTyping(std::string text);
     void showSoundState();
-    void sound(int index);
 };
 
 }  // namespace game
