@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
+#include "game/frontend/ui_kit.h"
 #include "game/text.h"
 
 namespace game {
@@ -14,24 +15,6 @@ namespace {
 // Real time advances in sums of 1/60; keeps the thresholds on their tick.
 constexpr double kEps = 1e-6;
 constexpr int kCanvasOrder = 1000;
-
-eng::GameObject& uiObject(eng::World& w, const char* name, eng::GameObject& parent, eng::Vec2 pos,
-                          eng::Vec2 size, int order) {
-    eng::GameObject& o = w.create(name, &parent);
-    o.transform.setPosition({pos.x, pos.y, 0});
-    auto& r = o.add<eng::UIRect>();
-    r.size = size;
-    r.canvasOrder = order;
-    return o;
-}
-
-eng::Text& addText(eng::GameObject& o, const std::string& s, int size, eng::Color c) {
-    auto& t = o.add<eng::Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = c;
-    return t;
-}
 
 std::string countdownText(bool rus, int seconds) {
     return line("menu", "intermission_back_in", Variant{rus}) + std::to_string(seconds);
@@ -43,17 +26,8 @@ eng::GameObject& Intermission::begin(eng::World& w) {
     if (eng::GameObject* running = w.find("Intermission"); running && running->get<Intermission>())
         return *running;
 
-    eng::GameObject& root = w.create("Intermission");
-    root.transform.setPosition({320, 180, 0});
-    auto& rect = root.add<eng::UIRect>();
-    rect.size = {640, 360};
-    rect.canvasOrder = kCanvasOrder;
-    root.add<eng::Image>().color = eng::Color::rgb(8, 8, 14, 240);
     // Takes every press that lands on the screen, so nothing underneath reacts.
-    auto& shield = root.add<eng::Button>();
-    shield.onClick = [] {};
-    shield.focusable = false;
-    root.add<eng::InputBlocker>();
+    eng::GameObject& root = ui::shield(w, "Intermission", nullptr, kCanvasOrder, eng::Color::rgb(8, 8, 14, 240));
 
     auto& self = root.add<Intermission>();
     self.startedAt = w.realTime();
@@ -62,17 +36,16 @@ eng::GameObject& Intermission::begin(eng::World& w) {
     w.setTimeScale(0);
     self.rus = prefs().GetInt(keys::kRus, 1) == 1;
 
-    eng::Color white = eng::Color::rgb(240, 240, 240);
-    eng::GameObject& title = uiObject(w, "IntermissionTitle", root, {320, 230}, {600, 60}, kCanvasOrder + 1);
-    addText(title, line("menu", "intermission", Variant{self.rus}), 32, white);
+    eng::GameObject& title = ui::node(w, "IntermissionTitle", &root, {320, 230}, {600, 60}, kCanvasOrder + 1);
+    ui::addText(title, line("menu", "intermission", Variant{self.rus}), 32, ui::kWhite);
 
-    eng::GameObject& count = uiObject(w, "IntermissionCountdown", root, {320, 170}, {600, 40}, kCanvasOrder + 1);
-    self.countdown = addText(count, countdownText(self.rus, int(kLength)), 18, eng::Color::rgb(180, 180, 190))
+    eng::GameObject& count = ui::node(w, "IntermissionCountdown", &root, {320, 170}, {600, 40}, kCanvasOrder + 1);
+    self.countdown = ui::addText(count, countdownText(self.rus, int(kLength)), 18, eng::Color::rgb(180, 180, 190))
                          .ref<eng::Text>();
 
-    eng::GameObject& skipObj = uiObject(w, "AdSkip", root, {540, 50}, {170, 36}, kCanvasOrder + 1);
-    skipObj.add<eng::Image>().color = eng::Color::rgb(60, 60, 72);
-    addText(skipObj, line("menu", "intermission_skip", Variant{self.rus}), 16, white);
+    eng::GameObject& skipObj = ui::fill(w, "AdSkip", &root, {540, 50}, {170, 36}, kCanvasOrder + 1,
+                                        eng::Color::rgb(60, 60, 72));
+    ui::addText(skipObj, line("menu", "intermission_skip", Variant{self.rus}), 16, ui::kWhite);
     auto& skipButton = skipObj.add<eng::Button>();
     skipButton.interactable = false;
     eng::Ref<Intermission> me = self.ref<Intermission>();

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/content.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core.h"
 #include "engine/ui.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 
 namespace game {
 

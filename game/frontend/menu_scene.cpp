@@ -6,7 +6,7 @@
 #include "engine/world.h"
 #include "game/content.h"
 #include "game/frontend/main_menu.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/service_views.h"
@@ -50,21 +50,6 @@ public:
         transform().setPosition(p);
     }
 };
-
-eng::Vec2 spriteSize(eng::SpriteId id, float scale) {
-    if (const eng::SpriteAsset* a = eng::assets().sprite(id)) return {float(a->w) * scale, float(a->h) * scale};
-    return {8 * scale, 8 * scale};
-}
-
-eng::GameObject& picture(eng::World& w, const std::string& name, eng::GameObject* parent, const char* spr,
-                         eng::Vec2 pos, float scale, int order, eng::Color c = ui::kWhite) {
-    eng::SpriteId id = sprite(spr);
-    eng::GameObject& o = ui::node(w, name, parent, pos, spriteSize(id, scale), order);
-    auto& img = o.add<eng::Image>();
-    img.sprite = id;
-    img.color = c;
-    return o;
-}
 
 const std::string& labelOf(const std::string& key, bool rus) { return line("menu", key, Variant{rus}); }
 
@@ -126,7 +111,7 @@ struct Builder {
     }
 
     void title() {
-        picture(w, "TitleHeart", nullptr, "title_heart", {34, 330}, 1.5f, kBase);
+        ui::picture(w, "TitleHeart", nullptr, "title_heart", {34, 330}, 1.5f, kBase);
         ui::label(w, "Title", nullptr, {136, 334}, {160, 30}, kBase, labelOf("game_title", rus), 24, ui::kWhite, 0);
         ui::label(w, "Subtitle", nullptr, {136, 312}, {190, 14}, kBase, labelOf("subtitle", rus), 10, ui::kGrey, 0);
     }
@@ -135,7 +120,7 @@ struct Builder {
         // Shown where the panels open; they cover it.
         eng::GameObject& box = ui::frame(w, "HomeBox", nullptr, {432, 196}, {250, 150}, kBase, 3);
         eng::SpriteId heart = sprite("heart");
-        eng::GameObject& h = ui::node(w, "HomeHeart", &box, {432, 196}, spriteSize(heart, 2), kBase);
+        eng::GameObject& h = ui::node(w, "HomeHeart", &box, {432, 196}, ui::spriteSize(heart, 2), kBase);
         h.add<eng::Image>().sprite = heart;
         auto& d = h.add<MenuDrift>();
         d.centre = {432, 196};
@@ -143,7 +128,7 @@ struct Builder {
         d.speed = {0.9f, 1.3f};
         const char* crumbs[] = {"bread", "note", "fly"};
         for (int i = 0; i < 3; ++i) {
-            eng::GameObject& c = picture(w, "HomeCrumb", &box, crumbs[i], {432, 196}, 2, kBase);
+            eng::GameObject& c = ui::picture(w, "HomeCrumb", &box, crumbs[i], {432, 196}, 2, kBase);
             auto& cd = c.add<MenuDrift>();
             cd.centre = {432, 146.0f + 50.0f * float(i)};
             cd.amplitude = {0, 6};
@@ -213,7 +198,7 @@ struct Builder {
         for (int i = 0; i < 8; ++i) {
             float x = 288.0f + 96.0f * float(i % 4);
             float y = i < 4 ? 208.0f : 138.0f;
-            eng::GameObject& k = picture(w, std::string("Kubok") + std::to_string(i), &p, "trophy", {x, y}, 2,
+            eng::GameObject& k = ui::picture(w, std::string("Kubok") + std::to_string(i), &p, "trophy", {x, y}, 2,
                                          kPanel, eng::Color::rgb(96, 96, 108));
             menu.Kuboks.push_back(k.ref());
             std::string n = size_t(i) < names.size() ? names[size_t(i)] : "";
@@ -242,7 +227,7 @@ struct Builder {
         ui::frame(w, "LanguageBox", &root, {320, 180}, {330, 150}, kLanguage, 3);
         ui::label(w, "LanguageQuestion", &root, {320, 218}, {300, 44}, kLanguage,
                   labelOf("language_question", rus), 14);
-        picture(w, "LanguageHeart", &root, "heart", {320, 180}, 2, kLanguage);
+        ui::picture(w, "LanguageHeart", &root, "heart", {320, 180}, 2, kLanguage);
         button("Russian", &root, {250, 142}, {120, 28}, kLanguage, labelOf("russian", rus), 14, kChoose,
                [](MainMenu& mm) { mm.Changer(1); });
         button("English", &root, {390, 142}, {120, 28}, kLanguage, labelOf("english", rus), 14, kChoose,
@@ -292,7 +277,7 @@ void buildMainMenu(eng::World& w) {
     }
     eng::Button& speaker = b.button("SoundIcon", nullptr, {30, 28}, {34, 30}, kBase, "", 10, kToggleOn,
                                     [](MainMenu& mm) { mm.RptContr(); });
-    eng::GameObject& icon = picture(w, "SoundIconImage", &speaker.gameObject(), "sound_off", {30, 28}, 1.5f, kBase);
+    eng::GameObject& icon = ui::picture(w, "SoundIconImage", &speaker.gameObject(), "sound_off", {30, 28}, 1.5f, kBase);
     menu.SoundIcon = icon.getRef<eng::Image>();
 
     b.settings();

@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "game/content.h"
 #include "game/frontend/gpgs_ids.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"

@@ -1,6 +1,6 @@
 #include "game/frontend/typewriter.h"
 
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/heart/audio_managare.h"
 #include "game/text.h"
 

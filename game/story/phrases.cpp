@@ -11,32 +11,6 @@ namespace game {
 
 namespace story {
 
-eng::Text* textOf(eng::GameObject* o) {
-    if (!o) return nullptr;
-    if (auto* t = o->get<eng::Text>()) return t;
-    for (eng::ObjId id : o->children())
-        if (auto* t = textOf(eng::world().get(id))) return t;
-    return nullptr;
-}
-
-void setText(const eng::ObjRef& o, const std::string& s) {
-    if (eng::Text* t = textOf(o.get())) t->text = s;
-}
-
-std::string textIn(const eng::ObjRef& o) {
-    eng::Text* t = textOf(o.get());
-    return t ? t->text : std::string();
-}
-
-void setActive(const eng::ObjRef& o, bool on) {
-    if (eng::GameObject* g = o.get()) g->setActive(on);
-}
-
-bool isActive(const eng::ObjRef& o) {
-    eng::GameObject* g = o.get();
-    return g && g->activeInHierarchy();
-}
-
 Variant variantOf(int rus, int culM) { return Variant{rus == 1, culM == 1}; }
 
 }  // namespace story

@@ -7,6 +7,7 @@
 
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/text.h"
 
 namespace game {
@@ -54,12 +55,12 @@ public:
 
 namespace story {
 
-// Text of an object, or of its first descendant that has one.
-eng::Text* textOf(eng::GameObject* o);
-void setText(const eng::ObjRef& o, const std::string& s);
-std::string textIn(const eng::ObjRef& o);
-void setActive(const eng::ObjRef& o, bool on);
-bool isActive(const eng::ObjRef& o);
+// The UI kit's object helpers, as the story battle's code names them.
+using ui::isActive;
+using ui::setActive;
+using ui::setText;
+using ui::textIn;
+using ui::textOf;
 
 // The text variant of the stored flags: Russian when "Rus" is 1, cultured
 // when "CulM" is 1 (each reader brings its own defaults).

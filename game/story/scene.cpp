@@ -10,6 +10,7 @@
 #include "game/attacks/story/boss1_attacks.h"
 #include "game/content.h"
 #include "game/frontend/pause.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/prefs.h"
 #include "game/game.h"
 #include "game/heart/battle_box.h"
@@ -67,82 +68,22 @@ public:
     }
 };
 
-// A label in the player's language (the fight interface's rule: 0 is English).
-class LangText : public eng::ComponentT<LangText> {
-public:
-    std::string ru, en;
-    void Start() override {
-        if (auto* t = gameObject().get<eng::Text>()) t->text = prefs().GetInt("Rus", 1) != 0 ? ru : en;
-    }
-};
-
-eng::GameObject& uiObj(eng::World& w, const std::string& name, eng::Vec3 pos, eng::Vec2 size, int order,
-                    eng::GameObject* parent = nullptr) {
-    eng::GameObject& o = w.create(name, parent);
-    if (parent) pos = pos - parent->transform.position();
-    o.transform.localPosition = pos;
-    auto& r = o.add<eng::UIRect>();
-    r.size = size;
-    r.canvasOrder = order;
-    return o;
-}
-
-eng::Image& image(eng::GameObject& o, const std::string& spriteName, eng::Color c = kWhite) {
-    auto& img = o.add<eng::Image>();
-    img.sprite = spriteName.empty() ? -1 : sprite(spriteName);
-    img.color = c;
-    return img;
-}
-
-eng::Text& label(eng::GameObject& o, const std::string& s, int size, eng::Color c = kWhite, int halign = 1,
-                 int valign = 1) {
-    auto& t = o.add<eng::Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = c;
-    t.halign = halign;
-    t.valign = valign;
-    return t;
-}
-
-// A thin frame drawn as four bars, so its width does not grow with the panel.
-void frame(eng::World& w, eng::GameObject& parent, eng::Vec2 size, float thick, int order, eng::Color c = kWhite) {
-    eng::Vec3 p = parent.transform.position();
-    eng::Vec3 at[4] = {{p.x, p.y + size.y / 2 - thick / 2, 0}, {p.x, p.y - size.y / 2 + thick / 2, 0},
-                       {p.x - size.x / 2 + thick / 2, p.y, 0}, {p.x + size.x / 2 - thick / 2, p.y, 0}};
-    eng::Vec2 sz[4] = {{size.x, thick}, {size.x, thick}, {thick, size.y}, {thick, size.y}};
-    for (int i = 0; i < 4; ++i) image(uiObj(w, "frame", at[i], sz[i], order, &parent), "", c);
-}
-
-template <class F>
-eng::Button& button(eng::GameObject& o, eng::Ref<GlobalController> ctl, F op) {
-    auto& b = o.add<eng::Button>();
-    b.onClick = [ctl, op] {
-        if (GlobalController* c = ctl.get()) op(*c);
-    };
-    return b;
-}
-
-eng::GameObject& textButton(eng::World& w, const std::string& name, eng::Vec3 pos, eng::Vec2 size, int order,
+eng::GameObject& textButton(eng::World& w, const std::string& name, eng::Vec2 pos, eng::Vec2 size, int order,
                             const std::string& text) {
-    eng::GameObject& o = uiObj(w, name, pos, size, order);
-    label(o, text, 16, kWhite, 0, 1);
+    eng::GameObject& o = ui::node(w, name, nullptr, pos, size, order);
+    ui::addText(o, text, 16, kWhite, 0, 1);
     return o;
 }
 
-// A button of the defeat screen: framed, orange, its label in both languages
-// from the table keys "<key>_ru" / "<key>_en".
+// A button of the defeat screen: framed, orange, its label in the player's language.
 template <class F>
 void defeatButton(eng::World& w, eng::GameObject& over, const std::string& name, float x, const std::string& key,
                   eng::Ref<GlobalController> ctl, F op) {
-    eng::GameObject& b = uiObj(w, name, {x, 60, 0}, {160, 30}, 302, &over);
-    image(b, "", eng::Color::rgb(30, 30, 30));
-    frame(w, b, {160, 30}, 2, 302, kOrange);
-    label(b, "", 16, kOrange);
-    auto& lang = b.add<LangText>();
-    lang.ru = line(kTable, key, Variant::russian());
-    lang.en = line(kTable, key, Variant::english());
-    button(b, ctl, op);
+    eng::GameObject& b = ui::node(w, name, &over, {x, 60}, {160, 30}, 302);
+    ui::addImage(b, "", eng::Color::rgb(30, 30, 30));
+    ui::outline(w, b, {160, 30}, 2, 302, kOrange);
+    ui::localText(b, kTable, key, 16, kOrange);
+    ui::onClick(b, ctl, op);
 }
 
 struct Zone {
@@ -226,11 +167,11 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     music.volume = 0.6f;
 
     // The narration panel over the box.
-    eng::GameObject& panel = uiObj(w, "Panel", kBoxCentre, {600, 184}, 5);
-    image(panel, "", kBlack);
-    frame(w, panel, {600, 184}, 3, 5);
-    eng::GameObject& qwote = uiObj(w, "Qwote", {322, 212, 0}, {560, 90}, 6);
-    label(qwote, "", 16, kWhite, 0, 2);
+    eng::GameObject& panel = ui::node(w, "Panel", nullptr, kBoxCentre.xy(), {600, 184}, 5);
+    ui::addImage(panel, "", kBlack);
+    ui::outline(w, panel, {600, 184}, 3, 5, kWhite);
+    eng::GameObject& qwote = ui::node(w, "Qwote", nullptr, {322, 212}, {560, 90}, 6);
+    ui::addText(qwote, "", 16, kWhite, 0, 2);
 
     // The turn menu.
     struct MenuButton {
@@ -244,29 +185,29 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     eng::GameObject& en = w.create("ButtonENG", &fightUi);
     std::vector<eng::GameObject*> menuButtons;
     for (const MenuButton& m : menu) {
-        eng::GameObject& b = uiObj(w, m.name, {m.x, 20, 0}, {120, 28}, 10);
-        image(b, std::string("menu_") + m.key);
+        eng::GameObject& b = ui::node(w, m.name, nullptr, {m.x, 20}, {120, 28}, 10);
+        ui::addImage(b, std::string("menu_") + m.key, kWhite);
         b.add<MenuButtonLook>();
         menuButtons.push_back(&b);
         for (auto [group, v] : {std::pair{&ru, Variant::russian()}, std::pair{&en, Variant::english()}})
-            label(uiObj(w, std::string(m.name) + "Label", {m.x + 13, 20, 0}, {90, 28}, 11, group),
-                  line(kTable, std::string("menu_") + m.key, v), 17, kOrange);
+            ui::addText(ui::node(w, std::string(m.name) + "Label", group, {m.x + 13, 20}, {90, 28}, 11),
+                        line(kTable, std::string("menu_") + m.key, v), 17, kOrange);
     }
     en.setActive(false);
     auto& fb = menuButtons[0]->add<FightButton>();
     fb.FButton = menuButtons[0]->ref();
     eng::Ref<FightButton> fbRef = fb.ref<FightButton>();
-    button(*menuButtons[0], ctlRef, [fbRef](GlobalController& c) {
+    ui::onClick(*menuButtons[0], ctlRef, [fbRef](GlobalController& c) {
         c.ButtonF();
         if (FightButton* f = fbRef.get()) f->ButtonF();
     });
-    button(*menuButtons[1], ctlRef, [](GlobalController& c) { c.ACT(); });
-    button(*menuButtons[2], ctlRef, [](GlobalController& c) { c.Item(); });
-    button(*menuButtons[3], ctlRef, [](GlobalController& c) { c.Spare(); });
+    ui::onClick(*menuButtons[1], ctlRef, [](GlobalController& c) { c.ACT(); });
+    ui::onClick(*menuButtons[2], ctlRef, [](GlobalController& c) { c.Item(); });
+    ui::onClick(*menuButtons[3], ctlRef, [](GlobalController& c) { c.Spare(); });
 
     // ACT, ITEM and MERCY panels.
     // The boss's ACT commands and the food take the same places on the panel.
-    const eng::Vec3 slotAt[5] = {{130, 140, 0}, {320, 140, 0}, {510, 140, 0}, {130, 108, 0}, {320, 108, 0}};
+    const eng::Vec2 slotAt[5] = {{130, 140}, {320, 140}, {510, 140}, {130, 108}, {320, 108}};
     std::vector<eng::GameObject*> acts;
     std::vector<std::string> actEng;
     for (const ActCommand& a : ctl.description.act) {
@@ -274,7 +215,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         eng::GameObject& b = textButton(w, a.button, slotAt[acts.size()], {170, 24}, 12,
                                         line(kTable, a.label, Variant::russian()));
         auto op = a.op;
-        button(b, ctlRef, [op](GlobalController& c) { (c.*op)(); });
+        ui::onClick(b, ctlRef, [op](GlobalController& c) { (c.*op)(); });
         acts.push_back(&b);
         actEng.push_back(line(kTable, a.label, Variant::english()));
     }
@@ -283,57 +224,52 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     eng::GameObject& talk = *acts.at(1);
     eng::GameObject& feed = *acts.at(2);
     std::vector<eng::ObjRef> food;
-    const eng::Vec3* foodAt = slotAt;
+    const eng::Vec2* foodAt = slotAt;
     for (int i = 0; i < 5; ++i) {
         eng::GameObject& f = textButton(w, "Food" + std::to_string(i), foodAt[i], {170, 24}, 12,
                                         line(kTable, "food", Variant::russian()));
-        button(f, ctlRef, [](GlobalController& c) { c.Food(); });
+        ui::onClick(f, ctlRef, [](GlobalController& c) { c.Food(); });
         food.push_back(f.ref());
     }
-    eng::GameObject& spare = textButton(w, "Spare", {130, 140, 0}, {170, 24}, 12, "");
-    auto& spareLang = spare.add<LangText>();
-    spareLang.ru = line(kTable, "spare", Variant::russian());
-    spareLang.en = line(kTable, "spare", Variant::english());
-    button(spare, ctlRef, [](GlobalController& c) { c.Spared(); });
+    eng::GameObject& spare = ui::node(w, "Spare", nullptr, {130, 140}, {170, 24}, 12);
+    ui::localText(spare, kTable, "spare", 16, kWhite, 0, 1);
+    ui::onClick(spare, ctlRef, [](GlobalController& c) { c.Spared(); });
 
     // The speech bubble beside the boss.
-    eng::GameObject& dialog = uiObj(w, "Dialog", {468, 311, 0}, {196, 72}, 20);
-    image(dialog, "bubble");
-    eng::GameObject& dialogText = uiObj(w, "DialogText", {486, 308, 0}, {158, 56}, 21, &dialog);
-    label(dialogText, "", 13, kBlack, 0, 2);
+    eng::GameObject& dialog = ui::node(w, "Dialog", nullptr, {468, 311}, {196, 72}, 20);
+    ui::addImage(dialog, "bubble", kWhite);
+    eng::GameObject& dialogText = ui::node(w, "DialogText", &dialog, {486, 308}, {158, 56}, 21);
+    ui::addText(dialogText, "", 13, kBlack, 0, 2);
 
     // HP: the bar and the text.
-    eng::GameObject& hpBar = uiObj(w, "HpBar", {290, 52, 0}, {float(kScreenWidth / 4), 12}, 10);
+    eng::GameObject& hpBar = ui::node(w, "HpBar", nullptr, {290, 52}, {float(kScreenWidth / 4), 12}, 10);
     auto& slider = hpBar.add<eng::Slider>();
     slider.fill = eng::Color::rgb(250, 220, 40);
     slider.background = eng::Color::rgb(200, 30, 30);
     auto& health = hpBar.add<HealthBar>();
     health.slider = slider.ref<eng::Slider>();
     health.Can = ctlRef;
-    eng::GameObject& hpScore = uiObj(w, "HpScore", {438, 52, 0}, {120, 16}, 10);
-    auto& hpText = label(hpScore, "", 15, kWhite, 0, 1);
+    eng::GameObject& hpScore = ui::node(w, "HpScore", nullptr, {438, 52}, {120, 16}, 10);
+    auto& hpText = ui::addText(hpScore, "", 15, kWhite, 0, 1);
 
     // The sound switch.
-    eng::GameObject& zvuk = uiObj(w, "Zvuk", {588, 342, 0}, {24, 22}, 15);
-    image(zvuk, "sound_on");
-    button(zvuk, ctlRef, [](GlobalController& c) { c.SoundOff(); });
+    eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {588, 342}, {24, 22}, 15);
+    ui::addImage(zvuk, "sound_on", kWhite);
+    ui::onClick(zvuk, ctlRef, [](GlobalController& c) { c.SoundOff(); });
 
     // The defeat screen.
-    eng::GameObject& over = uiObj(w, "GameOver", {320, 180, 0}, {640, 360}, 300);
-    image(over, "", kBlack);
+    eng::GameObject& over = ui::node(w, "GameOver", nullptr, {320, 180}, {640, 360}, 300);
+    ui::addImage(over, "", kBlack);
     // The screen takes presses from the battle's buttons underneath; a press
     // on it is still a tap toward the video.
     auto& overSurface = over.add<eng::Button>();
     overSurface.focusable = false;
     overSurface.leavesTap = true;
-    image(uiObj(w, "BrokenHeart", {320, 250, 0}, {54, 45}, 301, &over), "heart_broken");
-    eng::GameObject& overTitle = uiObj(w, "GameOverTitle", {320, 310, 0}, {400, 40}, 301, &over);
-    label(overTitle, "", 30);
-    auto& overLang = overTitle.add<LangText>();
-    overLang.ru = line(kTable, "defeat_title", Variant::russian());
-    overLang.en = line(kTable, "defeat_title", Variant::english());
-    eng::GameObject& newQwote = uiObj(w, "NewQwote", {320, 160, 0}, {520, 70}, 301, &over);
-    label(newQwote, "", 16, kWhite, 0, 2);
+    ui::addImage(ui::node(w, "BrokenHeart", &over, {320, 250}, {54, 45}, 301), "heart_broken", kWhite);
+    eng::GameObject& overTitle = ui::node(w, "GameOverTitle", &over, {320, 310}, {400, 40}, 301);
+    ui::localText(overTitle, kTable, "defeat_title", 30, kWhite);
+    eng::GameObject& newQwote = ui::node(w, "NewQwote", &over, {320, 160}, {520, 70}, 301);
+    ui::addText(newQwote, "", 16, kWhite, 0, 2);
     defeatButton(w, over, "ToMenu", 220, "to_menu", ctlRef, [](GlobalController& c) { c.ToMenu(); });
     defeatButton(w, over, "Restart", 420, "restart", ctlRef, [](GlobalController& c) { c.ToRestart("Vurdalak"); });
     over.setActive(false);
@@ -344,8 +280,8 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
                               "ending_calm",   "ending_smile", "ending_friends"};
     const int slideOrder[11] = {202, 202, 202, 200, 206, 207, 208, 204, 202, 202, 202};
     for (int i = 0; i < 11; ++i) {
-        eng::GameObject& s = uiObj(w, "Slide" + std::to_string(i), {320, 180, 0}, {640, 360}, slideOrder[i]);
-        image(s, slides[i]);
+        eng::GameObject& s = ui::node(w, "Slide" + std::to_string(i), nullptr, {320, 180}, {640, 360}, slideOrder[i]);
+        ui::addImage(s, slides[i], kWhite);
         if (i == 3) {
             // Taps on the show must not reach the battle's buttons underneath,
             // yet they move the ending on.
@@ -356,8 +292,8 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         s.setActive(false);
         ending.Slide.push_back(s.ref());
     }
-    eng::GameObject& endText = uiObj(w, "EndText", {320, 62, 0}, {560, 84}, 210);
-    label(endText, "", 16, kWhite, 0, 2);
+    eng::GameObject& endText = ui::node(w, "EndText", nullptr, {320, 62}, {560, 84}, 210);
+    ui::addText(endText, "", 16, kWhite, 0, 2);
     endText.setActive(false);
     ending.Qwote = endText.ref();
     ending.Sd = sdRef;
@@ -372,21 +308,21 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     tr.Sukhar = line(kTable, "food", Variant::english());
 
     // The debug panel.
-    eng::GameObject& beta = uiObj(w, "Beta", {72, 336, 0}, {136, 42}, 400);
-    image(beta, "", eng::Color::rgb(20, 20, 60, 220));
+    eng::GameObject& beta = ui::node(w, "Beta", nullptr, {72, 336}, {136, 42}, 400);
+    ui::addImage(beta, "", eng::Color::rgb(20, 20, 60, 220));
     auto& betaC = beta.add<Beta>();
     betaC.Can = ctlRef;
-    auto& counter = label(uiObj(w, "BetaCounter", {72, 347, 0}, {130, 16}, 401, &beta), "", 12);
+    auto& counter = ui::addText(ui::node(w, "BetaCounter", &beta, {72, 347}, {130, 16}, 401), "", 12, kWhite);
     betaC.Counter = counter.ref<eng::Text>();
-    eng::GameObject& heal = uiObj(w, "BetaHeal", {40, 326, 0}, {60, 16}, 401, &beta);
-    image(heal, "", eng::Color::rgb(40, 120, 40));
-    label(heal, line(kTable, "beta_heal", Variant{prefs().GetInt("Rus", 1) != 0}), 11);
+    eng::GameObject& heal = ui::node(w, "BetaHeal", &beta, {40, 326}, {60, 16}, 401);
+    ui::addImage(heal, "", eng::Color::rgb(40, 120, 40));
+    ui::addText(heal, line(kTable, "beta_heal", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
     eng::Ref<Beta> betaRef = betaC.ref<Beta>();
-    heal.add<eng::Button>().onClick = [betaRef] { if (Beta* b = betaRef.get()) b->Heal(); };
-    eng::GameObject& skip = uiObj(w, "BetaSkip", {104, 326, 0}, {60, 16}, 401, &beta);
-    image(skip, "", eng::Color::rgb(120, 60, 40));
-    label(skip, line(kTable, "beta_skip", Variant{prefs().GetInt("Rus", 1) != 0}), 11);
-    skip.add<eng::Button>().onClick = [betaRef] { if (Beta* b = betaRef.get()) b->AttChanger(); };
+    ui::onClick(heal, betaRef, [](Beta& b) { b.Heal(); });
+    eng::GameObject& skip = ui::node(w, "BetaSkip", &beta, {104, 326}, {60, 16}, 401);
+    ui::addImage(skip, "", eng::Color::rgb(120, 60, 40));
+    ui::addText(skip, line(kTable, "beta_skip", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
+    ui::onClick(skip, betaRef, [](Beta& b) { b.AttChanger(); });
     beta.setActive(config().debug);
 
     // The attack host.

@@ -8,7 +8,7 @@
 #include "engine/ui.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/frontend/gpgs_ids.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/heart/heart_controller.h"
 #include "tests/arena_timed/timed_fixture.h"
 

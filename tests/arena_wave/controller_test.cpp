@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "game/frontend/gpgs_ids.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
 #include "game/heart/heart_controller.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "tests/frontend/menu_test_util.h"

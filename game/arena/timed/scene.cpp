@@ -13,7 +13,7 @@
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
 #include "game/content.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
@@ -69,9 +69,7 @@ void buildTimedArena(eng::World& w) {
     eng::Text& clockLabel = ui::label(w, "TimerCount", nullptr, {320, 336}, {160, 30}, 5, "00:00", 24);
     eng::Text& hpText = ui::label(w, "HpScore", nullptr, {320, 34}, {200, 22}, 5, "", 16);
     eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {24, 338}, {28, 28}, 6);
-    auto& zImg = zvuk.add<eng::Image>();
-    zImg.sprite = sprite("sound_on");
-    zImg.color = ui::kWhite;
+    ui::addImage(zvuk, "sound_on", ui::kWhite);
     eng::Ref<ArenaControl> ctlRef = ctl.ref<ArenaControl>();
     zvuk.add<eng::Button>().onClick = [ctlRef] {
         if (ctlRef) ctlRef->SoundOff();

@@ -10,7 +10,7 @@
 #include "game/arena/wave/score_contrl.h"
 #include "game/arena/wave/wave_text.h"
 #include "game/frontend/gpgs_ids.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"

@@ -26,7 +26,7 @@
 #include "game/quiz/answer_zone.h"
 #include "game/attacks/wave/wave_templates.h"
 #include "game/content.h"
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"

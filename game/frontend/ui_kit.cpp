@@ -1,6 +1,10 @@
-#include "game/frontend/menu_ui.h"
+#include "game/frontend/ui_kit.h"
 
+#include "engine/assets.h"
 #include "engine/world.h"
+#include "game/content.h"
+#include "game/frontend/prefs.h"
+#include "game/text.h"
 
 namespace game::ui {
 
@@ -11,6 +15,38 @@ eng::GameObject& node(eng::World& w, const std::string& name, eng::GameObject* p
     auto& r = o.add<eng::UIRect>();
     r.size = size;
     r.canvasOrder = order;
+    return o;
+}
+
+eng::Image& addImage(eng::GameObject& o, const std::string& spriteName, eng::Color c) {
+    auto& img = o.add<eng::Image>();
+    img.sprite = spriteName.empty() ? -1 : sprite(spriteName);
+    img.color = c;
+    return img;
+}
+
+eng::Text& addText(eng::GameObject& o, const std::string& s, int fontSize, eng::Color c, int halign, int valign) {
+    auto& t = o.add<eng::Text>();
+    t.text = s;
+    t.fontSize = fontSize;
+    t.color = c;
+    t.halign = halign;
+    t.valign = valign;
+    return t;
+}
+
+eng::Vec2 spriteSize(eng::SpriteId id, float scale) {
+    if (const eng::SpriteAsset* a = eng::assets().sprite(id)) return {float(a->w) * scale, float(a->h) * scale};
+    return {8 * scale, 8 * scale};
+}
+
+eng::GameObject& picture(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& spr,
+                         eng::Vec2 pos, float scale, int order, eng::Color c) {
+    eng::SpriteId id = sprite(spr);
+    eng::GameObject& o = node(w, name, parent, pos, spriteSize(id, scale), order);
+    auto& img = o.add<eng::Image>();
+    img.sprite = id;
+    img.color = c;
     return o;
 }
 
@@ -56,6 +92,14 @@ eng::Button& button(eng::World& w, const std::string& name, eng::GameObject* par
     return b;
 }
 
+void outline(eng::World& w, eng::GameObject& parent, eng::Vec2 size, float thick, int order, eng::Color c) {
+    eng::Vec3 p = parent.transform.position();
+    eng::Vec2 at[4] = {{p.x, p.y + size.y / 2 - thick / 2}, {p.x, p.y - size.y / 2 + thick / 2},
+                       {p.x - size.x / 2 + thick / 2, p.y}, {p.x + size.x / 2 - thick / 2, p.y}};
+    eng::Vec2 sz[4] = {{size.x, thick}, {size.x, thick}, {thick, size.y}, {thick, size.y}};
+    for (int i = 0; i < 4; ++i) fill(w, "frame", &parent, at[i], sz[i], order, c);
+}
+
 void setButtonEnabled(eng::Button& b, bool on) {
     b.interactable = on;
     eng::GameObject& o = b.gameObject();
@@ -74,6 +118,19 @@ eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject*
     return o;
 }
 
+void LocalText::Start() {
+    if (auto* t = gameObject().get<eng::Text>()) t->text = line(table, key, Variant{prefs().GetInt("Rus", 1) != 0});
+}
+
+eng::Text& localText(eng::GameObject& o, const std::string& table, const std::string& key, int fontSize,
+                     eng::Color c, int halign, int valign) {
+    eng::Text& t = addText(o, "", fontSize, c, halign, valign);
+    auto& l = o.add<LocalText>();
+    l.table = table;
+    l.key = key;
+    return t;
+}
+
 eng::Text* textOf(eng::GameObject* o) {
     if (!o) return nullptr;
     if (auto* t = o->get<eng::Text>()) return t;
@@ -89,6 +146,15 @@ void setText(const eng::ObjRef& o, const std::string& s) {
 std::string textIn(const eng::ObjRef& o) {
     eng::Text* t = textOf(o.get());
     return t ? t->text : std::string();
+}
+
+void setActive(const eng::ObjRef& o, bool on) {
+    if (eng::GameObject* g = o.get()) g->setActive(on);
+}
+
+bool isActive(const eng::ObjRef& o) {
+    eng::GameObject* g = o.get();
+    return g && g->activeInHierarchy();
 }
 
 bool isWithin(const eng::GameObject& o, const eng::GameObject& root) {
