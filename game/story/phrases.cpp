@@ -48,10 +48,8 @@ void ForPhrases::Start() {
     GlobalController* c = Can.get();
     if (!c) return;
     c->standart = Qwotes.empty() ? std::string() : Qwotes[0];
-    if (rus != 1) {
-        if (c->DeathNote.size() < 3) c->DeathNote.resize(3);
-        for (size_t i = 0; i < 3 && i < EngDeathNote.size(); ++i) c->DeathNote[i] = EngDeathNote[i];
-    }
+    // In English every defeat line is the English one: the scene holds the Russian.
+    if (rus != 1 && !EngDeathNote.empty()) c->DeathNote = EngDeathNote;
 }
 
 void ForPhrases::fields(eng::Json& out) const {

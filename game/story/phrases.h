@@ -27,7 +27,7 @@ public:
     std::vector<std::string> End_Qwotes;
     std::vector<std::string> End_Qwotes_Culture, End_Qwotes_UnCulture, ENGEnd_Qwotes_Culture,
         ENGEnd_Qwotes_UnCulture;
-    // The three English defeat lines that replace the scene's Russian ones.
+    // The English defeat lines that replace the scene's Russian ones.
     std::vector<std::string> EngDeathNote;
 
     void Start() override;

@@ -126,16 +126,17 @@ TEST(TimedOpening, LaterTapsChangeNothing) {
     EXPECT_EQ(s.ar->t, t + 1);
 }
 
-TEST(TimedHud, HpLabelIsRewrittenEveryFrameInOneFormat) {
+TEST(TimedHud, HpLabelIsRewrittenEveryFrameInThePlayersLanguage) {
     for (int rus : {0, 1}) {
+        const std::string prefix = rus == 1 ? "хп " : "HP ";
         TimedScene s(5, [&] { setRus(rus); });
-        EXPECT_EQ(s.text("HpScore"), "хп 48/48");
+        EXPECT_EQ(s.text("HpScore"), prefix + "48/48");
         s.ctl->Hp = 17;
         s.w.tick();
-        EXPECT_EQ(s.text("HpScore"), "хп 17/48");
+        EXPECT_EQ(s.text("HpScore"), prefix + "17/48");
         s.w.find("HpScore")->get<eng::Text>()->text = "scribble";
         s.w.tick();
-        EXPECT_EQ(s.text("HpScore"), "хп 17/48");
+        EXPECT_EQ(s.text("HpScore"), prefix + "17/48");
     }
 }
 
@@ -184,11 +185,11 @@ TEST(TimedDefeat, RecordNeedsABetterTimeAndStoresTheClockText) {
         SCOPED_TRACE(game::clockText(c.m, c.s));
         if (!c.rec) {
             EXPECT_EQ(game::prefs().all().count("Rec"), 0u);
-            EXPECT_EQ(s.text("ArenaScore"), "Рекорд:00:00");
+            EXPECT_EQ(s.text("ArenaScore"), std::string(c.rus == 1 ? "Рекорд: " : "Record: ") + "00:00");
             continue;
         }
         EXPECT_EQ(game::prefs().GetString("Rec", "?"), c.rec);
-        EXPECT_EQ(s.text("ArenaScore"), std::string("Рекорд:") + c.rec);
+        EXPECT_EQ(s.text("ArenaScore"), std::string(c.rus == 1 ? "Рекорд: " : "Record: ") + c.rec);
         bool better = c.m > c.storedM || (c.m == c.storedM && c.s > c.storedS);
         EXPECT_EQ(game::prefs().GetInt("m", -1), better ? c.m : c.storedM);
         EXPECT_EQ(game::prefs().GetInt("s", -1), better ? c.s : c.storedS);

@@ -51,7 +51,7 @@ TEST_F(TimedScenario, StandingStillEndsInADefeatThatStoresTheRecord) {
     EXPECT_TRUE(std::regex_match(rec, std::regex("[0-9]{2}:[0-5][0-9]"))) << rec;
     EXPECT_NE(rec, "00:00");
     EXPECT_EQ(d["texts"]["TimerCount"], rec);
-    EXPECT_EQ(d["texts"]["ArenaScore"], "Рекорд:" + rec);
+    EXPECT_EQ(d["texts"]["ArenaScore"], "Рекорд: " + rec);
     int m = d["prefs"]["m"], s = d["prefs"]["s"];
     EXPECT_EQ(rec, (m < 10 ? "0" : "") + std::to_string(m) + ":" + (s < 10 ? "0" : "") + std::to_string(s));
     // One run, one time: the board gets what the clock showed, and shows it as the record reads.

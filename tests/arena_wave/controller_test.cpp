@@ -178,7 +178,7 @@ TEST(WaveDefeat, HitBelowZeroShowsTheScreenAndFreezes) {
     EXPECT_EQ(s.ctl->SoundNumber1, 14);
     EXPECT_EQ(s.ctl->SoundNumber2, 7);
     s.w.tick();
-    EXPECT_EQ(s.text("HpScore"), "хп 0/48");
+    EXPECT_EQ(s.text("HpScore"), "HP 0/48");  // English here, as the rest of the screen
     EXPECT_EQ(board().size(), 1u);
     // No countdown behind the defeat screen: the wave's end only clears up.
     s.ctl->TimreBeforeAttack = 7;

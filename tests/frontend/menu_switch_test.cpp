@@ -77,16 +77,18 @@ TEST_F(MenuSwitch, CultureModeRule) {
     }
 }
 
-TEST_F(MenuSwitch, JyostikHowRuleWithItsFixedTexts) {
-    struct Case { std::optional<int> stored; int after; const char* text; };
-    const Case cases[] = {{std::nullopt, 1, "Статический"},
-                          {0, 1, "Статический"},
-                          {1, 0, "Динамический \n(Рекомендуемо)"},
-                          {3, 1, "Статический"}};  // read as the default 0
+TEST_F(MenuSwitch, JyostikHowRuleWithItsTextsInTheMenusLanguage) {
+    struct Case { int rus; std::optional<int> stored; int after; const char* text; };
+    const Case cases[] = {{1, std::nullopt, 1, "Статический"},
+                          {1, 0, 1, "Статический"},
+                          {1, 1, 0, "Динамический \n(Рекомендуемо)"},
+                          {1, 3, 1, "Статический"},  // read as the default 0
+                          {0, std::nullopt, 1, "Static"},
+                          {0, 1, 0, "Dynamic \n(Recommended)"}};
     for (const Case& c : cases) {
         game::prefs().openMemory();
         game::prefs().SetInt(keys::kWas, 1);
-        game::prefs().SetInt(keys::kRus, 0);  // the texts are Russian in English too
+        game::prefs().SetInt(keys::kRus, c.rus);
         if (c.stored) game::prefs().SetInt(keys::kJH, *c.stored);
         start();
         menu().JyostikHow();

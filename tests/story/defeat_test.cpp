@@ -65,16 +65,15 @@ TEST(StoryDefeat, HitBelowZeroShowsTheDefeatScreen) {
     EXPECT_EQ(s.text("NewQwote"), line);
 }
 
-TEST(StoryDefeat, EnglishReplacesTheFirstThreeLines) {
+TEST(StoryDefeat, EnglishReplacesEveryLine) {
     Story ru;
     Story en(StoryOptions().pref("Rus", 0));
-    ASSERT_GE(ru.ctl->DeathNote.size(), 3u);
+    ASSERT_GE(ru.ctl->DeathNote.size(), 5u);
     ASSERT_EQ(en.ctl->DeathNote.size(), ru.ctl->DeathNote.size());
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < ru.ctl->DeathNote.size(); ++i) {
         EXPECT_EQ(en.ctl->DeathNote[i], en.phrases().EngDeathNote[i]);
         EXPECT_NE(en.ctl->DeathNote[i], ru.ctl->DeathNote[i]);
     }
-    for (size_t i = 3; i < ru.ctl->DeathNote.size(); ++i) EXPECT_EQ(en.ctl->DeathNote[i], ru.ctl->DeathNote[i]);
 }
 
 struct TapCase {
