@@ -152,7 +152,7 @@ TEST(StoryFeeding, FeedingPacifiesAndHeals) {
         s.ctl->Pokushat();
         EXPECT_EQ(s.ctl->Hp, 36);
         EXPECT_EQ(s.text("HpScore"), (rus == 0 ? "HP 36/36" : "Хп 36/36"));
-        EXPECT_EQ(s.ctl->standart, rus == 1 ? "*Вурдал весело улыбается  " : "*Vurdal smiles cheerfully  ");
+        EXPECT_EQ(s.ctl->standart, rus == 1 ? "*Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
         EXPECT_EQ(s.ctl->ThisStr, "A3");
         EXPECT_EQ(s.ctl->CTalk, 5);
         EXPECT_EQ(s.ctl->AttNum, 15);
@@ -173,9 +173,9 @@ TEST(StoryFood, NarrationAtTheTwoThresholds) {
         const char* said;
     };
     const Case cases[] = {
-        {-1, 20, 24, "* You ate a cracker \n*Your HP max "},
-        {-1, 10, 18, "* You ate a rusk \n*Your HP increased by 8  "},
-        {-1, 16, 24, "* You ate a cracker \n*Your HP max "},
+        {-1, 20, 24, "* You ate a rusk \n* Your HP is maxed out "},
+        {-1, 10, 18, "* You ate a rusk \n* Your HP increased by 8  "},
+        {-1, 16, 24, "* You ate a rusk \n* Your HP is maxed out "},
         {1, 20, 24, "* Вы съели сухарь \n*Ваше Хп максимально "},
         {1, 15, 23, "* Вы съели сухарь \n*Ваше Хп повысилось на 8 "},
     };

@@ -63,8 +63,8 @@ TEST(StoryEnding, TitlesTrophiesAndAchievementsByDifficulty) {
         std::string title;
         std::set<std::string> trophies, achievements;
     };
-    const std::string beast = "*Ending of the beast", rat = "*The ending of rat", bro = "*Ending of the bro   ",
-                      dummy = "*Ending of the dumy  ";
+    const std::string beast = "* Ending of the beast", rat = "* Ending of the rat", bro = "* Ending of the bro",
+                      dummy = "* Ending of the dummy";
     const Case cases[] = {
         {Route::Beast, 0, 5, true, beast, {}, {}},
         {Route::Beast, 1, 4, false, beast, {"Ez", "Pf", "Pnf"},
