@@ -14,6 +14,7 @@ struct Config {
     std::string adsProvider;     // "none" or "intermission"; empty: the stored or default choice
     bool debug = false;          // shows the story battle's debug panel
     std::string adsGameId = kAdsGameId;  // what every mode initialises the video service with
+    std::string siteUrl = "";    // the About panel's link (https); empty: no link
 };
 
 // Opens the store and services, loads sprites and synthesises sounds. Safe to call again.

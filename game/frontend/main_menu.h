@@ -7,6 +7,7 @@
 
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/frontend/ui_kit.h"
 
 namespace game {
@@ -68,6 +69,10 @@ private:
     eng::Ref<eng::Button> lastFocus_;
     ui::FocusTrap trap_;
 };
+
+// The About panel's text: the game, one sentence for each mode `reg` holds,
+// and the sign-off.
+std::string aboutText(const eng::SceneRegistry& reg, bool rus);
 
 // Called when the program quits: with the menu loaded, signs out of the game
 // services and stores "Gp" = 0.

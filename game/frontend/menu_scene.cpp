@@ -10,6 +10,7 @@
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/service_views.h"
+#include "game/game.h"
 #include "game/heart/audio_managare.h"
 #include "game/scenes.h"
 #include "game/text.h"
@@ -17,8 +18,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kSiteUrl = "https://example.org/heartbox";
 
 // Menu sounds by what a button does.
 constexpr int kSelect = 3;
@@ -52,6 +51,27 @@ public:
 };
 
 const std::string& labelOf(const std::string& key, bool rus) { return line("menu", key, Variant{rus}); }
+
+}  // namespace
+
+std::string aboutText(const eng::SceneRegistry& reg, bool rus) {
+    // One sentence for each mode this build holds, so the text grows with the game.
+    std::string modes;
+    auto add = [&](bool has, const char* key) {
+        if (!has) return;
+        if (!modes.empty()) modes += " ";
+        modes += labelOf(key, rus);
+    };
+    add(reg.has(1), "about_story");
+    add(reg.has(2), "about_boss2");
+    add(reg.has(std::string("TimedArena")), "about_timed");
+    add(reg.has(std::string("WaveArena")), "about_wave");
+    std::string out = labelOf("about_intro", rus);
+    if (!modes.empty()) out += "\n\n" + modes;
+    return out + "\n\n" + labelOf("about_outro", rus);
+}
+
+namespace {
 
 struct Builder {
     eng::World& w;
@@ -214,11 +234,14 @@ struct Builder {
 
     void about() {
         eng::GameObject& p = panel("AboutPanel", "about");
-        ui::label(w, "AboutText", &p, {432, 200}, {370, 200}, kPanel, labelOf("about_text", rus), 11, ui::kWhite, 0);
-        std::string url = kSiteUrl;
-        menu.Urls.push_back(url);
-        button("Site", &p, {432, 58}, {300, 24}, kPanel, url, 11, kSelect,
-               [url](MainMenu& mm) { mm.Perehod(url); });
+        ui::label(w, "AboutText", &p, {432, 200}, {370, 200}, kPanel, aboutText(w.scenes(), rus), 11, ui::kWhite, 0);
+        // No address of our own yet: the link shows only when the build names one.
+        const std::string& url = config().siteUrl;
+        if (!url.empty()) {
+            menu.Urls.push_back(url);
+            button("Site", &p, {432, 58}, {300, 24}, kPanel, url, 11, kSelect,
+                   [url](MainMenu& mm) { mm.Perehod(url); });
+        }
         menu.Panels.push_back(p.ref());
     }
 

@@ -7,6 +7,8 @@
 #include "game/content.h"
 #include "game/heart/audio_managare.h"
 #include "game/frontend/pref_keys.h"
+#include "game/game.h"
+#include "game/text.h"
 #include "tests/frontend/menu_test_util.h"
 
 namespace {
@@ -221,7 +223,71 @@ TEST_F(MenuSwitch, ChLngFlipsTheStoredLanguageAndReloads) {
     }
 }
 
+// A build that names a site for the About panel's link.
+struct SiteConfigured {
+    explicit SiteConfigured(const std::string& url) {
+        game::Config c;
+        c.siteUrl = url;
+        game::init(c);
+    }
+    ~SiteConfigured() { game::init(game::Config{}); }
+};
+
+TEST_F(MenuSwitch, AboutShowsALinkOnlyWhenOneIsConfigured) {
+    start();
+    click("About");
+    EXPECT_TRUE(shown("AboutText"));
+    EXPECT_EQ(any("Site"), nullptr);
+    EXPECT_TRUE(menu().Urls.empty());
+
+    SiteConfigured site("https://example.org/heartbox");
+    game::prefs().SetInt(keys::kWas, 1);
+    start();
+    click("About");
+    EXPECT_TRUE(shown("Site"));
+    EXPECT_EQ(textOf("Site"), "https://example.org/heartbox");
+    EXPECT_EQ(menu().Urls, std::vector<std::string>{"https://example.org/heartbox"});
+}
+
+TEST_F(MenuSwitch, AboutDescribesTheModesOfThisBuild) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> scenes;
+        std::vector<const char*> told, untold;
+    };
+    const Case cases[] = {
+        {{{0, "SampleScene"}}, {}, {"about_story", "about_boss2", "about_timed", "about_wave"}},
+        {{{0, "SampleScene"}, {1, "Vurdalak"}, {3, "TimedArena"}},
+         {"about_story", "about_timed"},
+         {"about_boss2", "about_wave"}},
+        {{{1, "Vurdalak"}, {2, "Capitan2"}, {3, "TimedArena"}, {4, "WaveArena"}},
+         {"about_story", "about_boss2", "about_timed", "about_wave"},
+         {}},
+    };
+    for (const Case& c : cases)
+        for (bool rus : {true, false}) {
+            eng::SceneRegistry reg;
+            for (const auto& [i, name] : c.scenes) reg.add(i, name, menutest::stubScene);
+            const std::string about = game::aboutText(reg, rus);
+            auto has = [&](const char* key) {
+                const std::string& line = game::line("menu", key, game::Variant{rus});
+                return !line.empty() && about.find(line) != std::string::npos;
+            };
+            SCOPED_TRACE(about);
+            EXPECT_TRUE(has("about_intro"));
+            EXPECT_TRUE(has("about_outro"));
+            for (const char* k : c.told) EXPECT_TRUE(has(k)) << k;
+            for (const char* k : c.untold) EXPECT_FALSE(has(k)) << k;
+        }
+    // The menu tells of the scenes its own world holds.
+    w.scenes().add(3, "TimedArena", menutest::stubScene);
+    start();
+    EXPECT_EQ(textOf("AboutText"), game::aboutText(w.scenes(), true));
+    EXPECT_NE(textOf("AboutText").find(game::line("menu", "about_timed", game::Variant::russian())), std::string::npos);
+}
+
 TEST_F(MenuSwitch, PerehodOpensOnlyTheSceneOwnHttpsAddresses) {
+    SiteConfigured configured("https://example.org/heartbox");
+    game::prefs().SetInt(keys::kWas, 1);
     start();
     game::MainMenu& m = menu();
     ASSERT_EQ(m.Urls.size(), 1u);
