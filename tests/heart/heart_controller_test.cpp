@@ -59,6 +59,27 @@ INSTANTIATE_TEST_SUITE_P(Table, HeartSpecial,
                          ::testing::Values(SpecialCase{10, 1, 3}, SpecialCase{7, 1, 5}, SpecialCase{7, 0, 1},
                                            SpecialCase{6, 0, 5}, SpecialCase{20, 2, 12}));
 
+// Outside the story battle there is no story controller: the HP that decides
+// 6 or 1 is the mode's own controller's.
+struct ArenaSpecialCase {
+    int mode, hp, expected;
+};
+
+class HeartSpecialInArena : public ::testing::TestWithParam<ArenaSpecialCase> {};
+
+TEST_P(HeartSpecialInArena, ModeControllerHpDecides) {
+    const ArenaSpecialCase& c = GetParam();
+    HeartScene s(c.mode, true, c.hp);
+    s.projectile("Special", s.heartObj().transform.position().xy());
+    s.w.ticks(2);
+    EXPECT_EQ(s.ctl->Hp, c.expected) << "mode " << c.mode << ", hp " << c.hp;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeartSpecialInArena,
+                         ::testing::Values(ArenaSpecialCase{1, 40, 34}, ArenaSpecialCase{1, 7, 1},
+                                           ArenaSpecialCase{1, 6, 5}, ArenaSpecialCase{2, 40, 34},
+                                           ArenaSpecialCase{2, 7, 1}, ArenaSpecialCase{2, 6, 5}));
+
 TEST(Heart, TwoEntriesInOneStepCostOnceButRepeatTheRest) {
     for (int mode : {0, 2}) {
         HeartScene s(mode, mode != 0, 30);

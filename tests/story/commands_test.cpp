@@ -96,6 +96,25 @@ TEST(StoryTalk, SixTalksBeforeAnyFightThenMercyGivesTheBroEnding) {
     EXPECT_TRUE(s.ending().enabled);
 }
 
+TEST(StoryTalk, TalkingTheBossDownStopsTheBattleMusic) {
+    Story s(numberedActs());
+    s.ctl->AttNum = 0;
+    eng::AudioSource* music = s.w.find("Canvas")->get<eng::AudioSource>();
+    ASSERT_NE(music, nullptr);
+    music->play();
+    for (int i = 0; i < 6; ++i) {
+        s.click("ACT");
+        s.click("Talk");
+        // Only the sixth talk, the one that makes the boss spareable, ends the music.
+        EXPECT_EQ(music->isPlaying(), i < 5) << i;
+        s.run(1);
+        s.tap();
+        s.run(0.5);
+    }
+    EXPECT_TRUE(s.ctl->CanSpare);
+    EXPECT_FALSE(music->isPlaying());
+}
+
 TEST(StoryTalk, NarrationAfterTheTurnsBeganLeadsIntoTheBossTurn) {
     Story s(numberedActs());
     s.ctl->AttNum = 3;
@@ -286,6 +305,9 @@ TEST(StoryCapitanCommands, TalkAndFeedReplyThenTheBossAttacks) {
         EXPECT_FALSE(s.active("Panel"));
         EXPECT_EQ(s.ctl->BigPlane->transform.localScale, (eng::Vec3{16, 47, 0}));
         EXPECT_EQ(s.ctl->ThisStr, "B" + std::to_string(c.attNum + 1));  // its line for this turn
+        // The narration box is cleared, not left showing the command's narration.
+        s.run(0.2);
+        EXPECT_EQ(game::story::textIn(s.ctl->Qwote), " ");
     }
 }
 

@@ -175,6 +175,27 @@ TEST(StoryEnding, SparedSequenceLetsTheBossSpeak) {
     EXPECT_EQ(s.ending().SecondSound, 7);
 }
 
+TEST(StoryEnding, TheTapThatKillsTheBossDoesNotReachTheEnding) {
+    Story s;
+    const std::string first = s.phrases().End_Qwotes.at(0);
+    ASSERT_GT(first.size(), 4u);
+    s.ctl->AttNum = 15;
+    s.fightAndHit();  // the tap on the bar kills the boss
+    ASSERT_EQ(s.ctl->AttNum, 16);
+    ASSERT_TRUE(s.ending().enabled);
+    game::takePlayedSounds();
+    // The first line is typed with its voice, as if no tap had come.
+    ASSERT_TRUE(s.until([&] { return s.active("EndText") && !s.text("EndText").empty(); }, 2));
+    const std::string shown = s.text("EndText");
+    EXPECT_LT(shown.size(), first.size());
+    EXPECT_EQ(first.compare(0, shown.size(), shown), 0) << shown;
+    s.run(0.3);
+    EXPECT_GT(s.count(26), 0);
+    s.run(5);
+    EXPECT_EQ(s.text("EndText"), first);
+    EXPECT_EQ(s.count(25), 1);
+}
+
 TEST(StoryEnding, TwoAdvancesWithinASecondSkipAStepAndRunTheNextTwice) {
     Story s;
     s.ctl->End1();
