@@ -21,25 +21,13 @@
 #include "game/story/global_controller.h"
 #include "game/story/scene.h"
 #include "game/text.h"
+#include "app/game_host.h"
 #include "tests/support/scenario.h"
 
 namespace {
 
-class GameHost : public app::Host {
-public:
-    void init(const app::Options& opt) override {
-        game::Config cfg;
-        cfg.dataDir = opt.dataDir;
-        cfg.adsProvider = opt.ads;
-        cfg.debug = opt.debug;
-        game::init(cfg);
-    }
-    void registerScenes(eng::SceneRegistry& reg) override { game::registerScenes(reg); }
-    std::string defaultScene() override { return game::defaultScene(); }
-    void setPref(const std::string& key, int value) override { game::prefs().SetInt(key, value); }
-    void setPref(const std::string& key, const std::string& value) override { game::prefs().SetString(key, value); }
-    void dumpExtra(eng::Json& out) override { game::dumpExtra(out); }
-};
+// The program's own game host, so these runs are the game as players start it.
+using GameHost = app::GameHost;
 
 class PlayerScenario : public testing_support::ScenarioTest {
 protected:
