@@ -72,6 +72,16 @@ void GlobalController::End1() {
     if (description.parked >= 0) AttNum = description.parked;
 }
 
+void GlobalController::loseHp(int n) {
+    Hp -= n;
+    HpChanged();
+}
+
+void GlobalController::winNow() {
+    IsGoodEnd = true;
+    End1();
+}
+
 void GlobalController::SoundOff() {
     bool on = eng::audio().masterVolume() != 1;
     prefs().SetInt("Snd", on ? 1 : 0);

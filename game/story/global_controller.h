@@ -132,6 +132,9 @@ public:
     eng::GameObject* bossFigure() const override { return (description.figureIsBoss ? Boss : Vurdal).get(); }
     const std::vector<eng::SpriteId>& bossSkins() const override { return Skins; }
     eng::AudioSource* battleMusic() const override;
+    eng::GameObject* extraFigure() const override { return DopBoss.get(); }
+    void loseHp(int n) override;
+    void winNow() override;
 
     // Turn loop.
     void MainMenu();

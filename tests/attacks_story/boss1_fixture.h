@@ -26,7 +26,8 @@ public:
     eng::Ref<game::AudioManagare> Sd;
     eng::Color Orange = eng::Color::rgb(255, 150, 30), Cyan = eng::Color::rgb(40, 200, 255);
     // What attacks asked of it.
-    int menus = 0, skips = 0, ends = 0;
+    int menus = 0, skips = 0, ends = 0, wins = 0, hpLost = 0;
+    eng::ObjRef DopBoss;
     bool WasAttacked = true;
     std::vector<std::string> lines;
 
@@ -43,6 +44,9 @@ public:
         return none;
     }
     eng::AudioSource* battleMusic() const override { return gameObject().get<eng::AudioSource>(); }
+    eng::GameObject* extraFigure() const override { return DopBoss.get(); }
+    void loseHp(int n) override { hpLost += n; }
+    void winNow() override { ++wins; }
 
     game::AttackContext context() {
         game::AttackContext c;

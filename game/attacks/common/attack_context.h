@@ -49,6 +49,12 @@ public:
     virtual eng::GameObject* bossFigure() const = 0;
     virtual const std::vector<eng::SpriteId>& bossSkins() const = 0;
     virtual eng::AudioSource* battleMusic() const = 0;
+    // The second figure some turns show beside the boss (nullptr when the scene has none).
+    virtual eng::GameObject* extraFigure() const = 0;
+    // A quiz's wrong answer: the player's HP drops by `n`, which may end in defeat.
+    virtual void loseHp(int n) = 0;
+    // The quiz answers won the battle: the good ending starts.
+    virtual void winNow() = 0;
 };
 
 }  // namespace game
