@@ -38,11 +38,10 @@ public:
     void setWasAttacked(bool on) override { WasAttacked = on; }
     eng::Color orangeColour() const override { return Orange; }
     eng::Color cyanColour() const override { return Cyan; }
-    eng::GameObject* bossFigure() const override { return nullptr; }
-    const std::vector<eng::SpriteId>& bossSkins() const override {
-        static const std::vector<eng::SpriteId> none;
-        return none;
-    }
+    eng::ObjRef Figure;                 // the boss's figure, if the test has one
+    std::vector<eng::SpriteId> Skins;  // its pictures
+    eng::GameObject* bossFigure() const override { return Figure.get(); }
+    const std::vector<eng::SpriteId>& bossSkins() const override { return Skins; }
     eng::AudioSource* battleMusic() const override { return gameObject().get<eng::AudioSource>(); }
     eng::GameObject* extraFigure() const override { return DopBoss.get(); }
     void loseHp(int n) override { hpLost += n; }
