@@ -5,7 +5,8 @@
 namespace eng::sdl {
 
 // The per-user data directory for `app` of `org`, ending in '/'. Created when
-// missing. Falls back to $XDG_DATA_HOME/<app> or ~/.local/share/<app>.
+// missing: <data home>/<org>/<app>, the data home being $XDG_DATA_HOME when it
+// is an absolute path and ~/.local/share otherwise.
 std::string prefPath(const std::string& org, const std::string& app);
 
 }  // namespace eng::sdl
