@@ -39,7 +39,8 @@ void Input::begin(const InputFrame& f) {
         case InputEvent::KeyDown:
             if (!held_[size_t(e.key)]) pressed_[size_t(e.key)] = true;
             held_[size_t(e.key)] = true;
-            if (e.key == Key::Z || e.key == Key::Enter || e.key == Key::Space) tap_ = true;
+            // The gamepad's A confirms as the keyboard's keys do, so it also advances text.
+            if (e.key == Key::Z || e.key == Key::Enter || e.key == Key::Space || e.key == Key::PadA) tap_ = true;
             break;
         case InputEvent::KeyUp: held_[size_t(e.key)] = false; break;
         case InputEvent::PadAxis: pad_ = {e.x, e.y}; break;

@@ -323,7 +323,8 @@ TEST(Input, TapFromKeysAndPointerButNotFromHeldKeys) {
     eng::InputFrame noPos;
     noPos.events.push_back({InputEvent::TapNoPos, 0, 0, Key::None});
     for (const Case& c : {Case{keyDown(Key::Z), true, false}, Case{keyDown(Key::Enter), true, false},
-                          Case{keyDown(Key::Space), true, false}, Case{keyDown(Key::X), false, false},
+                          Case{keyDown(Key::Space), true, false}, Case{keyDown(Key::PadA), true, false},
+                          Case{keyDown(Key::X), false, false}, Case{keyDown(Key::PadB), false, false},
                           Case{pointer(InputEvent::PointerDown, 5, 5), true, true}, Case{noPos, true, false},
                           Case{pointer(InputEvent::PointerMove, 5, 5), false, false}}) {
         w.tick(c.frame);
@@ -335,6 +336,8 @@ TEST(Input, TapFromKeysAndPointerButNotFromHeldKeys) {
         w.tick(keyUp(Key::Enter));
         w.tick(keyUp(Key::Space));
         w.tick(keyUp(Key::X));
+        w.tick(keyUp(Key::PadA));
+        w.tick(keyUp(Key::PadB));
         w.tick(pointer(InputEvent::PointerUp, 5, 5));
     }
 }
