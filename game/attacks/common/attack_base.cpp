@@ -4,12 +4,6 @@
 
 namespace game {
 
-void Attack::fields(eng::Json& out) const {
-    out["Atk"] = Atk;
-    out["enabled"] = enabled;
-    out["Cp"] = nameOf(Cp);
-}
-
 void Attack::attach(eng::Ref<eng::Component> host, eng::ObjRef box, eng::ObjRef heart) {
     ctx_.host = host;
     ctx_.box = box;
@@ -111,12 +105,6 @@ void BossTwoAttack::EndAttack() {
     }
     cancelInvoke();
     setEnabled(false);
-}
-
-void BossTwoAttack::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["FromCap"] = FromCap;
-    out["CapMult"] = CapMult;
 }
 
 void WaveAttack::EndAttack() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_context.h"
 #include "game/heart/audio_managare.h"
@@ -24,7 +25,7 @@ public:
     Attack() { enabled = false; }
     virtual void StartAttack() = 0;
     virtual void EndAttack() = 0;
-    void fields(eng::Json& out) const override;
+    ENG_BASE_FIELDS(Attack, ENG_FIELD(Atk), ENG_FIELD(enabled), ENG_FIELD(Cp));
 
     // The part of the context the scene knows before any start (host, box,
     // heart), so the attack names them from the first frame.
@@ -77,7 +78,7 @@ public:
     float CapMult = 1;
 
     void EndAttack() override;
-    void fields(eng::Json& out) const override;
+    ENG_BASE_FIELDS(BossTwoAttack, ENG_BASE(Attack), ENG_FIELD(FromCap), ENG_FIELD(CapMult));
 
 protected:
     StoryHost* host() const { return dynamic_cast<StoryHost*>(ctx_.host.get()); }
