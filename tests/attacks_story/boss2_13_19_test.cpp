@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dump.h"
 #include "engine/render.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/story/boss2_turns_13_19.h"
@@ -127,6 +128,34 @@ TEST(Boss2Turns13to19, BoxPlacementScheduleAndEnd) {
             EXPECT_EQ(s.story->menus, 0);
         }
     }
+}
+
+// The state dump names each attack's fields as the battle's tools read them.
+TEST(Boss2Turns13to19, DumpNamesTheFields) {
+    struct Case {
+        const char* cls;
+        std::vector<const char*> keys;
+    };
+    const Case cases[] = {
+        {"MassFork", {"Samolt", "Xpos", "Ypos", "Up", "Right", "radius", "MovePoint", "Forks", "Can", "FromCap", "CapMult", "Atk"}},
+        {"Parad", {"Horse", "Salut", "Plane", "Iter", "XposHorse", "YposHorse", "PosSalut", "Can"}},
+        {"SingSuka", {"MiniPlane", "Samolt", "Note", "Warning", "PosNote", "Xpos", "Ypos", "Xpos2", "Ypos2", "Can",
+                      "FromCap", "CapMult", "radius", "radius2", "ActAngle", "Uskor", "CoutNote"}},
+        {"PlaneHard", {"Samolt", "Warning", "Pos", "Xpos", "Ypos", "radius", "Can", "CapMult", "FromCap", "dTime", "num"}},
+        {"UndyneStyle", {"MiniPlane", "Samolt", "Exit", "Xpos", "Ypos", "Xpos2", "Ypos2", "Can", "FromCap", "CapMult",
+                         "radius"}},
+    };
+    Boss2Scene s;
+    eng::Json d = eng::dumpWorld(s.w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        ASSERT_TRUE(d["fields"].contains(c.cls));
+        const eng::Json& f = d["fields"][c.cls];
+        for (const char* k : c.keys) EXPECT_TRUE(f.contains(k)) << k;
+    }
+    EXPECT_EQ(d["fields"]["SingSuka"]["PosNote"].size(), 7u);
+    EXPECT_EQ(d["fields"]["MassFork"]["Forks"].size(), 6u);
+    EXPECT_EQ(d["fields"]["Parad"]["Can"], "Canvas");
 }
 
 // Circling copies leave with their turn even when the heart stays on screen,
