@@ -32,12 +32,6 @@ constexpr int kBack = 4;
 
 MainMenu* MainMenu::live() { return liveRef().get(); }
 
-void MainMenu::fields(eng::Json& out) const {
-    out["Test"] = Test;
-    out["numed"] = numed;
-    out["Text"] = Text;
-}
-
 const std::string& MainMenu::entry(size_t i) const {
     static const std::string none;
     return i < Text.size() ? Text[i] : none;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/frontend/ui_kit.h"
@@ -39,8 +40,7 @@ public:
 
     void Start() override;
     void Update() override;
-    const char* typeName() const override { return "MainMenu"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(MainMenu, ENG_FIELD(Test), ENG_FIELD(numed), ENG_FIELD(Text));
 
     void Changer(int Rus);
     void ChLng();

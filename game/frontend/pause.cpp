@@ -43,11 +43,6 @@ bool switchSound() {
     return false;
 }
 
-void PauseOverlay::fields(eng::Json& out) const {
-    out["Paused"] = Paused;
-    out["PrevScale"] = PrevScale;
-}
-
 bool PauseOverlay::canPause() const {
     eng::World& w = eng::world();
     return !w.find("GameOver") && !w.find("Intermission") && !w.sceneLoadPending();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/frontend/ui_kit.h"
 
@@ -31,8 +32,7 @@ public:
     std::vector<eng::Ref<eng::AnalogStick>> Sticks;
 
     void Update() override;
-    const char* typeName() const override { return "PauseOverlay"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PauseOverlay, ENG_FIELD(Paused), ENG_FIELD(PrevScale));
 
     void Toggle();
     void Open();

@@ -40,12 +40,4 @@ void HealthBar::UpdateUI(int screenWidth) {
     o.transform.localPosition = {p.x + (float(w) - w0) * f, p.y, p.z};
 }
 
-void HealthBar::fields(eng::Json& out) const {
-    out["Hp"] = Hp;
-    out["width"] = width;
-    out["isRight"] = isRight;
-    out["IsArena"] = IsArena;
-    out["current"] = current;
-}
-
 }  // namespace game

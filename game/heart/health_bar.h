@@ -2,6 +2,7 @@
 // The HP bar of the story battle: a slider that follows the controller's HP,
 // never past the value it started with.
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/heart/hp_owner.h"
 
@@ -24,8 +25,8 @@ public:
     void Update() override;
     // After the controller's opening has set the HP.
     int executionOrder() const override { return 10; }
-    const char* typeName() const override { return "HealthBar"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(HealthBar, ENG_FIELD(Hp), ENG_FIELD(width), ENG_FIELD(isRight), ENG_FIELD(IsArena),
+               ENG_FIELD(current));
 
     void UpdateUI();
     // Lays the bar out for a screen `screenWidth` pixels wide.

@@ -95,15 +95,6 @@ void HeartController::Unstoppable() {
     if (auto* col = gameObject().get<eng::PolygonCollider>()) col->setEnabled(true);
 }
 
-void HeartController::fields(eng::Json& out) const {
-    out["Mode"] = Mode;
-    out["ForCvet"] = {ForCvet.x, ForCvet.y};
-    out["UnDMG"] = UnDMG;
-    out["speed"] = speed;
-    out["IsArena"] = IsArena;
-    out["DmgIs"] = DmgIs;
-}
-
 void JyosikContr::Update() {
     const eng::Input& in = eng::world().input();
     if (!in.pointerDown() || in.pointer().x <= 66) return;

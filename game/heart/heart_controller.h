@@ -2,6 +2,7 @@
 // The player's heart: moves inside the box under the stick, takes hits by the
 // projectile's tag, is invulnerable for a second after each counted hit.
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/heart/audio_managare.h"
 #include "game/heart/hp_owner.h"
@@ -29,8 +30,8 @@ public:
     void Update() override;
     void OnTriggerEnter(eng::ObjRef other) override;
     bool wantsContacts() const override { return true; }
-    const char* typeName() const override { return "HeartController"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(HeartController, ENG_FIELD(Mode), ENG_FIELD(ForCvet), ENG_FIELD(UnDMG), ENG_FIELD(speed),
+               ENG_FIELD(IsArena), ENG_FIELD(DmgIs));
 
     void Move(eng::Vec2 dir);
     void SpeedStart() { speed = 140; }

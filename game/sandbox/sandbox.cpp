@@ -43,16 +43,6 @@ void SandboxControl::MainMenu() {
     });
 }
 
-void SandboxControl::fields(eng::Json& out) const {
-    out["Hp"] = Hp;
-    out["HpMax"] = HpMax;
-}
-
-void SandboxDemo::fields(eng::Json& out) const {
-    WaveAttack::fields(out);
-    out["Phase"] = Phase;
-}
-
 void SandboxDemo::SpiralStep() {
     if (!Atk) return;
     spiral += 23;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/heart/hp_owner.h"
@@ -19,8 +20,7 @@ public:
     void Start() override;
     void Update() override;
     void MainMenu();
-    const char* typeName() const override { return "SandboxControl"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(SandboxControl, ENG_FIELD(Hp), ENG_FIELD(HpMax));
 };
 
 class SandboxDemo : public eng::ComponentT<SandboxDemo, WaveAttack> {
@@ -31,8 +31,7 @@ public:
     int spiral = 0;
 
     void StartAttack() override;
-    const char* typeName() const override { return "SandboxDemo"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(SandboxDemo, ENG_BASE(WaveAttack), ENG_FIELD(Phase));
 
 private:
     eng::Routine BlasterShot();

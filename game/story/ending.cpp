@@ -61,15 +61,6 @@ void Ending::Chalanger() {
     hideStick();
 }
 
-void Ending::fields(eng::Json& out) const {
-    out["couter"] = couter;
-    out["cout"] = cout;
-    out["ThisStr"] = ThisStr;
-    out["FirstSound"] = FirstSound;
-    out["SecondSound"] = SecondSound;
-    out["enabled"] = enabled;
-}
-
 // ---- steps ---------------------------------------------------------------------------------
 
 void Ending::slide(size_t i, bool on) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/routine.h"
 #include "game/frontend/typewriter.h"
 #include "game/heart/audio_managare.h"
@@ -33,8 +34,8 @@ public:
 
     void Start() override;
     void Update() override;
-    const char* typeName() const override { return "Ending"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Ending, ENG_FIELD(couter), ENG_FIELD(cout), ENG_FIELD(ThisStr), ENG_FIELD(FirstSound),
+               ENG_FIELD(SecondSound), ENG_FIELD(enabled));
 
     void Chalanger();
     void DSkip1(const eng::ObjRef& pan);

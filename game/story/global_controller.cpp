@@ -18,15 +18,6 @@ namespace game {
 
 using namespace story;
 
-namespace {
-
-eng::Json refName(const eng::ObjRef& r) {
-    eng::GameObject* o = r.get();
-    return o ? eng::Json(o->name()) : eng::Json(nullptr);
-}
-
-}  // namespace
-
 std::string hpText(int rus, int hp, int hpMax) {
     return line("battle", "hp", Variant{rus == 1}) + std::to_string(hp) + "/" + std::to_string(hpMax);
 }
@@ -258,45 +249,5 @@ void GlobalController::stopMusic() {
 }
 
 // ---- dump ---------------------------------------------------------------------------------
-
-void GlobalController::fields(eng::Json& out) const {
-    out["BossName"] = BossName;
-    out["Hp"] = Hp;
-    out["HpMax"] = HpMax;
-    out["AttNum"] = AttNum;
-    out["IsMenu"] = IsMenu;
-    out["couter"] = couter;
-    out["IsText"] = IsText;
-    out["ACTS"] = ACTS;
-    out["TwoStrings"] = TwoStrings;
-    out["FromAtack"] = FromAtack;
-    out["FromACT"] = FromACT;
-    out["CTalk"] = CTalk;
-    out["CAtt"] = CAtt;
-    out["FirstAt"] = FirstAt;
-    out["IsSpared"] = IsSpared;
-    out["CanSpare"] = CanSpare;
-    out["CountMeal"] = CountMeal;
-    out["WasAttacked"] = WasAttacked;
-    out["IsGameOver"] = IsGameOver;
-    out["IsGoodEnd"] = IsGoodEnd;
-    out["StopQwote"] = StopQwote;
-    out["standart"] = standart;
-    out["ThisStr"] = ThisStr;
-    out["SecondStr"] = SecondStr;
-    out["DopUron"] = DopUron;
-    out["Urmng"] = Urmng;
-    out["BossHp"] = BossHp;
-    out["OldBossHp"] = OldBossHp;
-    out["PolkovnikWas"] = PolkovnikWas;
-    out["NoAds"] = NoAds;
-    out["Dc"] = Dc;
-    out["Test"] = Test;
-    out["SoundNumber1"] = SoundNumber1;
-    out["SoundNumber2"] = SoundNumber2;
-    out["Qwote"] = refName(Qwote);
-    out["Jostik"] = refName(Jostik);
-    out["myPlacementId"] = myPlacementId;
-}
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/assets.h"
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_context.h"
@@ -114,8 +115,15 @@ public:
 
     void Start() override;
     void Update() override;
-    const char* typeName() const override { return "GlobalController"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(GlobalController, ENG_FIELD(BossName), ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(AttNum),
+               ENG_FIELD(IsMenu), ENG_FIELD(couter), ENG_FIELD(IsText), ENG_FIELD(ACTS), ENG_FIELD(TwoStrings),
+               ENG_FIELD(FromAtack), ENG_FIELD(FromACT), ENG_FIELD(CTalk), ENG_FIELD(CAtt), ENG_FIELD(FirstAt),
+               ENG_FIELD(IsSpared), ENG_FIELD(CanSpare), ENG_FIELD(CountMeal), ENG_FIELD(WasAttacked),
+               ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
+               ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron), ENG_FIELD(Urmng),
+               ENG_FIELD(BossHp), ENG_FIELD(OldBossHp), ENG_FIELD(PolkovnikWas), ENG_FIELD(NoAds),
+               ENG_FIELD(Dc), ENG_FIELD(Test), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2),
+               ENG_FIELD(Qwote), ENG_FIELD(Jostik), ENG_FIELD(myPlacementId));
     int extraDamagePerHit() const override { return DopUron; }
 
     // Takes the boss's description; BossName follows it.

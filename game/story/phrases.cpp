@@ -52,13 +52,6 @@ void ForPhrases::Start() {
     if (rus != 1 && !EngDeathNote.empty()) c->DeathNote = EngDeathNote;
 }
 
-void ForPhrases::fields(eng::Json& out) const {
-    out["Actual"] = Actual.size();
-    out["Qwotes"] = Qwotes.size();
-    out["Act_Qwotes"] = Act_Qwotes.size();
-    out["End_Qwotes"] = End_Qwotes.size();
-}
-
 void ForPhrases::load(const std::string& table) {
     auto list = [&](const char* use, bool rus, bool cult) { return lines(table, use, Variant{rus, cult}); };
     Culure_Phrase = list("boss", true, true);

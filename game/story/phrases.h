@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/frontend/ui_kit.h"
 #include "game/text.h"
@@ -33,8 +34,8 @@ public:
     void Start() override;
     // Before the controller's opening reads the tables.
     int executionOrder() const override { return -50; }
-    const char* typeName() const override { return "ForPhrases"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(ForPhrases, ENG_FIELD_COUNT(Actual), ENG_FIELD_COUNT(Qwotes), ENG_FIELD_COUNT(Act_Qwotes),
+               ENG_FIELD_COUNT(End_Qwotes));
 
     // Fills every table from a text table (keys boss, menu, act and end in
     // their four variants, and the English of death).

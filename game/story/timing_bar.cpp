@@ -142,14 +142,6 @@ void DmgCherta::CapitanWasDameged() {
     c->InvokeVoid("Cap_Dmg_Info_Off", 1.0);
 }
 
-void DmgCherta::fields(eng::Json& out) const {
-    out["speed"] = speed;
-    out["Dmg"] = Dmg;
-    out["IsOp"] = IsOp;
-    out["ItWas"] = ItWas;
-    out["WasAtck"] = WasAtck;
-}
-
 // ---- FightButton --------------------------------------------------------------------------
 
 void FightButton::ButtonF() {

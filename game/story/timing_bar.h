@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/heart/audio_managare.h"
 
@@ -36,8 +37,8 @@ public:
     void OnTriggerEnter(eng::ObjRef other) override;
     void OnTriggerExit(eng::ObjRef other) override;
     bool wantsContacts() const override { return true; }
-    const char* typeName() const override { return "DmgCherta"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(DmgCherta, ENG_FIELD(speed), ENG_FIELD(Dmg), ENG_FIELD(IsOp), ENG_FIELD(ItWas),
+               ENG_FIELD(WasAtck));
 
     void PressedX();
     void TimeIsNool();

@@ -20,26 +20,6 @@ const eng::World::Name kAttacker("Attacker"), kZvuk("Zvuk"), kNewQwote("NewQwote
 
 std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "opening", Variant{rus == 1}); }
 
-void ArenaControl::fields(eng::Json& out) const {
-    out["Hp"] = Hp;
-    out["HpMax"] = HpMax;
-    out["IsText"] = IsText;
-    out["CutDialog"] = CutDialog;
-    out["IsReady"] = IsReady;
-    out["cntrl"] = cntrl;
-    out["IsGameOver"] = IsGameOver;
-    out["ThisStr"] = ThisStr;
-    out["couter"] = couter;
-    out["SoundNumber1"] = SoundNumber1;
-    out["SoundNumber2"] = SoundNumber2;
-    out["ADSUsed"] = ADSUsed;
-    out["TTT"] = TTT;
-    out["TakStop"] = TakStop;
-    out["gameId"] = gameId;
-    out["myPlacementId"] = myPlacementId;
-    out["IsUsed"] = IsUsed;
-}
-
 void ArenaControl::Start() {
     ads().Initialize(gameId, false);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 1)));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/frontend/typewriter.h"
 #include "game/arena/timed/arena_s.h"
@@ -43,8 +44,11 @@ public:
 
     void Start() override;
     void Update() override;
-    const char* typeName() const override { return "ArenaControl"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(ArenaControl, ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(IsText), ENG_FIELD(CutDialog),
+               ENG_FIELD(IsReady), ENG_FIELD(cntrl), ENG_FIELD(IsGameOver), ENG_FIELD(ThisStr),
+               ENG_FIELD(couter), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2), ENG_FIELD(ADSUsed),
+               ENG_FIELD(TTT), ENG_FIELD(TakStop), ENG_FIELD(gameId), ENG_FIELD(myPlacementId),
+               ENG_FIELD(IsUsed));
 
     void BattlePhase();
     void DSkip1(eng::GameObject* pan);

@@ -23,18 +23,6 @@ std::string clockText(int minutes, int seconds) {
     return mm + ":" + twoDigits(seconds);
 }
 
-void ArenaS::fields(eng::Json& out) const {
-    out["enabled"] = enabled;
-    out["i"] = i;
-    out["Left"] = Left;
-    out["counter"] = counter;
-    out["t"] = t;
-    out["s"] = s;
-    out["m"] = m;
-    out["Mult"] = Mult;
-    out["AntiATK"] = AntiATK;
-}
-
 eng::Vec3 ArenaS::C() const {
     eng::GameObject* b = BigPlane.get();
     return b ? b->transform.position() : H();

@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/common/blaster_run.h"
 #include "game/heart/audio_managare.h"
@@ -47,8 +48,8 @@ public:
     ArenaS() { enabled = false; }
 
     void Start() override;
-    const char* typeName() const override { return "ArenaS"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(ArenaS, ENG_FIELD(enabled), ENG_FIELD(i), ENG_FIELD(Left), ENG_FIELD(counter), ENG_FIELD(t),
+               ENG_FIELD(s), ENG_FIELD(m), ENG_FIELD(Mult), ENG_FIELD(AntiATK));
 
     void Timer();
     void ColTar();

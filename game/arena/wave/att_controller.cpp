@@ -64,6 +64,4 @@ void AttController::BattlePhase() {
 
 void AttController::EndGame(int num) { launch(endlessNumber(num)); }
 
-void AttController::fields(eng::Json& out) const { out["AttNum"] = AttNum; }
-
 }  // namespace game

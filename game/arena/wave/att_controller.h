@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 
 namespace game {
 
@@ -24,8 +25,7 @@ public:
     static constexpr int kFixed = 20;
 
     void Start() override;
-    const char* typeName() const override { return "AttController"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(AttController, ENG_FIELD(AttNum));
 
     void BattlePhase();
     void EndGame(int num);

@@ -49,11 +49,6 @@ void Bonus::collect() {
     eng::world().destroy(gameObject(), kGone);
 }
 
-void Bonus::fields(eng::Json& out) const {
-    out["BonusName"] = BonusName;
-    out["Cost"] = Cost;
-}
-
 void BonusGenerator::GeneratorStart() {
     auto axis = [this](size_t k, bool x) {
         eng::GameObject* p = k < Points4.size() ? Points4[k].get() : nullptr;
@@ -84,13 +79,6 @@ eng::Routine BonusGenerator::generate() {
         if (eng::GameObject* t = pick.get()) w.instantiate(*t, {x, y, 0}, transform().rotation());
     }
     Generator = startRoutine("Generator", generate());
-}
-
-void BonusGenerator::fields(eng::Json& out) const {
-    out["Xmax"] = Xmax;
-    out["Xmin"] = Xmin;
-    out["Ymax"] = Ymax;
-    out["Ymin"] = Ymin;
 }
 
 }  // namespace game

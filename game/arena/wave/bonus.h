@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 
 namespace game {
 
@@ -24,8 +25,7 @@ public:
 
     void Start() override;
     void OnCollisionEnter(eng::ObjRef other) override;
-    const char* typeName() const override { return "Bonus"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Bonus, ENG_FIELD(BonusName), ENG_FIELD(Cost));
 
     void collect();
 };
@@ -38,8 +38,7 @@ public:
     std::vector<eng::ObjRef> Bonuses;
     eng::RoutineHandle Generator;
 
-    const char* typeName() const override { return "BonusGenerator"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(BonusGenerator, ENG_FIELD(Xmax), ENG_FIELD(Xmin), ENG_FIELD(Ymax), ENG_FIELD(Ymin));
 
     void GeneratorStart();
     void StopGenerate();

@@ -59,12 +59,4 @@ void BonusRaund::EndAttack() {
     setEnabled(false);
 }
 
-void BonusRaund::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["GlobIter"] = GlobIter;
-    out["KolvoQw"] = KolvoQw;
-    out["Qnum"] = Qnum;
-    out["TrueAnswer"] = TrueAnswer;
-}
-
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/wave/wave_run.h"
 #include "game/quiz/answer_zone.h"
@@ -35,8 +36,8 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "BonusRaund"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(BonusRaund, ENG_BASE(Attack), ENG_FIELD(GlobIter), ENG_FIELD(KolvoQw), ENG_FIELD(Qnum),
+               ENG_FIELD(TrueAnswer));
     void IsAnswered(int Otvet) override;
 
 private:

@@ -276,22 +276,4 @@ void NewArenaContr::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool What
     for (const eng::ObjRef& r : Array) show(r, WhatIs);
 }
 
-void NewArenaContr::fields(eng::Json& out) const {
-    out["Hp"] = Hp;
-    out["HpMax"] = HpMax;
-    out["IsText"] = IsText;
-    out["IsGameOver"] = IsGameOver;
-    out["ThisStr"] = ThisStr;
-    out["couter"] = couter;
-    out["SoundNumber1"] = SoundNumber1;
-    out["SoundNumber2"] = SoundNumber2;
-    out["TakStop"] = TakStop;
-    out["gameId"] = gameId;
-    out["myPlacementId"] = myPlacementId;
-    out["IsUsed"] = IsUsed;
-    out["TimreBeforeAttack"] = TimreBeforeAttack;
-    out["TimeScaleNow"] = TimeScaleNow;
-    out["Rus"] = Rus;
-}
-
 }  // namespace game

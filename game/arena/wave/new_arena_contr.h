@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/game.h"
@@ -70,8 +71,10 @@ public:
 
     void Start() override;
     void Update() override;
-    const char* typeName() const override { return "NewArenaContr"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(NewArenaContr, ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(IsText), ENG_FIELD(IsGameOver),
+               ENG_FIELD(ThisStr), ENG_FIELD(couter), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2),
+               ENG_FIELD(TakStop), ENG_FIELD(gameId), ENG_FIELD(myPlacementId), ENG_FIELD(IsUsed),
+               ENG_FIELD(TimreBeforeAttack), ENG_FIELD(TimeScaleNow), ENG_FIELD(Rus));
 
     void MainMenu();
     void HpChanged() override;

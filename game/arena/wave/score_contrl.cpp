@@ -42,11 +42,4 @@ void ScoreContrl::showScore() {
     if (eng::Text* t = ScoreUi.get()) t->text = std::to_string(Point);
 }
 
-void ScoreContrl::fields(eng::Json& out) const {
-    out["Point"] = Point;
-    out["delPoint"] = delPoint;
-    out["IsAttack"] = IsAttack;
-    out["NoDmg"] = NoDmg;
-}
-
 }  // namespace game

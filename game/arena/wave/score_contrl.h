@@ -2,6 +2,7 @@
 // The wave arena's score: it grows every second while a wave runs, by a factor
 // that climbs while the player goes untouched and drops back to 1 on a hit.
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/heart/hp_owner.h"
 
@@ -19,8 +20,7 @@ public:
     bool NoDmg = true;      // untouched for the last 5 seconds
 
     void Start() override;
-    const char* typeName() const override { return "ScoreContrl"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(ScoreContrl, ENG_FIELD(Point), ENG_FIELD(delPoint), ENG_FIELD(IsAttack), ENG_FIELD(NoDmg));
 
     void ScoreUp();
     void ScoreUpUp();

@@ -82,18 +82,6 @@ void BossOneAttack::EndAttack() {
     setEnabled(false);
 }
 
-// Named as the controller's fields they stand for.
-void BossOneAttack::fields(eng::Json& out) const {
-    out["Canvas"] = nameOf(ctx_.host);
-    eng::Json hidden = eng::Json::array();
-    for (const auto& r : ctx_.hide) hidden.push_back(nameOf(r));
-    out["FDisable"] = hidden;
-    out["Hurt"] = nameOf(ctx_.heart);
-    out["Jostik"] = nameOf(ctx_.stick);
-    out["BigPlane"] = nameOf(ctx_.box);
-    Attack::fields(out);
-}
-
 void BossTwoAttack::EndAttack() {
     if (showsBossLine())
         if (StoryHost* h = host()) h->DSkip3();

@@ -58,7 +58,10 @@ protected:
 class BossOneAttack : public Attack {
 public:
     void EndAttack() override;
-    void fields(eng::Json& out) const override;
+    // Named as the controller's fields they stand for.
+    ENG_BASE_FIELDS(BossOneAttack, ENG_FIELD_AS("Canvas", self.ctx_.host), ENG_FIELD_AS("FDisable", self.ctx_.hide),
+                    ENG_FIELD_AS("Hurt", self.ctx_.heart), ENG_FIELD_AS("Jostik", self.ctx_.stick),
+                    ENG_FIELD_AS("BigPlane", self.ctx_.box), ENG_BASE(Attack));
 
 protected:
     StoryHost* host() const { return dynamic_cast<StoryHost*>(ctx_.host.get()); }

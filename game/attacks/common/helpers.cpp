@@ -64,9 +64,4 @@ eng::GameObject* copyOf(const eng::ObjRef& tmpl, eng::Vec3 pos, eng::Orient rot)
 
 eng::ObjRef refOf(eng::GameObject* o) { return o ? o->ref() : eng::ObjRef(); }
 
-eng::Json nameOf(const eng::ObjRef& r) {
-    eng::GameObject* o = r.get();
-    return o ? eng::Json(o->name()) : eng::Json(nullptr);
-}
-
 }  // namespace game

@@ -32,12 +32,5 @@ void paint(eng::GameObject* o, eng::Color c);
 // A copy that does not become the attack's Cp.
 eng::GameObject* copyOf(const eng::ObjRef& tmpl, eng::Vec3 pos, eng::Orient rot);
 eng::ObjRef refOf(eng::GameObject* o);
-// The object's name for the state dump (null when gone).
-eng::Json nameOf(const eng::ObjRef& r);
-template <class T>
-eng::Json nameOf(const eng::Ref<T>& r) {
-    T* c = r.get();
-    return c ? eng::Json(c->gameObject().name()) : eng::Json(nullptr);
-}
 
 }  // namespace game

@@ -40,20 +40,9 @@ eng::GameObject* fromSide(int side, const std::function<eng::GameObject*(eng::Ve
     return c;
 }
 
-
-eng::Json colour(eng::Color c) { return eng::Json::array({c.r, c.g, c.b, c.a}); }
 }  // namespace
 
 // ---- Attack3 ------------------------------------------------------------------
-
-void Attack3::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Hleb"] = nameOf(Hleb);
-    out["rot"] = nameOf(rot);
-    out["MyZ"] = MyZ;
-    out["Srat"] = nameOf(Srat);
-    out["Sd"] = nameOf(Sd);
-}
 
 void Attack3::StartAttack() {
     prepare({30, 100}, {0, -50});
@@ -72,11 +61,6 @@ void Attack3::HlebCount2() {
 
 // ---- Attack0 ------------------------------------------------------------------
 
-void Attack0::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Caply"] = nameOf(Caply);
-}
-
 void Attack0::Start() {
     invokeRepeating("CaplyiSpawn", 2, 1.2, [this] { CaplyiSpawn(); });
 }
@@ -93,19 +77,6 @@ void Attack0::CaplyiSpawn() {
 }
 
 // ---- Attack2 ------------------------------------------------------------------
-
-void Attack2::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["i"] = i;
-    out["i2"] = i2;
-    out["StrAtck"] = StrAtck;
-    out["Vurdal1"] = nameOf(Vurdal1);
-    out["Vurdal2"] = nameOf(Vurdal2);
-    out["Vur0"] = nameOf(Vur0);
-    out["Sd"] = nameOf(Sd);
-    out["Cyan"] = colour(Cyan);
-    out["Orange"] = colour(Orange);
-}
 
 void Attack2::Start() {
     if (StoryHost* h = host()) {
@@ -152,19 +123,6 @@ void Attack2::EndAttack() {
 
 // ---- Attack9 ------------------------------------------------------------------
 
-void Attack9::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Caply"] = nameOf(Caply);
-    out["Hleb"] = nameOf(Hleb);
-    out["VurdalB1"] = nameOf(VurdalB1);
-    out["VurdalO1"] = nameOf(VurdalO1);
-    out["VurdalB2"] = nameOf(VurdalB2);
-    out["VurdalO2"] = nameOf(VurdalO2);
-    out["Vur0"] = nameOf(Vur0);
-    out["i"] = i;
-    out["i2"] = i2;
-}
-
 void Attack9::Start() {
     invokeRepeating("CaplyiSpawn", 1, 1.4, [this] { CaplyiSpawn(); });
 }
@@ -202,15 +160,6 @@ void Attack9::Update() {
 
 // ---- Attack5 ------------------------------------------------------------------
 
-void Attack5::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Hleb"] = nameOf(Hleb);
-    out["MyZ"] = MyZ;
-    out["Srat"] = nameOf(Srat);
-    out["Sr"] = nameOf(Sr);
-    out["Sd"] = nameOf(Sd);
-}
-
 // The one attack of these that plays the host's sound player, not its own.
 void Attack5::Start() { Sd = ctx_.sound; }
 
@@ -239,16 +188,6 @@ void Attack5::HlebCount2() {
 }
 
 // ---- Attack6 ------------------------------------------------------------------
-
-void Attack6::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Hleb"] = nameOf(Hleb);
-    out["MyZ"] = MyZ;
-    out["i"] = i;
-    out["Left"] = Left;
-    out["Nt"] = Nt;
-    out["Sd"] = nameOf(Sd);
-}
 
 std::string Attack6::songLine(int n) {
     if (n < 0) return {};
@@ -299,12 +238,6 @@ void Attack6::EndAttack() {
 
 // ---- Attack12 -----------------------------------------------------------------
 
-void Attack12::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Caply"] = nameOf(Caply);
-    out["Tarelka"] = nameOf(Tarelka);
-}
-
 void Attack12::StartAttack() {
     prepare({20, 60});
     eng::Vec3 c = C(), h = H();
@@ -327,12 +260,6 @@ void Attack12::CaplyiSpawn() {
 }
 
 // ---- Attack1 ------------------------------------------------------------------
-
-void Attack1::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Bullet"] = nameOf(Bullet);
-    out["Bullet2"] = nameOf(Bullet2);
-}
 
 void Attack1::Start() {
     invokeRepeating("CaplyiSpawn", 2, 1.75, [this] { CaplyiSpawn(); });

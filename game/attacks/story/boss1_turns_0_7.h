@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/common/behaviours.h"
 
@@ -18,8 +19,8 @@ public:
     int MyZ = 0;
     eng::ObjRef Srat;
 
-    const char* typeName() const override { return "Attack3"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack3, ENG_BASE(BossOneAttack), ENG_FIELD(Hleb), ENG_FIELD(rot), ENG_FIELD(MyZ),
+               ENG_FIELD(Srat), ENG_FIELD(Sd));
     int currentMyZ() const override { return MyZ; }
 
     void StartAttack() override;
@@ -31,8 +32,7 @@ class Attack0 : public eng::ComponentT<Attack0, BossOneAttack> {
 public:
     eng::ObjRef Caply;
 
-    const char* typeName() const override { return "Attack0"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack0, ENG_BASE(BossOneAttack), ENG_FIELD(Caply));
 
     void Start() override;
     void StartAttack() override;
@@ -52,8 +52,9 @@ public:
     eng::Color Cyan = eng::Color::rgb(40, 200, 255);
     eng::Color Orange = eng::Color::rgb(255, 150, 30);
 
-    const char* typeName() const override { return "Attack2"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack2, ENG_BASE(BossOneAttack), ENG_FIELD(i), ENG_FIELD(i2), ENG_FIELD(StrAtck),
+               ENG_FIELD(Vurdal1), ENG_FIELD(Vurdal2), ENG_FIELD(Vur0), ENG_FIELD(Sd), ENG_FIELD(Cyan),
+               ENG_FIELD(Orange));
 
     void Start() override;
     void StartAttack() override;
@@ -71,8 +72,9 @@ public:
     eng::ObjRef Vur0;
     int i = 0, i2 = 0;
 
-    const char* typeName() const override { return "Attack9"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack9, ENG_BASE(BossOneAttack), ENG_FIELD(Caply), ENG_FIELD(Hleb), ENG_FIELD(VurdalB1),
+               ENG_FIELD(VurdalO1), ENG_FIELD(VurdalB2), ENG_FIELD(VurdalO2), ENG_FIELD(Vur0), ENG_FIELD(i),
+               ENG_FIELD(i2));
 
     void Start() override;
     void Update() override;
@@ -88,8 +90,8 @@ public:
     eng::ObjRef Srat;
     eng::ObjRef Sr;
 
-    const char* typeName() const override { return "Attack5"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack5, ENG_BASE(BossOneAttack), ENG_FIELD(Hleb), ENG_FIELD(MyZ), ENG_FIELD(Srat),
+               ENG_FIELD(Sr), ENG_FIELD(Sd));
 
     void Start() override;
     void StartAttack() override;
@@ -105,8 +107,8 @@ public:
     bool Left = false;
     eng::SpriteId Nt = -1;
 
-    const char* typeName() const override { return "Attack6"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack6, ENG_BASE(BossOneAttack), ENG_FIELD(Hleb), ENG_FIELD(MyZ), ENG_FIELD(i),
+               ENG_FIELD(Left), ENG_FIELD(Nt), ENG_FIELD(Sd));
 
     void StartAttack() override;
     void EndAttack() override;
@@ -132,8 +134,7 @@ public:
     eng::ObjRef Caply;
     eng::ObjRef Tarelka;
 
-    const char* typeName() const override { return "Attack12"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack12, ENG_BASE(BossOneAttack), ENG_FIELD(Caply), ENG_FIELD(Tarelka));
 
     void StartAttack() override;
     void CaplyiSpawn();
@@ -145,8 +146,7 @@ public:
     eng::ObjRef Bullet;
     eng::ObjRef Bullet2;
 
-    const char* typeName() const override { return "Attack1"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack1, ENG_BASE(BossOneAttack), ENG_FIELD(Bullet), ENG_FIELD(Bullet2));
 
     void Start() override;
     void StartAttack() override;

@@ -21,21 +21,11 @@ namespace {
 
 constexpr const char* kTable = "boss1_attacks_8_16";
 
-eng::Json colour(const eng::Color& c) { return eng::Json::array({c.r, c.g, c.b, c.a}); }
-
 float scaleX(const eng::GameObject* box) { return box ? box->transform.localScale.x : 0; }
 
 }  // namespace
 
 // ---- turn 8 ------------------------------------------------------------------------------------
-
-void Attack10::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Blaster"] = nameOf(Blaster);
-    out["Luch"] = nameOf(Luch);
-    out["LuchGO"] = nameOf(LuchGO);
-    out["Sd"] = nameOf(Sd);
-}
 
 void Attack10::StartAttack() {
     prepare({40, 70});
@@ -68,14 +58,6 @@ void Attack10::End() {
 }
 
 // ---- turn 9 ------------------------------------------------------------------------------------
-
-void Attack8::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Bullet"] = nameOf(Bullet);
-    out["Bullet2"] = nameOf(Bullet2);
-    out["Cyan"] = colour(Cyan);
-    out["Orange"] = colour(Orange);
-}
 
 void Attack8::Start() {
     if (StoryHost* h = host()) {
@@ -113,11 +95,6 @@ void Attack8::CaplyiSpawn() {
 
 // ---- turn 10 -----------------------------------------------------------------------------------
 
-void Attack11::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Caply"] = nameOf(Caply);
-}
-
 void Attack11::StartAttack() {
     prepare({40, 100});
     invokeRepeating("CaplyiSpawn", 3, 1.5, [this] { CaplyiSpawn(); });
@@ -135,13 +112,6 @@ void Attack11::CaplyiSpawn() {
 }
 
 // ---- turn 11 -----------------------------------------------------------------------------------
-
-void Attack7::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Bullet"] = nameOf(Bullet);
-    out["Bullet2"] = nameOf(Bullet2);
-    out["Cp2"] = nameOf(Cp2);
-}
 
 void Attack7::Start() { invokeRepeating("CaplyiSpawn", 2, 1.75, [this] { CaplyiSpawn(); }); }
 
@@ -177,13 +147,6 @@ void Attack7::fillLane(int k) {
 
 // ---- turn 12 -----------------------------------------------------------------------------------
 
-void Attack16::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["StrAtck"] = StrAtck;
-    out["Bullet"] = nameOf(Bullet);
-    out["Bullet2"] = nameOf(Bullet2);
-}
-
 void Attack16::Start() { invokeRepeating("CaplyiSpawn", 2, 1.7, [this] { CaplyiSpawn(); }); }
 
 void Attack16::StartAttack() {
@@ -199,12 +162,6 @@ void Attack16::CaplyiSpawn() {
 }
 
 // ---- turn 13 -----------------------------------------------------------------------------------
-
-void Attack4::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Hleb"] = nameOf(Hleb);
-    out["Tarelochka"] = nameOf(Tarelochka);
-}
 
 void Attack4::StartAttack() {
     static constexpr eng::Vec2 kPlates[6] = {{120, -75}, {120, 75}, {-120, 75}, {-120, -75}, {0, 100}, {0, -100}};
@@ -231,14 +188,6 @@ void Attack4::EndAttack() {
 
 // ---- turn 14 -----------------------------------------------------------------------------------
 
-void Attack13::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["LuchGO"] = nameOf(LuchGO);
-    out["Hleb"] = nameOf(Hleb);
-    out["Sru"] = nameOf(Sru);
-    out["Zpos"] = Zpos;
-}
-
 void Attack13::StartAttack() {
     prepare({30, 90}, {60, -60});
     spawn(Sru, C(), eng::Orient::identity());
@@ -261,13 +210,6 @@ void Attack13::Srat() {
 }
 
 // ---- turn 15 -----------------------------------------------------------------------------------
-
-void Attack14::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    out["Blaster"] = nameOf(Blaster);
-    out["Vur"] = nameOf(Vur);
-    out["LuchGO"] = nameOf(LuchGO);
-}
 
 void Attack14::StartAttack() {
     prepare({10, 100});
@@ -298,13 +240,6 @@ void Attack14::EndAttack() {
 std::string boss1SpecialLine(int part, int rus, int culM) {
     // The English admission and the English "forever" have one line for both modes.
     return line(kTable, "special_" + std::to_string(part), Variant{rus == 1, culM == 1});
-}
-
-void Attack17::fields(eng::Json& out) const {
-    BossOneAttack::fields(out);
-    eng::Component* can = Can.get();
-    out["Can"] = can ? eng::Json(can->gameObject().name()) : eng::Json(nullptr);
-    out["achievement_secret_end"] = achievement_secret_end;
 }
 
 void Attack17::StartAttack() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/common/blaster_run.h"
 #include "game/frontend/gpgs_ids.h"
@@ -21,8 +22,8 @@ public:
 
     static constexpr blaster::Approach kApproach{-400, 750, 300};
 
-    const char* typeName() const override { return "Attack10"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack10, ENG_BASE(BossOneAttack), ENG_FIELD(Blaster), ENG_FIELD(Luch), ENG_FIELD(LuchGO),
+               ENG_FIELD(Sd));
 
     void StartAttack() override;
     void BlasterSpawn();
@@ -39,8 +40,8 @@ public:
     eng::Color Cyan = eng::Color::rgb(40, 200, 255);
     eng::Color Orange = eng::Color::rgb(255, 150, 30);
 
-    const char* typeName() const override { return "Attack8"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack8, ENG_BASE(BossOneAttack), ENG_FIELD(Bullet), ENG_FIELD(Bullet2), ENG_FIELD(Cyan),
+               ENG_FIELD(Orange));
 
     void Start() override;
     void StartAttack() override;
@@ -54,8 +55,7 @@ public:
 
     static constexpr float kLanes[3] = {-90, -15, 60};  // heights from the host
 
-    const char* typeName() const override { return "Attack11"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack11, ENG_BASE(BossOneAttack), ENG_FIELD(Caply));
 
     void StartAttack() override;
     void CaplyiSpawn();
@@ -70,8 +70,7 @@ public:
 
     static constexpr float kLanes[3] = {-65, 0, 65};  // heights from the host
 
-    const char* typeName() const override { return "Attack7"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack7, ENG_BASE(BossOneAttack), ENG_FIELD(Bullet), ENG_FIELD(Bullet2), ENG_FIELD(Cp2));
 
     void Start() override;
     void StartAttack() override;
@@ -88,8 +87,7 @@ public:
     eng::ObjRef Bullet;
     eng::ObjRef Bullet2;
 
-    const char* typeName() const override { return "Attack16"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack16, ENG_BASE(BossOneAttack), ENG_FIELD(StrAtck), ENG_FIELD(Bullet), ENG_FIELD(Bullet2));
 
     void Start() override;
     void StartAttack() override;
@@ -102,8 +100,7 @@ public:
     eng::ObjRef Hleb;
     eng::ObjRef Tarelochka;
 
-    const char* typeName() const override { return "Attack4"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack4, ENG_BASE(BossOneAttack), ENG_FIELD(Hleb), ENG_FIELD(Tarelochka));
 
     void StartAttack() override;
     void EndAttack() override;
@@ -119,8 +116,8 @@ public:
     eng::ObjRef Sru;
     int Zpos = 0;
 
-    const char* typeName() const override { return "Attack13"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack13, ENG_BASE(BossOneAttack), ENG_FIELD(LuchGO), ENG_FIELD(Hleb), ENG_FIELD(Sru),
+               ENG_FIELD(Zpos));
 
     void StartAttack() override;
     void Srat();
@@ -134,8 +131,7 @@ public:
     eng::ObjRef Vur;
     eng::ObjRef LuchGO;
 
-    const char* typeName() const override { return "Attack14"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack14, ENG_BASE(BossOneAttack), ENG_FIELD(Blaster), ENG_FIELD(Vur), ENG_FIELD(LuchGO));
 
     void StartAttack() override;
     void EndAttack() override;
@@ -148,8 +144,7 @@ public:
     eng::Ref<eng::Component> Can;  // the controller it runs for
     std::string achievement_secret_end = GPGSIds::achievement_secret_end;
 
-    const char* typeName() const override { return "Attack17"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Attack17, ENG_BASE(BossOneAttack), ENG_FIELD(Can), ENG_FIELD(achievement_secret_end));
 
     void StartAttack() override;
     void DialogP1();
@@ -163,7 +158,7 @@ class Attt17 : public eng::ComponentT<Attt17> {
 public:
     eng::Ref<eng::Component> Can;  // the story battle controller
 
-    const char* typeName() const override { return "Attt17"; }
+    ENG_FIELDS(Attt17);
     void StartAttack();
 };
 

@@ -65,14 +65,6 @@ void BlasterAttack::EndAttack() {
     setEnabled(false);
 }
 
-void BlasterAttack::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["Var"] = Var;
-    eng::Json bl = eng::Json::array();
-    for (const auto& r : Blaster) bl.push_back(nameOf(r));
-    out["Blaster"] = bl;
-}
-
 // ---- CaplyAndFly ------------------------------------------------------------
 
 void CaplyAndFly::StartAttack() {
@@ -106,11 +98,6 @@ void CaplyAndFly::EndAttack() {
     moveBox({OldPos.x, OldPos.y, 0});
     mainMenu();
     stopAll();
-}
-
-void CaplyAndFly::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["OldPos"] = {OldPos.x, OldPos.y};
 }
 
 // ---- Shahki -----------------------------------------------------------------
@@ -180,17 +167,6 @@ void Shahki::EndAttack() {
     setEnabled(false);
 }
 
-void Shahki::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["Xmax"] = Xmax;
-    out["Xmin"] = Xmin;
-    out["Ymax"] = Ymax;
-    out["Ymin"] = Ymin;
-    out["i"] = i;
-    out["j"] = j;
-    out["Iter"] = Iter;
-}
-
 // ---- Runner -----------------------------------------------------------------
 
 void Runner::StartAttack() {
@@ -256,11 +232,6 @@ void Runner::EndAttack() {
     setEnabled(false);
 }
 
-void Runner::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["Uscor"] = Uscor;
-}
-
 // ---- PlanesCircule ----------------------------------------------------------
 
 void PlanesCircule::StartAttack() {
@@ -294,13 +265,6 @@ void PlanesCircule::Spawn() {
 void PlanesCircule::EndAttack() {
     mainMenu();
     stopAll();
-}
-
-void PlanesCircule::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["radius"] = radius;
-    out["Iter"] = Iter;
-    out["FromCap"] = FromCap;
 }
 
 }  // namespace game

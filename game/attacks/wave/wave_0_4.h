@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "game/attacks/wave/wave_run.h"
 
 namespace game {
@@ -21,8 +22,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "BlasterAttack"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(BlasterAttack, ENG_BASE(Attack), ENG_FIELD(Var), ENG_FIELD(Blaster));
     void IterationStart();
 
 private:
@@ -38,8 +38,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "CaplyAndFly"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(CaplyAndFly, ENG_BASE(Attack), ENG_FIELD(OldPos));
     void CaplyiSpawn();
 };
 
@@ -60,8 +59,8 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "Shahki"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Shahki, ENG_BASE(Attack), ENG_FIELD(Xmax), ENG_FIELD(Xmin), ENG_FIELD(Ymax), ENG_FIELD(Ymin),
+               ENG_FIELD(i), ENG_FIELD(j), ENG_FIELD(Iter));
     void Metki();
     // Lays one grid of markers (the counters stay in i and j).
     void layGrid();
@@ -82,8 +81,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "Runner"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Runner, ENG_BASE(Attack), ENG_FIELD(Uscor));
 
 private:
     eng::Routine SpawnUp();
@@ -103,8 +101,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "PlanesCircule"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PlanesCircule, ENG_BASE(Attack), ENG_FIELD(radius), ENG_FIELD(Iter), ENG_FIELD(FromCap));
     void Spawn();
 };
 

@@ -64,13 +64,6 @@ void MassForkV2::EndAttack() {
     stopAll();
 }
 
-void MassForkV2::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["Up"] = Up;
-    out["Right"] = Right;
-    out["radius"] = radius;
-}
-
 // ---- Kalovrat ---------------------------------------------------------------
 
 void Kalovrat::StartAttack() {
@@ -115,13 +108,6 @@ void Kalovrat::EndAttack() {
     moveBox({OrigPos.x, OrigPos.y, 0});
     mainMenu();
     stopAll();
-}
-
-void Kalovrat::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["OrigPos"] = {OrigPos.x, OrigPos.y};
-    out["Zpos"] = Zpos;
-    out["EndAttackT"] = EndAttackT;
 }
 
 // ---- PoluFork ---------------------------------------------------------------
@@ -171,11 +157,6 @@ void PoluFork::EndAttack() {
     stopAll();
 }
 
-void PoluFork::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["ZRot"] = ZRot;
-}
-
 // ---- PlaneAndMig ------------------------------------------------------------
 
 double PlaneAndMig::period(double drawn, int iter) { return std::max(kMinPeriod, drawn - 0.2 * iter); }
@@ -223,14 +204,6 @@ void PlaneAndMig::EndAttack() {
     cancelInvoke();
     if (eng::GameObject* f = Blackfon.get()) f->setActive(false);
     setEnabled(false);
-}
-
-void PlaneAndMig::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["Xpos"] = Xpos;
-    out["Ypos"] = Ypos;
-    out["radius"] = radius;
-    out["Iter"] = Iter;
 }
 
 }  // namespace game

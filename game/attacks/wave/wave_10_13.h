@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/wave/wave_run.h"
 
@@ -21,8 +22,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "MassForkV2"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(MassForkV2, ENG_BASE(Attack), ENG_FIELD(Up), ENG_FIELD(Right), ENG_FIELD(radius));
     void Spawn();
     void Move();
     void MoveControl();
@@ -43,8 +43,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "Kalovrat"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Kalovrat, ENG_BASE(Attack), ENG_FIELD(OrigPos), ENG_FIELD(Zpos), ENG_FIELD(EndAttackT));
     void Srat();
 };
 
@@ -61,8 +60,7 @@ public:
     void StartAttack() override;
     void EndAttack() override;
     void Update() override;
-    const char* typeName() const override { return "PoluFork"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PoluFork, ENG_BASE(Attack), ENG_FIELD(ZRot));
 
 private:
     eng::Routine Gadit();
@@ -86,8 +84,8 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "PlaneAndMig"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PlaneAndMig, ENG_BASE(Attack), ENG_FIELD(Xpos), ENG_FIELD(Ypos), ENG_FIELD(radius),
+               ENG_FIELD(Iter));
     void Spawn();
     static double period(double drawn, int iter);
 

@@ -44,11 +44,6 @@ void TarelkiAgain::EndAttack() {
     setEnabled(false);
 }
 
-void TarelkiAgain::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["dir"] = dir;
-}
-
 // ---- CircleBlasters ---------------------------------------------------------
 
 void CircleBlasters::StartAttack() {
@@ -100,11 +95,6 @@ void CircleBlasters::EndAttack() {
     setEnabled(false);
 }
 
-void CircleBlasters::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["radius"] = radius;
-}
-
 // ---- BlasterV2 --------------------------------------------------------------
 
 double BlasterV2::spawnWait(int iter) { return std::max(kMinWait, 1.1 - 0.08 * iter); }
@@ -149,12 +139,6 @@ void BlasterV2::EndAttack() {
     setEnabled(false);
 }
 
-void BlasterV2::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["radius"] = radius;
-    out["Iter"] = Iter;
-}
-
 // ---- PlaneKrest -------------------------------------------------------------
 
 double PlaneKrest::period(int iter) { return std::max(kMinPeriod, 1.6 - 0.16 * iter); }
@@ -185,12 +169,6 @@ void PlaneKrest::EndAttack() {
     mainMenu();
     Iter += 1;
     stopAll();
-}
-
-void PlaneKrest::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["radius"] = radius;
-    out["Iter"] = Iter;
 }
 
 // ---- FinaleBlaster ----------------------------------------------------------
@@ -237,12 +215,6 @@ void FinaleBlaster::EndAttack() {
     stopRoutine("BlasterSpawn");
     Iter += 1;
     setEnabled(false);
-}
-
-void FinaleBlaster::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["radius"] = radius;
-    out["Iter"] = Iter;
 }
 
 }  // namespace game

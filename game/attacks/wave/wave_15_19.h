@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "game/attacks/wave/wave_run.h"
 
 namespace game {
@@ -17,8 +18,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "TarelkiAgain"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(TarelkiAgain, ENG_BASE(Attack), ENG_FIELD(dir));
     void ChangeDir() { dir = -dir; }
 
 private:
@@ -36,8 +36,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "CircleBlasters"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(CircleBlasters, ENG_BASE(Attack), ENG_FIELD(radius));
     void Spawn();
 
 private:
@@ -58,8 +57,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "BlasterV2"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(BlasterV2, ENG_BASE(Attack), ENG_FIELD(radius), ENG_FIELD(Iter));
     static double spawnWait(int iter);
     static double fireDelay(int iter) { return 0.65 + 0.04 * iter; }
 
@@ -82,8 +80,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "PlaneKrest"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PlaneKrest, ENG_BASE(Attack), ENG_FIELD(radius), ENG_FIELD(Iter));
     void Spawn();
     static double period(int iter);
 };
@@ -100,8 +97,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "FinaleBlaster"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(FinaleBlaster, ENG_BASE(Attack), ENG_FIELD(radius), ENG_FIELD(Iter));
     int blasters() const { return 70 + 5 * Iter; }
 
 private:

@@ -83,14 +83,6 @@ void MegaFork::EndAttack() {
     setEnabled(false);
 }
 
-void MegaFork::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["ZRot"] = ZRot;
-    out["Obratno"] = Obratno;
-    out["RepeatTime"] = RepeatTime;
-    out["Iter"] = Iter;
-}
-
 // ---- PlaneAndVurdals --------------------------------------------------------
 
 void PlaneAndVurdals::StartAttack() {
@@ -143,16 +135,6 @@ void PlaneAndVurdals::SpawnsAttackP2() {
 void PlaneAndVurdals::EndAttack() {
     mainMenu();
     stopAll();
-}
-
-void PlaneAndVurdals::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["Xpos"] = Xpos;
-    out["Ypos"] = Ypos;
-    out["radius"] = radius;
-    out["i"] = i;
-    out["i2"] = i2;
-    out["Vur0"] = nameOf(Vur0);
 }
 
 // ---- ToiletAndFly -----------------------------------------------------------
@@ -322,12 +304,6 @@ void Tryaska::EndAttack() {
     cancelInvoke();
     stopRoutine("PlaneContrl");
     setEnabled(false);
-}
-
-void Tryaska::fields(eng::Json& out) const {
-    Attack::fields(out);
-    out["radius"] = radius;
-    out["sam"] = nameOf(sam);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "game/attacks/wave/wave_run.h"
 
 namespace game {
@@ -28,8 +29,8 @@ public:
     void StartAttack() override;
     void EndAttack() override;
     void Update() override;
-    const char* typeName() const override { return "MegaFork"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(MegaFork, ENG_BASE(Attack), ENG_FIELD(ZRot), ENG_FIELD(Obratno), ENG_FIELD(RepeatTime),
+               ENG_FIELD(Iter));
     void PreEnd();
     // Every Spin stops (the attack's end does this).
     void stopSpins() { spins_.clear(); }
@@ -61,8 +62,8 @@ public:
     void Start() override { StartAttack(); }
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "PlaneAndVurdals"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PlaneAndVurdals, ENG_BASE(Attack), ENG_FIELD(Xpos), ENG_FIELD(Ypos), ENG_FIELD(radius),
+               ENG_FIELD(i), ENG_FIELD(i2), ENG_FIELD(Vur0));
     void Spawn();
     void SpawnsAttackP1();
     void SpawnsAttackP15();
@@ -81,7 +82,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "ToiletAndFly"; }
+    ENG_FIELDS(ToiletAndFly, ENG_BASE(Attack));
     void PeaPea(int k);
     void CaplyiSpawn();
 };
@@ -97,7 +98,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "SratPlane"; }
+    ENG_FIELDS(SratPlane, ENG_BASE(Attack));
     // One burst of 13 lumps from the dropper.
     void burst();
 
@@ -118,8 +119,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
-    const char* typeName() const override { return "Tryaska"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(Tryaska, ENG_BASE(Attack), ENG_FIELD(radius), ENG_FIELD(sam));
     void PlaneSpawn();
 
 private:
