@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/story/boss2_turns_7_11.h"
@@ -208,6 +209,18 @@ TEST(Boss2Turns7to11, TurnSevenBulletsComeInFromTheRightAtTheirDrawnHeights) {
                 EXPECT_GT(pos(b).x, reachOf(game::Proriv::kBox).right - 10);
             }
     }
+    // Each is a row of three shots that hurt.
+    std::vector<eng::GameObject*> live = named(s, "Puli");
+    ASSERT_FALSE(live.empty());
+    int shots = 0;
+    for (eng::ObjId id : live[0]->children()) {
+        eng::GameObject* c = s.w.get(id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->tag, "enemy");
+        EXPECT_NE(c->get<eng::BoxCollider>(), nullptr);
+        ++shots;
+    }
+    EXPECT_EQ(shots, 3);
     // From 0.3 s at one period of 0.5 to 1 s.
     EXPECT_GE(seen.size(), 10u);
     EXPECT_LE(seen.size(), 20u);
@@ -408,6 +421,15 @@ TEST(Boss2Turns7to11, TurnEighteenSendsTwoStreamsAndItsExitEndsItAndTurnNineBoth
         }
     }
     ticksFor(s, 30);
+    // The row leaves over the top wall, the column at the left wall: nothing
+    // is left flying over the boss.
+    Reach r = reachOf(game::Lyaguha::kBox);
+    std::vector<eng::GameObject*> flying = named(s, "MiniPlane");
+    EXPECT_LE(flying.size(), 7u * 7u);
+    for (eng::GameObject* p : flying) {
+        EXPECT_LE(pos(p).y, r.top + 10);
+        EXPECT_GE(pos(p).x, r.left - 2);
+    }
     EXPECT_TRUE(frog->enabled);
     EXPECT_EQ(s.story->menus, 1);
     EXPECT_TRUE(drive(s, game::Lyaguha::kExit, 6, [&] { return !frog->enabled; }));

@@ -10,7 +10,7 @@
 namespace game {
 
 namespace {
-const eng::World::Name kHost("Attacker");
+const eng::World::Name kHost("Attacker"), kTop("1st");
 }
 
 // ---- exit --------------------------------------------------------------------------------------
@@ -66,6 +66,13 @@ void Tea_break_tea::Update() {
     Test = false;
 }
 
+// ---- planes leaving the box -------------------------------------------------------------------
+
+void GoneAboveBox::Update() {
+    eng::GameObject* top = eng::world().find(kTop);
+    if (top && transform().position().y > top->transform.position().y + Margin) eng::world().destroy(gameObject());
+}
+
 // ---- templates ---------------------------------------------------------------------------------
 
 namespace boss2_7_11 {
@@ -84,8 +91,14 @@ eng::GameObject& exit(eng::World& w) {
 }
 
 eng::GameObject& bullet(eng::World& w) {
+    // A short upright row of three shots: one lone shot in a box this tall
+    // would be no obstacle at all.
     eng::GameObject& t = w.createTemplate("Puli");
-    templates::dress(t, "shot", 0.7f);
+    for (int k = -1; k <= 1; ++k) {
+        eng::GameObject& shot = w.createTemplate("Pulya", &t);
+        shot.transform.localPosition = {0, 11.0f * float(k), 0};
+        templates::dress(shot, "shot", 0.7f);
+    }
     auto& m = t.add<Moving>();
     // dir -1 culls it at the left wall; it comes in from beyond the right one.
     m.dir = -1;
@@ -144,6 +157,8 @@ eng::GameObject& miniPlane(eng::World& w) {
     m.dir = -1;
     m.speed = -60;
     m.IsLine = true;
+    // The planes flying up would cross the boss on their way out.
+    t.add<GoneAboveBox>();
     return t;
 }
 

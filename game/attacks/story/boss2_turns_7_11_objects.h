@@ -53,6 +53,13 @@ public:
     void Update() override;
 };
 
+// Removes a copy once it has flown out over the top of the box.
+class GoneAboveBox : public eng::ComponentT<GoneAboveBox> {
+public:
+    float Margin = 8;
+    void Update() override;
+};
+
 namespace boss2_7_11 {
 
 eng::GameObject& exit(eng::World& w);              // "Exit": proriv_exit, not a first one
