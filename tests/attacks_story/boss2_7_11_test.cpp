@@ -269,8 +269,13 @@ TEST(Boss2Turns7to11, TouchingAMineExplodesItForOneSecond) {
     EXPECT_EQ(named(s, "Bomb").size(), 2u);
     ticksFor(s, 1.1);
     EXPECT_EQ(named(s, "MineBoom").size(), 0u);
-    // A mine by itself does not hurt, and bullets never set one off.
+    // A mine by itself does not hurt.
     EXPECT_NE(mines[1]->tag, "enemy");
+    // Those left go when the heart is put away with the menu.
+    s.heart->setActive(false);
+    s.w.tick();
+    s.w.tick();
+    EXPECT_EQ(named(s, "Bomb").size(), 0u);
 }
 
 // ---- turn 10 -----------------------------------------------------------------------------------

@@ -116,6 +116,9 @@ eng::GameObject& mine(eng::World& w) {
     harmless(t);
     if (auto* c = t.get<eng::BoxCollider>()) c->isTrigger = false;
     t.add<Proriv_mine>().Bomb = boom.ref();
+    // Mines nobody touched go with the heart when the menu returns, so none
+    // waits in the box of a later turn.
+    t.add<Destroyer>();
     return t;
 }
 
