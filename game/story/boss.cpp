@@ -5,6 +5,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/quiz/oprosi.h"
 #include "game/story/global_controller.h"
 
 namespace game {
@@ -96,6 +97,12 @@ BossDescription boss2Description() {
     // Oprosi, Proriv2, Tea_break, Toliet, X_attack, MassFork, Parad, Examen, SingSuka,
     // PlaneHard, Lyaguha, UndyneStyle.
     d.turns.resize(20);
+    // The first quiz (2 questions) and the second (4), in the player's language.
+    for (int turn : {5, 8})
+        d.turns[size_t(turn)].before = [quiz = turn == 5 ? 1 : 2](GlobalController& c) {
+            QuizSet q = boss2Quiz(quiz);
+            c.NewOpros(std::move(q.answers), std::move(q.questions), std::move(q.right));
+        };
     // Another speaker takes over while the boss hides behind its shield.
     d.turns[11].before = [](GlobalController& c) {
         c.PolkovnikWas = true;

@@ -11,6 +11,7 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
+#include "game/quiz/oprosi.h"
 #include "game/story/phrases.h"
 #include "game/text.h"
 
@@ -233,6 +234,12 @@ void GlobalController::InvokeVoid(const std::string& VoidName, double time) {
 
 void GlobalController::Suka() {
     invoke("Jstk", 1.0, [this] { Jstk(); });
+}
+
+void GlobalController::NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
+                                std::vector<int> NewTrueAnswer) {
+    if (eng::GameObject* host = WavesContr.get())
+        if (auto* q = host->get<Oprosi>()) q->load(std::move(NewAnswer), std::move(NewQwest), std::move(NewTrueAnswer));
 }
 
 void GlobalController::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {

@@ -152,6 +152,9 @@ public:
     void Jstk();
     void InvokeVoid(const std::string& VoidName, double time);
     void Suka();
+    // Loads a quiz onto the host's Oprosi; the caller then starts it.
+    void NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
+                  std::vector<int> NewTrueAnswer);
 
     // Dialogue.
     void DIO();

@@ -1,8 +1,329 @@
+#include "game/attacks/story/boss2_turns_0_6.h"
+
+#include <cmath>
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/helpers.h"
+#include "game/attacks/common/templates.h"
 #include "game/attacks/story/boss2_attacks.h"
+#include "game/attacks/story/boss2_exam.h"
+#include "game/content.h"
+#include "game/quiz/oprosi.h"
 
 namespace game {
 
-// Not built yet: its rows stay empty.
-void addBoss2QuizAndTurns0to6(eng::World&, eng::GameObject&, const Boss2Setup&, TurnTable&) {}
+namespace {
+
+eng::Random& rng() { return eng::world().random(); }
+
+}  // namespace
+
+// ---- turn 0 ------------------------------------------------------------------------------------
+
+std::vector<eng::Vec2> To_ugol::xyOf(const std::vector<eng::Vec3>& v) {
+    std::vector<eng::Vec2> out;
+    for (const eng::Vec3& p : v) out.push_back(p.xy());
+    return out;
+}
+
+void To_ugol::StartAttack() {
+    Atk = true;
+    setBox({20, 75});
+    centreHeart();
+    invokeRepeating("Poshel", 0.5, 1.12, [this] { Poshel(); });
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void To_ugol::Poshel() {
+    if (!Atk) return;
+    while (ugol == LastUgol) ugol = rng().range(0, 3);
+    LastUgol = ugol;
+    for (int i = 0; i < 4 && size_t(i) < pos.size(); ++i) {
+        if (i == ugol) continue;
+        for (int m = 0; m < 6; ++m) {
+            float dx = float(rng().range(-35, 34));
+            float dy = float(rng().range(-22, 21));
+            const eng::Vec3& p = pos[size_t(i)];
+            spawn(Warning, {p.x + dx, p.y + dy, 0});
+        }
+    }
+}
+
+// ---- turn 1 ------------------------------------------------------------------------------------
+
+void Samolyoti::StartAttack() {
+    Atk = true;
+    invokeRepeating("Spawn", 2 / CapMult, 1.3 / CapMult, [this] { Spawn(); });
+    invoke("EndAttack", 15 / CapMult, [this] { EndAttack(); });
+}
+
+void Samolyoti::Spawn() {
+    if (!Atk) return;
+    eng::Vec3 c = C();
+    for (int k = 0; k < 2; ++k) {
+        IntPoint p = ringPoint(radius);
+        Xpos = p.x;
+        Ypos = p.y;
+        spawn(Samolt, {c.x + float(p.x), c.y + float(p.y), 0});
+    }
+}
+
+// ---- turn 2 ------------------------------------------------------------------------------------
+
+void Plane3::StartAttack() {
+    Atk = true;
+    invokeRepeating("Spawn", 2, 3.2, [this] { Spawn(); });
+    invoke("EndAttack", FromCap ? 12 : 23, [this] { EndAttack(); });
+}
+
+void Plane3::Spawn() {
+    if (!Atk) return;
+    eng::Vec3 c = C();
+    bool even = Iter % 2 == 0;
+    for (int k = 0; k < 6; ++k) {
+        float a = float(45 * k);  // radians, as the ring is laid out
+        eng::GameObject* p = spawn(Samolt, circlePos(c, float(radius), a), transform().rotation());
+        if (!p) continue;
+        p->transform.rotateZ(90);
+        sam = p->ref();
+        if (auto* o = p->get<plane3_obj>()) {
+            o->angle = a;
+            o->radius = float(radius);
+            o->Dangle = 0.035f;
+            o->pos0 = {c.x + (even ? -220.0f : 220.0f), c.y, 0};
+            o->minus = even ? 1 : -1;
+        }
+        // The template faces the way an even ring drifts; an odd ring drifts back.
+        if (!even)
+            if (auto* r = p->get<eng::SpriteRenderer>()) r->flipY = false;
+    }
+    Iter += 1;
+}
+
+// ---- turn 3 ------------------------------------------------------------------------------------
+
+void Plane2::StartAttack() {
+    Atk = true;
+    double period = MoreRandomize ? 6 : 8 / CapMult;
+    invokeRepeating("Spawn", 2, period, [this] { Spawn(); });
+    invoke("EndAttack", FromCap ? 15 : 22, [this] { EndAttack(); });
+}
+
+void Plane2::Spawn() {
+    if (!Atk) return;
+    // An exam run has at most two rings.
+    if (Iter == 2 && CapMult != 1) return;
+    Iter += 1;
+    eng::Vec3 c = C();
+    for (int i = 0; i < 10; ++i) {
+        float a = float(36 * i);  // radians
+        eng::GameObject* p = spawn(Samolt, circlePos(c, float(radius), a));
+        if (!p) continue;
+        sam = p->ref();
+        Xpos = int(p->transform.position().x);
+        Ypos = int(p->transform.position().y);
+        auto* s = p->get<samoloti_obj>();
+        if (!s) continue;
+        s->Speed = 0;  // parked, turning to the heart
+        float t = MoreRandomize ? (0.5f + 0.5f * float(i)) / CapMult
+                                : rng().range(0.3f, 2.4f) / CapMult + 0.5f * float(i);
+        s->Revenge(t, 175);
+    }
+}
+
+void Plane2::EndAttack() {
+    Iter = 0;
+    BossTwoAttack::EndAttack();
+}
+
+// ---- turn 4 ------------------------------------------------------------------------------------
+
+void KrestNaKrest::StartAttack() {
+    Atk = true;
+    setBox({43, 78});
+    invokeRepeating("Spawn", 2, 1.3, [this] { Spawn(); });
+    invoke("EndAttack", 20, [this] { EndAttack(); });
+}
+
+void KrestNaKrest::Spawn() {
+    if (!Atk) return;
+    eng::Vec3 p0 = P();
+    for (int k = 0; k < 6; ++k) {
+        float a = float(45 * k + 5 * Iter);  // radians
+        eng::GameObject* p = spawn(Samolt, circlePos(p0, float(radius), a));
+        if (!p) continue;
+        sam = p->ref();
+        if (auto* s = p->get<samoloti_obj>()) {
+            s->Speed = -40;  // backs off while it aims
+            s->Revenge(0.6f, 175);
+        }
+        if (auto* r = p->get<eng::SpriteRenderer>()) r->flipX = r->flipY = false;
+        eng::world().destroy(*p, 1.2);
+    }
+    Iter += 1;
+}
+
+// ---- turn 6 ------------------------------------------------------------------------------------
+
+void Ship_obstrel::StartAttack() {
+    Atk = true;
+    float period = rng().range(1.01f / CapMult, 1.95f / CapMult);
+    invokeRepeating("Spawn", 2, period, [this] { Spawn(); });
+    invoke("EndAttack", FromCap ? 10 : 20, [this] { EndAttack(); });
+}
+
+void Ship_obstrel::Spawn() {
+    if (!Atk) return;
+    int placed = 0;
+    do {
+        Xpos = rng().range(kMinX, kMaxX);
+        Ypos = rng().range(kMinY, kMaxY);
+        spawn(Warning, {Xpos, Ypos, 0});
+        ++placed;
+    } while (placed < rng().range(3, 5));
+    salvo_ = placed;
+}
+
+// ---- turn 12 -----------------------------------------------------------------------------------
+
+void X_attack::StartAttack() {
+    Atk = true;
+    if (eng::GameObject* h = heart()) h->transform.setPosition(kHeartStart);
+    setBox({14, 56});
+    invokeRepeating("Spin", 1, 0.5, [this] { Spin(); });
+    invoke("EndAttack", FromCap ? 14 : 20, [this] { EndAttack(); });
+    Fog = refOf(spawn(Vert, C()));
+    ZRot = 5;
+}
+
+void X_attack::Update() {
+    if (eng::GameObject* f = Fog.get()) f->transform.rotateZ(ZRot * eng::world().deltaTime());
+}
+
+void X_attack::Spin() {
+    if (!Atk) return;
+    ZRot += 2 * CapMult;
+}
+
+void X_attack::EndAttack() {
+    if (showsBossLine())
+        if (StoryHost* h = host()) h->DSkip3();
+    handBack();
+    if (FromCap) {
+        CapMult = 1;
+        FromCap = false;
+    }
+    if (eng::GameObject* f = Fog.get()) eng::world().destroy(*f);
+    Atk = false;
+    cancelInvoke();
+    setEnabled(false);
+}
+
+// ---- the host ----------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+T& addAttack(eng::GameObject& host, const Boss2Setup& s) {
+    auto& a = host.add<T>();
+    a.attach(s.canvas, s.bigPlane, s.heart);
+    a.Sd = s.sd;
+    return a;
+}
+
+// Shells and corner blasts: the shared marker with a wider burst.
+eng::GameObject& bigWarning(eng::World& w) {
+    eng::GameObject& boom = templates::boom(w);
+    boom.transform.localScale = {2, 2, 1};
+    eng::GameObject& t = templates::warning(w, boom);
+    t.transform.localScale = {1.4f, 1.4f, 1};
+    return t;
+}
+
+eng::GameObject& fighter(eng::World& w) {
+    eng::GameObject& t = templates::plane(w);
+    if (auto* r = t.get<eng::SpriteRenderer>()) r->sprite = sprite("fighter");
+    return t;
+}
+
+eng::GameObject& circlingFighter(eng::World& w) {
+    eng::GameObject& t = templates::circlingPlane(w);
+    if (auto* r = t.get<eng::SpriteRenderer>()) {
+        r->sprite = sprite("fighter");
+        r->flipY = true;
+    }
+    return t;
+}
+
+// Two bars across each other, long enough to sweep the whole of the cross's box.
+eng::GameObject& cross(eng::World& w) {
+    eng::GameObject& t = w.createTemplate("Vert");
+    for (int k = 0; k < 2; ++k) {
+        eng::GameObject& bar = w.createTemplate(k == 0 ? "VertBar" : "VertBar2", &t);
+        templates::dress(bar, "cross_bar", 0.9f, 22);
+        bar.transform.localRotation = eng::Orient::fromDegrees(float(90 * k));
+    }
+    return t;
+}
+
+}  // namespace
+
+void addBoss2QuizAndTurns0to6(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns) {
+    const eng::Vec3 c = kBoss2BoxCentre;
+    eng::GameObject& warn = bigWarning(w);
+    eng::GameObject& plane = fighter(w);
+
+    auto& a0 = addAttack<To_ugol>(host, s);
+    a0.Warning = warn.ref();
+    // Quadrant centres of the tall box: top left, top right, bottom right, bottom left.
+    a0.pos = {{c.x - 40, c.y + 40, 0}, {c.x + 40, c.y + 40, 0}, {c.x + 40, c.y - 40, 0}, {c.x - 40, c.y - 40, 0}};
+
+    auto& a1 = addAttack<Samolyoti>(host, s);
+    a1.Samolt = plane.ref();
+    a1.radius = 100;
+
+    auto& a2 = addAttack<Plane3>(host, s);
+    a2.Samolt = circlingFighter(w).ref();
+    a2.radius = 45;
+
+    auto& a3 = addAttack<Plane2>(host, s);
+    a3.Samolt = plane.ref();
+    a3.radius = 85;
+
+    auto& a4 = addAttack<KrestNaKrest>(host, s);
+    a4.Samolt = plane.ref();
+    a4.radius = 70;
+
+    auto& a6 = addAttack<Ship_obstrel>(host, s);
+    a6.Warning = warn.ref();
+
+    auto& a12 = addAttack<X_attack>(host, s);
+    a12.Vert = cross(w).ref();
+
+    Oprosi& quiz = addBoss2Quiz(w, host);
+    quiz.attach(s.canvas, s.bigPlane, s.heart);
+    quiz.Sd = s.sd;
+
+    auto& exam = addAttack<Examen>(host, s);
+    exam.WavesContr = host.ref();
+    exam.quiz = quiz.ref<Oprosi>();
+    exam.stages = {a6.ref<BossTwoAttack>(), a1.ref<BossTwoAttack>(), a2.ref<BossTwoAttack>(),
+                   a3.ref<BossTwoAttack>(), a12.ref<BossTwoAttack>()};
+
+    if (turns.size() < size_t(kBoss2Turns)) turns.resize(size_t(kBoss2Turns));
+    turns[0] = a0.ref<Attack>();
+    turns[1] = a1.ref<Attack>();
+    turns[2] = a2.ref<Attack>();
+    turns[3] = a3.ref<Attack>();
+    turns[4] = a4.ref<Attack>();
+    turns[5] = quiz.ref<Attack>();
+    turns[6] = a6.ref<Attack>();
+    turns[8] = quiz.ref<Attack>();
+    turns[12] = a12.ref<Attack>();
+    turns[15] = exam.ref<Attack>();
+}
 
 }  // namespace game
