@@ -39,7 +39,7 @@ void BM_DrawSprites(benchmark::State& state) {
         return;
     }
     std::string err;
-    eng::sdl::Painter painter(r, eng::sdl::findFont("", err));
+    eng::sdl::Painter painter(r, eng::sdl::findFont("", err), [surf] { return surf; });
     eng::DrawList list;
     list.clear = eng::Color::rgb(0, 0, 0);
     const eng::SpriteId sprite = bulletSprite();

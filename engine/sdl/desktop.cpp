@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/sdl/backend.h"
 #include "engine/sdl/painter.h"
@@ -208,7 +209,17 @@ bool Desktop::open(const WindowOptions& opt, std::string& err) {
         return false;
     }
     SDL_SetWindowMinimumSize(m.win, kLogicalW / 4, kLogicalH / 4);
-    m.ren = SDL_CreateRenderer(m.win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Nobody sees an offscreen or dummy window: the software renderer draws it without
+    // loading a GL driver (tens of megabytes and a good part of the start-up), and
+    // without SDL's own GL probe for backing the window surface with a texture.
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m.ren = SDL_CreateRenderer(m.win, -1,
+                               invisible ? SDL_RENDERER_SOFTWARE
+                                         : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m.ren) m.ren = SDL_CreateRenderer(m.win, -1, SDL_RENDERER_SOFTWARE);
     if (!m.ren) {
         err = std::string("Cannot create a renderer: ") + SDL_GetError();
@@ -216,7 +227,9 @@ bool Desktop::open(const WindowOptions& opt, std::string& err) {
         m.win = nullptr;
         return false;
     }
-    m.painter = std::make_unique<Painter>(m.ren, opt.fontFile);
+    SDL_Window* win = m.win;
+    m.painter = std::make_unique<Painter>(m.ren, opt.fontFile,
+                                          [win] { return SDL_GetWindowSurface(win); });
     return true;
 }
 

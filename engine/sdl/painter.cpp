@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -11,6 +13,9 @@ namespace eng::sdl {
 namespace {
 
 constexpr size_t kTextCacheCap = 512;
+
+// Threads that draw a large run of sprites into a software target, by bands of rows.
+const size_t kMaxThreads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
 
 Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -68,6 +73,49 @@ bool softwareTexelBias() {
     return biased;
 }
 
+// A rectangle turned and mirrored by its transform, as one rotated copy of the
+// sprite draws it.
+struct Copy {
+    SDL_Rect src;   // texels
+    SDL_FRect dst;  // output pixels, before turning
+    double deg;     // clockwise on screen
+    bool flipX, flipY;
+};
+
+// False for a sheared quad. Expects a quad whose sides are not degenerate.
+bool rectCopy(const DrawItem& it, int texW, int texH, const View& v, Copy& out) {
+    const Vec2* q = it.corners;
+    Vec2 ex = q[1] - q[0], ey = q[3] - q[0];
+    float lx = ex.length(), ly = ey.length();
+    constexpr float eps = 1e-4f;
+    if (!(std::fabs(ex.dot(ey)) < eps * lx * ly && (q[2] - q[1] - ey).length() < eps * (lx + ly)))
+        return false;
+    float tu0 = std::min(it.u0, it.u1), tu1 = std::max(it.u0, it.u1);
+    float tv0 = 1 - std::max(it.v0, it.v1), tv1 = 1 - std::min(it.v0, it.v1);
+    out.src = {int(std::lround(tu0 * texW)), int(std::lround(tv0 * texH)), 0, 0};
+    out.src.w = int(std::lround(tu1 * texW)) - out.src.x;
+    out.src.h = int(std::lround(tv1 * texH)) - out.src.y;
+    bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
+    out.flipX = mirrored != (it.u0 > it.u1);
+    out.flipY = it.v0 > it.v1;
+    // Counter-clockwise turn of the sprite's up axis in the world.
+    double deg = std::atan2(double(ey.y), double(ey.x)) * 180 / 3.14159265358979323846 - 90;
+    if (deg <= -180) deg += 360;
+    if (std::fabs(deg) < 1e-3) {
+        deg = 0;
+    } else if (std::fabs(std::fabs(deg) - 180) < 1e-3) {
+        deg = 0;
+        out.flipX = !out.flipX;
+        out.flipY = !out.flipY;
+    }
+    // SDL turns clockwise on the y-down screen.
+    out.deg = -deg;
+    SDL_FPoint mid = v.toPixel((q[0] + q[2]) * 0.5f);
+    float w = lx * v.scale, h = ly * v.scale;
+    out.dst = {mid.x - w / 2, mid.y - h / 2, w, h};
+    return true;
+}
+
 }  // namespace
 
 SDL_Rect View::rect() const {
@@ -85,7 +133,8 @@ View letterbox(int outW, int outH) {
     return v;
 }
 
-Painter::Painter(SDL_Renderer* r, const std::string& fontFile) : r_(r), fontFile_(fontFile) {
+Painter::Painter(SDL_Renderer* r, const std::string& fontFile, Target target)
+    : r_(r), fontFile_(fontFile), target_(std::move(target)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (fontFile_.empty()) return;
@@ -108,8 +157,12 @@ Painter::~Painter() {
 }
 
 void Painter::dropTextures() {
+    batchTex_ = nullptr;
+    batchVerts_.clear();
+    batchIdx_.clear();
     for (auto& [id, s] : sprites_) SDL_DestroyTexture(s.tex);
     sprites_.clear();
+    soft_.clear();
     for (auto& [key, t] : texts_)
         if (t.tex) SDL_DestroyTexture(t.tex);
     texts_.clear();
@@ -208,14 +261,368 @@ void Painter::paint(const DrawList& list, const View& view) {
     SDL_RenderFillRect(r_, &area);
     SDL_RenderSetClipRect(r_, &area);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    queued_ = true;
+    dst_ = software_ && target_ ? target_() : nullptr;
+    if (dst_) {
+        const Uint32 f = dst_->format->format;
+        const SDL_Rect whole{0, 0, dst_->w, dst_->h};
+        if ((f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) ||
+            !SDL_IntersectRect(&area, &whole, &clip_))
+            dst_ = nullptr;
+    }
     for (const DrawItem& it : list.items) {
+        if (it.kind == DrawItem::Quad && it.sprite >= 0) {
+            if (dst_ && blitQuad(it, view)) continue;
+            if (!software_ && batchQuad(it, view)) continue;
+        }
+        runBlits();
+        flushBatch();
         switch (it.kind) {
         case DrawItem::Quad: drawQuad(it, view); break;
         case DrawItem::Text: drawText(it, view); break;
         case DrawItem::Outline: drawOutline(it, view); break;
         }
+        queued_ = true;
     }
+    runBlits();
+    flushBatch();
+    dst_ = nullptr;
     SDL_RenderSetClipRect(r_, nullptr);
+}
+
+bool Painter::batchQuad(const DrawItem& it, const View& v) {
+    const SpriteAsset* a = assets().sprite(it.sprite);
+    SDL_Texture* tex = a ? spriteTexture(it.sprite) : nullptr;
+    if (!tex) return false;
+    SDL_Color c = toColor(it.color);
+    if (c.a == 0) return true;
+    const Vec2* q = it.corners;
+    if ((q[1] - q[0]).length() < 1e-6f || (q[3] - q[0]).length() < 1e-6f) return true;
+    if (tex != batchTex_) {
+        flushBatch();
+        batchTex_ = tex;
+    }
+    // The same two triangles and texture corners a lone sprite is drawn with, so
+    // a batch samples exactly what separate calls would. Item v runs up from the
+    // bottom of the sprite; texture v runs down from row 0.
+    const SDL_FPoint uv[4] = {{it.u0, 1 - it.v0}, {it.u1, 1 - it.v0}, {it.u1, 1 - it.v1},
+                              {it.u0, 1 - it.v1}};
+    const int base = int(batchVerts_.size());
+    for (int i = 0; i < 4; ++i) batchVerts_.push_back({v.toPixel(q[i]), c, uv[i]});
+    for (int k : {0, 1, 2, 0, 2, 3}) batchIdx_.push_back(base + k);
+    return true;
+}
+
+void Painter::flushBatch() {
+    if (batchTex_ && !batchIdx_.empty()) {
+        // The tint is in the vertices; a tint left on the texture by a lone copy must not add to it.
+        SDL_SetTextureColorMod(batchTex_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batchTex_, 255);
+        SDL_RenderGeometry(r_, batchTex_, batchVerts_.data(), int(batchVerts_.size()),
+                           batchIdx_.data(), int(batchIdx_.size()));
+        queued_ = true;
+    }
+    batchTex_ = nullptr;
+    batchVerts_.clear();
+    batchIdx_.clear();
+}
+
+namespace {
+
+// One texel (0xAARRGGBB) over one 32-bit xRGB pixel, as SDL's blitters blend a
+// colour- and alpha-modulated copy: the same integer steps, so a sprite looks
+// the same whichever path drew it.
+// Kinds of sprite drawing, fastest first.
+enum class Mix {
+    Stencil,  // untinted, every texel fully clear or fully opaque
+    Plain,    // untinted
+    Unscaled, // untinted, texel for pixel: SDL's plain blitter rounds differently
+    Tinted,
+};
+
+template <Mix M>
+inline void blendTexel(Uint32& d, Uint32 t, SDL_Color c) {
+    if constexpr (M == Mix::Stencil) {
+        // A mask from the alpha's top bit, no branch: clear and opaque texels
+        // alternate along every row of a round sprite.
+        const Uint32 m = Uint32(int32_t(t) >> 31);
+        d = (t & m) | (d & ~m);
+        return;
+    }
+    Uint32 sa = t >> 24;
+    Uint32 sr = (t >> 16) & 0xFF, sg = (t >> 8) & 0xFF, sb = t & 0xFF;
+    if constexpr (M == Mix::Tinted) {
+        sr = sr * c.r / 255;
+        sg = sg * c.g / 255;
+        sb = sb * c.b / 255;
+        sa = sa * c.a / 255;
+    }
+    if (sa == 0) return;
+    if (sa == 255) {
+        d = 0xFF000000u | sr << 16 | sg << 8 | sb;
+        return;
+    }
+    const Uint32 k = 255 - sa;
+    if constexpr (M == Mix::Unscaled) {
+        auto mix = [sa](Uint32 s, Uint32 d) { return Uint32(int(d) + (int(s) - int(d)) * int(sa) / 255); };
+        d = (sa + k * (d >> 24) / 255) << 24 | mix(sr, (d >> 16) & 0xFF) << 16 |
+            mix(sg, (d >> 8) & 0xFF) << 8 | mix(sb, d & 0xFF);
+        return;
+    }
+    sr = sr * sa / 255;
+    sg = sg * sa / 255;
+    sb = sb * sa / 255;
+    const Uint32 dr = sr + k * ((d >> 16) & 0xFF) / 255, dg = sg + k * ((d >> 8) & 0xFF) / 255,
+                 db = sb + k * (d & 0xFF) / 255, da = sa + k * (d >> 24) / 255;
+    d = da << 24 | dr << 16 | dg << 8 | db;
+}
+
+// ceil for values well inside int's range, without a library call.
+inline int ceilInt(double v) {
+    int i = int(v);
+    return i < v ? i + 1 : i;
+}
+
+// Where along a row f0 + fd * x lies in [0, 1): narrows [lo, hi).
+inline void keepUnit(double f0, double fd, double inv, double& lo, double& hi) {
+    if (inv == 0) {
+        if (!(f0 >= 0 && f0 < 1)) hi = lo;
+        return;
+    }
+    double a = -f0 * inv, b = a + inv;
+    if (fd < 0) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+}
+
+template <Mix M>
+void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
+    const Painter::SoftTex& tex = *b.tex;
+    const DrawItem& it = *b.item;
+    const SDL_Color c = b.color;
+    // Local (s, t) in [0, 1)^2 of a pixel centre (x, y): linear in both.
+    const double sdx = b.e3y / b.det, sdy = -b.e3x / b.det, tdx = -b.e1y / b.det,
+                 tdy = b.e1x / b.det;
+    const double sInv = std::fabs(sdx) < 1e-12 ? 0 : 1 / sdx,
+                 tInv = std::fabs(tdx) < 1e-12 ? 0 : 1 / tdx;
+    // The texel coordinates in 16.16 fixed point, also linear in (x, y).
+    constexpr double kOne = 65536;
+    const double uScale = (double(it.u1) - it.u0) * tex.w * kOne,
+                 vScale = -(double(it.v1) - it.v0) * tex.h * kOne;
+    const double fxS = uScale, fx0 = double(it.u0) * tex.w * kOne;
+    const double fyT = vScale, fy0 = (1 - double(it.v0)) * tex.h * kOne;
+    const int32_t dfx = int32_t(sdx * fxS), dfy = int32_t(tdx * fyT);
+    const int w = tex.w, h = tex.h;
+    const ptrdiff_t stride = ptrdiff_t(w) + 2;
+    // Texel (0, 0); the border copies the edge texels, so an index one off the
+    // edge (rounding at the sprite's outline) still reads its edge.
+    const Uint32* origin = tex.px.data() + stride + 1;
+    const int left = clip.x, right = clip.x + clip.w;
+    for (int py = y0; py < y1; ++py) {
+        // s and t at x = 0 of this row's centre line.
+        const double yc = py + 0.5 - b.p0.y;
+        const double s0 = yc * sdy - b.p0.x * sdx, t0 = yc * tdy - b.p0.x * tdx;
+        // Pixel px is in when its centre px + 0.5 is in [lo, hi).
+        double lo = left - 1, hi = right + 1;
+        keepUnit(s0, sdx, sInv, lo, hi);
+        keepUnit(t0, tdx, tInv, lo, hi);
+        if (!(lo < hi)) continue;
+        const int x0 = std::max(left, ceilInt(lo - 0.5)), x1 = std::min(right, ceilInt(hi - 0.5));
+        if (x0 >= x1) continue;
+        const double xc = x0 + 0.5;
+        int32_t fx = int32_t(fx0 + (s0 + sdx * xc) * fxS);
+        int32_t fy = int32_t(fy0 + (t0 + tdx * xc) * fyT);
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
+                                                size_t(py) * size_t(dst->pitch));
+        // Both ends inside the bordered texture (the coordinates are linear along
+        // the row) lets the loop skip the per-pixel clamp.
+        const int n = x1 - x0 - 1;
+        const int64_t ex = int64_t(fx) + int64_t(dfx) * n, ey = int64_t(fy) + int64_t(dfy) * n;
+        auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
+        if (inside(fx, w) && inside(ex, w) && inside(fy, h) && inside(ey, h)) {
+            for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy)
+                blendTexel<M>(row[px], origin[ptrdiff_t(fy >> 16) * stride + (fx >> 16)], c);
+        } else {
+            for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy) {
+                const int ix = std::clamp(fx >> 16, 0, w - 1), iy = std::clamp(fy >> 16, 0, h - 1);
+                blendTexel<M>(row[px], origin[ptrdiff_t(iy) * stride + ix], c);
+            }
+        }
+    }
+}
+
+// An upright copy: the source rectangle stretched over the destination one,
+// each pixel taking the texel under its centre in 16.16 steps, as SDL's
+// scaling blitters step; a flip reads the row or column backwards.
+template <Mix M>
+void copyRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
+    const Painter::SoftTex& tex = *b.tex;
+    const ptrdiff_t stride = ptrdiff_t(tex.w) + 2;
+    const Uint32* origin = tex.px.data() + stride + 1;
+    const int64_t incX = (int64_t(b.src.w) << 16) / b.dst.w, incY = (int64_t(b.src.h) << 16) / b.dst.h;
+    const int x0 = std::max(clip.x, b.dst.x), x1 = std::min(clip.x + clip.w, b.dst.x + b.dst.w);
+    if (x0 >= x1) return;
+    const int firstX = b.flipX ? b.dst.w - 1 - (x0 - b.dst.x) : x0 - b.dst.x;
+    const int64_t stepX = b.flipX ? -incX : incX;
+    for (int py = y0; py < y1; ++py) {
+        const int j = b.flipY ? b.dst.h - 1 - (py - b.dst.y) : py - b.dst.y;
+        const int ty = b.src.y + int((incY / 2 + j * incY) >> 16);
+        const Uint32* texRow = origin + ptrdiff_t(ty) * stride + b.src.x;
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
+                                                size_t(py) * size_t(dst->pitch));
+        int64_t pos = incX / 2 + firstX * incX;
+        for (int px = x0; px < x1; ++px, pos += stepX)
+            blendTexel<M>(row[px], texRow[pos >> 16], b.color);
+    }
+}
+
+}  // namespace
+
+const Painter::SoftTex* Painter::softTexture(SpriteId id) {
+    const SpriteAsset* a = assets().sprite(id);
+    if (!a || a->w <= 0 || a->h <= 0 || a->rgba.size() < size_t(a->w) * size_t(a->h))
+        return nullptr;
+    auto found = soft_.find(id);
+    if (found != soft_.end() && found->second.pixels == a->rgba.data() && found->second.w == a->w &&
+        found->second.h == a->h)
+        return &found->second;
+    SoftTex& t = soft_[id];
+    t.pixels = a->rgba.data();
+    t.w = a->w;
+    t.h = a->h;
+    const size_t stride = size_t(a->w) + 2;
+    t.px.assign(stride * (size_t(a->h) + 2), 0);
+    for (int y = -1; y <= a->h; ++y)
+        for (int x = -1; x <= a->w; ++x) {
+            const Uint32 p = a->rgba[size_t(std::clamp(y, 0, a->h - 1)) * size_t(a->w) +
+                                     size_t(std::clamp(x, 0, a->w - 1))];
+            t.px[size_t(y + 1) * stride + size_t(x + 1)] = p >> 8 | p << 24;  // RRGGBBAA to AARRGGBB
+        }
+    t.stencil = std::all_of(a->rgba.begin(), a->rgba.begin() + ptrdiff_t(a->w) * a->h,
+                            [](uint32_t p) { return (p & 0xFF) == 0 || (p & 0xFF) == 0xFF; });
+    return &t;
+}
+
+bool Painter::blitQuad(const DrawItem& it, const View& v) {
+    const SoftTex* a = softTexture(it.sprite);
+    if (!a) return false;
+    const Vec2* q = it.corners;
+    if ((q[1] - q[0]).length() < 1e-6f || (q[3] - q[0]).length() < 1e-6f) return true;
+    Blit b{};
+    b.tex = a;
+    b.item = &it;
+    b.color = toColor(it.color);
+    if (b.color.a == 0) return true;
+    Copy cp;
+    if (rectCopy(it, a->w, a->h, v, cp)) {
+        if (cp.src.w <= 0 || cp.src.h <= 0) return true;
+        if (cp.src.x < 0 || cp.src.y < 0 || cp.src.x + cp.src.w > a->w ||
+            cp.src.y + cp.src.h > a->h)
+            return false;
+        if (cp.deg == 0) {
+            // Whole pixels as the renderer takes them: position and size cut toward zero.
+            b.upright = true;
+            b.src = cp.src;
+            b.dst = {int(cp.dst.x), int(cp.dst.y), int(cp.dst.w), int(cp.dst.h)};
+            b.flipX = cp.flipX;
+            b.flipY = cp.flipY;
+            if (b.dst.w <= 0 || b.dst.h <= 0) return true;
+            // SDL blends a flipped, stretched, untinted copy of soft-edged texels
+            // through an intermediate picture, one step off ours: left to SDL.
+            const SDL_Color c = b.color;
+            const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+            if ((b.flipX || b.flipY) && !tinted && !a->stencil &&
+                (b.src.w != b.dst.w || b.src.h != b.dst.h))
+                return false;
+            b.y0 = std::max(clip_.y, b.dst.y);
+            b.y1 = std::min(clip_.y + clip_.h, b.dst.y + b.dst.h);
+            if (b.y0 < b.y1) blits_.push_back(b);
+            return true;
+        }
+    }
+    b.p0 = v.toPixel(q[0]);
+    const SDL_FPoint p1 = v.toPixel(q[1]), p2 = v.toPixel(q[2]), p3 = v.toPixel(q[3]);
+    b.e1x = double(p1.x) - b.p0.x;
+    b.e1y = double(p1.y) - b.p0.y;
+    b.e3x = double(p3.x) - b.p0.x;
+    b.e3y = double(p3.y) - b.p0.y;
+    const double len = std::hypot(b.e1x, b.e1y) + std::hypot(b.e3x, b.e3y);
+    // One affine map covers only a parallelogram; anything else is left to the renderer.
+    if (std::fabs(double(p2.x) - p1.x - b.e3x) + std::fabs(double(p2.y) - p1.y - b.e3y) > 1e-4 * len)
+        return false;
+    b.det = b.e1x * b.e3y - b.e1y * b.e3x;
+    // A sliver thinner than a thousandth of a pixel covers no pixel centre; it
+    // would also overflow the fixed-point steps.
+    if (std::fabs(b.det) < 1e-3 * len) return true;
+    // Texture steps per pixel must fit the 16.16 fixed point; texture corners far
+    // outside the sprite are left to the renderer.
+    const double du = (double(it.u1) - it.u0) * a->w * 65536, dv = (double(it.v1) - it.v0) * a->h * 65536;
+    auto near01 = [](float f) { return f >= -1 && f <= 2; };
+    if (!near01(it.u0) || !near01(it.u1) || !near01(it.v0) || !near01(it.v1) ||
+        std::fabs(b.e3y / b.det * du) > 1e9 || std::fabs(b.e1y / b.det * dv) > 1e9)
+        return false;
+    const double ymin = std::min({double(b.p0.y), double(p1.y), double(p2.y), double(p3.y)});
+    const double ymax = std::max({double(b.p0.y), double(p1.y), double(p2.y), double(p3.y)});
+    b.y0 = int(std::max(double(clip_.y), std::ceil(ymin - 0.5)));
+    b.y1 = int(std::min(double(clip_.y + clip_.h), std::ceil(ymax - 0.5)));
+    if (b.y0 < b.y1) blits_.push_back(b);
+    return true;
+}
+
+void Painter::runBlits() {
+    if (blits_.empty()) return;
+    // The renderer's queued commands go first, so the picture keeps the list's order.
+    if (queued_) SDL_RenderFlush(r_);
+    queued_ = false;
+    if (!SDL_MUSTLOCK(dst_) || SDL_LockSurface(dst_) == 0) {
+        int top = blits_.front().y0, bottom = blits_.front().y1;
+        for (const Blit& b : blits_) {
+            top = std::min(top, b.y0);
+            bottom = std::max(bottom, b.y1);
+        }
+        // Each band of rows takes every sprite in list order, so bands can be drawn
+        // side by side and every pixel still sees the sprites in the list's order.
+        // SDL stretches a copy that reaches past the surface into a picture of
+        // its own first, then blends that unstretched.
+        const int outW = dst_->w, outH = dst_->h;
+        auto unscaledBlend = [outW, outH](const Blit& b) {
+            return (b.src.w == b.dst.w && b.src.h == b.dst.h) || b.dst.x < 0 || b.dst.y < 0 ||
+                   b.dst.x + b.dst.w > outW || b.dst.y + b.dst.h > outH;
+        };
+        auto band = [this, unscaledBlend](int y0, int y1) {
+            for (const Blit& b : blits_) {
+                const int from = std::max(y0, b.y0), to = std::min(y1, b.y1);
+                if (from >= to) continue;
+                const SDL_Color c = b.color;
+                const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+                if (b.upright) {
+                    if (tinted) copyRows<Mix::Tinted>(b, dst_, clip_, from, to);
+                    else if (b.tex->stencil) copyRows<Mix::Stencil>(b, dst_, clip_, from, to);
+                    else if (unscaledBlend(b)) copyRows<Mix::Unscaled>(b, dst_, clip_, from, to);
+                    else copyRows<Mix::Plain>(b, dst_, clip_, from, to);
+                } else {
+                    if (tinted) blitRows<Mix::Tinted>(b, dst_, clip_, from, to);
+                    else if (b.tex->stencil) blitRows<Mix::Stencil>(b, dst_, clip_, from, to);
+                    else blitRows<Mix::Plain>(b, dst_, clip_, from, to);
+                }
+            }
+        };
+        constexpr size_t kBlitsPerThread = 256;
+        const int workers = int(std::min<size_t>({blits_.size() / kBlitsPerThread, kMaxThreads,
+                                                  size_t(bottom - top)}));
+        if (workers <= 1) {
+            band(top, bottom);
+        } else {
+            std::vector<std::thread> pool;
+            pool.reserve(size_t(workers - 1));
+            auto edge = [&](int k) { return top + int(int64_t(bottom - top) * k / workers); };
+            for (int k = 1; k < workers; ++k) pool.emplace_back(band, edge(k), edge(k + 1));
+            band(edge(0), edge(1));
+            for (std::thread& t : pool) t.join();
+        }
+        if (SDL_MUSTLOCK(dst_)) SDL_UnlockSurface(dst_);
+    }
+    blits_.clear();
 }
 
 void Painter::drawQuad(const DrawItem& it, const View& v) {
@@ -237,36 +644,16 @@ void Painter::drawQuad(const DrawItem& it, const View& v) {
         SDL_RenderFillRectF(r_, &dst);
         return;
     }
-    if (tex && rectangular) {
+    Copy cp;
+    if (tex && rectCopy(it, a->w, a->h, v, cp)) {
         // Sprites are rectangles turned and mirrored by their transform: a
         // rotated copy samples exact texels on every renderer, which textured
         // triangles on the software one do not.
-        float tu0 = std::min(it.u0, it.u1), tu1 = std::max(it.u0, it.u1);
-        float tv0 = 1 - std::max(it.v0, it.v1), tv1 = 1 - std::min(it.v0, it.v1);
-        SDL_Rect src{int(std::lround(tu0 * a->w)), int(std::lround(tv0 * a->h)), 0, 0};
-        src.w = int(std::lround(tu1 * a->w)) - src.x;
-        src.h = int(std::lround(tv1 * a->h)) - src.y;
-        if (src.w <= 0 || src.h <= 0) return;
-        bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
-        bool flipX = mirrored != (it.u0 > it.u1), flipY = it.v0 > it.v1;
-        // Counter-clockwise turn of the sprite's up axis in the world.
-        double deg = std::atan2(double(ey.y), double(ey.x)) * 180 / 3.14159265358979323846 - 90;
-        if (deg <= -180) deg += 360;
-        if (std::fabs(deg) < 1e-3) {
-            deg = 0;
-        } else if (std::fabs(std::fabs(deg) - 180) < 1e-3) {
-            deg = 0;
-            flipX = !flipX;
-            flipY = !flipY;
-        }
-        SDL_FPoint mid = v.toPixel((q[0] + q[2]) * 0.5f);
-        float w = lx * v.scale, h = ly * v.scale;
-        SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
-        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (cp.src.w <= 0 || cp.src.h <= 0) return;
+        int flip = (cp.flipX ? SDL_FLIP_HORIZONTAL : 0) | (cp.flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        // SDL turns clockwise on the y-down screen.
-        SDL_RenderCopyExF(r_, tex, &src, &dst, -deg, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(r_, tex, &cp.src, &cp.dst, cp.deg, nullptr, SDL_RendererFlip(flip));
         return;
     }
     // Sheared quads and turned solid ones. Item v runs up from the bottom of the

@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render.h"
 #include "engine/sdl/backend.h"
@@ -33,7 +35,12 @@ View letterbox(int outW, int outH);
 class Painter {
 public:
     // An empty or unreadable font file leaves text out of the picture.
-    Painter(SDL_Renderer* r, const std::string& fontFile);
+    // `target`, for a software renderer, returns the surface it draws into
+    // (the window's may change when the window is resized): sprites are then
+    // drawn straight into its pixels, which SDL's own software path does one
+    // slow rotated copy at a time.
+    using Target = std::function<SDL_Surface*()>;
+    Painter(SDL_Renderer* r, const std::string& fontFile, Target target = {});
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -46,6 +53,32 @@ public:
     void dropTextures();
     // Texts rendered so far (a text is rendered once, then drawn from the cache).
     int textRenders() const { return textRenders_; }
+
+    // A sprite's pixels for drawing straight into a surface: 0xAARRGGBB with a
+    // one-texel border copying the edge.
+    struct SoftTex {
+        const void* pixels = nullptr;  // detects a sprite replaced under the same id
+        int w = 0, h = 0;
+        bool stencil = false;  // every texel fully clear or fully opaque
+        std::vector<Uint32> px;
+    };
+
+    // A sprite ready to be drawn into the target, and the rows it covers.
+    struct Blit {
+        const SoftTex* tex;
+        const DrawItem* item;
+        SDL_Color color;
+        int y0, y1;
+        // Upright: a copy of `src` scaled into `dst` and flipped, placed and
+        // sampled as the software renderer's own copy does.
+        bool upright;
+        SDL_Rect src, dst;
+        bool flipX, flipY;
+        // Otherwise a parallelogram in output pixels (corner p0, edges e1 and
+        // e3), sampled at each pixel's centre.
+        SDL_FPoint p0;
+        double e1x, e1y, e3x, e3y, det;
+    };
 
 private:
     struct SpriteTex {
@@ -60,18 +93,37 @@ private:
     };
 
     SDL_Texture* spriteTexture(SpriteId id);
+    const SoftTex* softTexture(SpriteId id);
     TTF_Font* font(int pixelSize);
     const TextTex* textTexture(const std::string& text, int pixelSize, int wrapPx, int halign);
     void drawQuad(const DrawItem& it, const View& v);
+    // Accelerated renderers: consecutive sprites of one texture go out as one
+    // geometry call.
+    bool batchQuad(const DrawItem& it, const View& v);
+    void flushBatch();
+    // Software renderer with a known target: false when this item cannot be drawn
+    // there. Sprites are gathered and drawn together by runBlits(), before anything
+    // else that comes after them in the list.
+    bool blitQuad(const DrawItem& it, const View& v);
+    void runBlits();
     void drawText(const DrawItem& it, const View& v);
     void drawOutline(const DrawItem& it, const View& v);
 
     SDL_Renderer* r_;
     std::string fontFile_;
+    Target target_;
     bool software_ = false;
+    bool queued_ = false;  // renderer commands not yet carried out
+    SDL_Surface* dst_ = nullptr;  // the software target of this paint, if any
+    SDL_Rect clip_{0, 0, 0, 0};
+    std::vector<Blit> blits_;
+    SDL_Texture* batchTex_ = nullptr;
+    std::vector<SDL_Vertex> batchVerts_;
+    std::vector<int> batchIdx_;
     bool ttf_ = false, fontOk_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<SpriteId, SpriteTex> sprites_;
+    std::unordered_map<SpriteId, SoftTex> soft_;
     std::unordered_map<std::string, TextTex> texts_;
     std::list<std::string> textAge_;  // most recently used first; failed texts too
     int textRenders_ = 0;

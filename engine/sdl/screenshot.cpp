@@ -26,7 +26,7 @@ bool writeScreenshot(const DrawList& list, const std::string& fontFile, const st
     }
     bool ok = true;
     {
-        Painter painter(r, fontFile);
+        Painter painter(r, fontFile, [surf] { return surf; });
         if (!fontFile.empty() && !painter.fontOk()) {
             err = "Cannot open the font " + fontFile + ": " + TTF_GetError();
             ok = false;
