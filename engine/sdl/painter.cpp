@@ -527,13 +527,11 @@ bool Painter::blitQuad(const DrawItem& it, const View& v) {
             b.flipX = cp.flipX;
             b.flipY = cp.flipY;
             if (b.dst.w <= 0 || b.dst.h <= 0) return true;
-            // SDL blends a flipped, stretched, untinted copy of soft-edged texels
-            // through an intermediate picture, one step off ours: left to SDL.
+            // SDL blends a flipped, untinted copy of soft-edged texels through an
+            // intermediate picture, a rounding step off ours: left to SDL (rare).
             const SDL_Color c = b.color;
             const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-            if ((b.flipX || b.flipY) && !tinted && !a->stencil &&
-                (b.src.w != b.dst.w || b.src.h != b.dst.h))
-                return false;
+            if ((b.flipX || b.flipY) && !tinted && !a->stencil) return false;
             b.y0 = std::max(clip_.y, b.dst.y);
             b.y1 = std::min(clip_.y + clip_.h, b.dst.y + b.dst.h);
             if (b.y0 < b.y1) blits_.push_back(b);

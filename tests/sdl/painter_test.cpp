@@ -1,0 +1,235 @@
+// The software painter draws sprites straight into its target surface. Upright
+// sprites must come out exactly as the renderer's own copy draws them, a large
+// run drawn by bands of rows exactly as in small runs, and the list's order must
+// hold between what the painter draws and what the renderer draws.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/sdl/painter.h"
+
+namespace {
+
+using eng::Color;
+using eng::DrawItem;
+using eng::DrawList;
+using eng::Vec2;
+
+// A software renderer on a 1280 x 720 surface, or on a window of SDL's dummy
+// video driver as the desktop draws (its renderer queues what it is given).
+struct Canvas {
+    SDL_Window* win = nullptr;
+    SDL_Surface* surf = nullptr;
+    SDL_Renderer* ren = nullptr;
+    bool video = false;
+    explicit Canvas(bool window = false) {
+        if (!window) {
+            surf = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+            ren = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        win = video ? SDL_CreateWindow("painter test", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN) : nullptr;
+        ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        surf = ren ? SDL_GetWindowSurface(win) : nullptr;
+    }
+    ~Canvas() {
+        if (ren) SDL_DestroyRenderer(ren);
+        if (win) SDL_DestroyWindow(win);
+        else if (surf) SDL_FreeSurface(surf);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // direct: the painter knows the surface and draws sprites into it itself;
+    // otherwise every item goes through the renderer.
+    std::vector<Uint32> paint(const DrawList& list, bool direct, float scale = 2) {
+        {
+            SDL_Surface* s = surf;
+            SDL_Window* w = win;
+            eng::sdl::Painter::Target target;
+            if (direct && w) target = [w] { return SDL_GetWindowSurface(w); };
+            else if (direct) target = [s] { return s; };
+            eng::sdl::Painter painter(ren, "", target);
+            eng::sdl::View view;
+            view.scale = scale;
+            painter.paint(list, view);
+            SDL_RenderPresent(ren);
+        }
+        std::vector<Uint32> px(size_t(surf->w) * size_t(surf->h));
+        for (int y = 0; y < surf->h; ++y)
+            std::memcpy(&px[size_t(y) * size_t(surf->w)],
+                        static_cast<const Uint8*>(surf->pixels) + size_t(y) * size_t(surf->pitch),
+                        size_t(surf->w) * 4);
+        return px;
+    }
+    Uint32 at(const std::vector<Uint32>& px, int x, int y) const {
+        return px[size_t(y) * size_t(surf->w) + size_t(x)] & 0xFFFFFF;
+    }
+};
+
+int differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    return n;
+}
+
+void place(DrawItem& it, float x0, float y0, float x1, float y1) {
+    it.corners[0] = {x0, y0};
+    it.corners[1] = {x1, y0};
+    it.corners[2] = {x1, y1};
+    it.corners[3] = {x0, y1};
+}
+
+// 5 x 3 texels of every kind: opaque, clear and half-covered, no two alike.
+eng::SpriteId softSprite() {
+    eng::SpriteAsset s;
+    s.name = "painter_test_soft";
+    s.w = 5;
+    s.h = 3;
+    for (int i = 0; i < 15; ++i) {
+        uint32_t a = i % 3 == 0 ? 0xFF : i % 3 == 1 ? 0x00 : uint32_t(40 + 12 * i);
+        s.rgba.push_back(uint32_t(30 + 15 * i) << 24 | uint32_t(200 - 9 * i) << 16 | uint32_t(17 * i) << 8 | a);
+    }
+    return eng::assets().addSprite(s);
+}
+
+// Texels only fully clear or fully opaque (the painter's fastest case).
+eng::SpriteId hardSprite() {
+    eng::SpriteAsset s;
+    s.name = "painter_test_hard";
+    s.w = s.h = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            s.rgba.push_back((x + y) % 3 == 0 ? 0u : uint32_t(0x20 * x) << 24 | uint32_t(0x20 * y) << 16 | 0x80FFu);
+    return eng::assets().addSprite(s);
+}
+
+}  // namespace
+
+// Fractional places and sizes, flips, tints, stretched and texel-for-pixel
+// copies, and copies reaching past the picture's edge: each rounding the renderer
+// makes is one the painter must make too.
+TEST(SdlPainterDirect, UprightSpritesAreExactlyTheRenderersCopies) {
+    Canvas c;
+    ASSERT_NE(c.ren, nullptr);
+    const eng::SpriteId soft = softSprite(), hard = hardSprite();
+    struct Case {
+        const char* what;
+        eng::SpriteId sprite;
+        float x0, y0, x1, y1;  // x1 < x0 mirrors the sprite
+        bool flipX, flipY;
+        Color color;
+        float scale;
+    };
+    const Color white = Color::rgb(255, 255, 255);
+    const Case cases[] = {
+        {"stretched, fractional place", soft, 100.3f, 50.7f, 137.9f, 71.2f, false, false, white, 2},
+        {"texel for pixel", soft, 200, 100, 205, 103, false, false, white, 1},
+        {"texel for pixel, flipped", soft, 200, 100, 205, 103, true, true, white, 1},
+        {"flipped in x, tinted", soft, 50.5f, 60.25f, 90.5f, 84.75f, true, false,
+         Color::rgb(200, 120, 255, 170), 2},
+        {"flipped in y, tinted", soft, 50.5f, 60.25f, 90.5f, 84.75f, false, true,
+         Color::rgb(90, 255, 30), 2},
+        {"mirrored by its corners", soft, 300.6f, 200.2f, 260.1f, 230.9f, false, false, white, 2},
+        {"stretched past the right edge", soft, 600.5f, 20.5f, 700, 60, false, false, white, 2},
+        {"past the left and bottom edges, tinted", soft, -20.7f, -10.2f, 30.3f, 15.8f, false, false,
+         Color::rgb(255, 255, 255, 90), 2},
+        {"hard-edged, fractional scale", hard, 10.2f, 10.9f, 51.7f, 40.1f, false, false, white, 1.37f},
+        {"hard-edged, flipped and stretched", hard, 400.4f, 300.6f, 433.3f, 340.2f, true, false, white, 2},
+    };
+    for (const Case& k : cases) {
+        DrawList list;
+        list.clear = Color::rgb(10, 90, 160);
+        DrawItem back;  // something under the sprite to blend with
+        place(back, 0, 0, 640, 180);
+        back.color = Color::rgb(250, 40, 120);
+        list.items.push_back(back);
+        DrawItem it;
+        it.sprite = k.sprite;
+        it.color = k.color;
+        place(it, k.x0, k.y0, k.x1, k.y1);
+        if (k.flipX) std::swap(it.u0, it.u1);
+        if (k.flipY) std::swap(it.v0, it.v1);
+        list.items.push_back(it);
+        const auto direct = c.paint(list, true, k.scale), renderer = c.paint(list, false, k.scale);
+        EXPECT_EQ(differing(direct, renderer), 0) << k.what;
+        // The sprite is there at all.
+        EXPECT_NE(differing(direct, c.paint({{back}, list.clear}, true, k.scale)), 0) << k.what;
+    }
+}
+
+// Hundreds of overlapping turned sprites, drawn in one run (split into bands of
+// rows on several threads) and in runs of fifty (one band each): the same picture.
+TEST(SdlPainterDirect, ALargeRunDrawsAsSmallRunsDo) {
+    Canvas c;
+    ASSERT_NE(c.ren, nullptr);
+    const eng::SpriteId soft = softSprite(), hard = hardSprite();
+    DrawList one, pieces;
+    one.clear = pieces.clear = Color::rgb(0, 0, 0);
+    for (int i = 0; i < 1500; ++i) {
+        DrawItem it;
+        it.sprite = i % 2 ? soft : hard;
+        it.color = i % 5 == 0 ? Color::rgb(255, 200, 100, 150) : Color::rgb(255, 255, 255);
+        const float cx = float(20 + (i * 37) % 600), cy = float(15 + (i * 53) % 330);
+        const float a = 0.41f * float(i), s = 6 + float(i % 7), co = std::cos(a) * s, si = std::sin(a) * s;
+        it.corners[0] = {cx - co + si, cy - si - co};
+        it.corners[1] = {cx + co + si, cy + si - co};
+        it.corners[2] = {cx + co - si, cy + si + co};
+        it.corners[3] = {cx - co - si, cy - si + co};
+        one.items.push_back(it);
+        if (i % 50 == 0) {
+            DrawItem cut;  // a clear solid quad: draws nothing, ends the run
+            place(cut, 0, 0, 1, 1);
+            cut.color = Color::rgb(0, 0, 0, 0);
+            pieces.items.push_back(cut);
+        }
+        pieces.items.push_back(it);
+    }
+    const auto whole = c.paint(one, true), cut = c.paint(pieces, true);
+    EXPECT_EQ(differing(whole, cut), 0);
+    EXPECT_GT(differing(whole, c.paint({{}, one.clear}, true)), 100000) << "the sprites were drawn";
+}
+
+// Items the renderer draws (solid quads) and sprites the painter draws keep the
+// list's order where they overlap.
+TEST(SdlPainterDirect, ListOrderHoldsBetweenSpritesAndSolids) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "surface");
+        Canvas c(window);
+        if (window && !c.surf) GTEST_SKIP() << "no dummy video driver: " << SDL_GetError();
+        ASSERT_NE(c.ren, nullptr);
+        const eng::SpriteId hard = hardSprite();
+        DrawList list;
+        list.clear = Color::rgb(0, 0, 0);
+        DrawItem red;
+        place(red, 100, 100, 200, 200);
+        red.color = Color::rgb(255, 0, 0);
+        DrawItem sprite;
+        sprite.sprite = hard;
+        sprite.color = Color::rgb(0, 255, 0);  // tinted: only its texels' green is left
+        place(sprite, 150, 150, 250, 250);
+        DrawItem blue = red;
+        place(blue, 220, 220, 300, 300);
+        blue.color = Color::rgb(0, 0, 255);
+        list.items = {red, sprite, blue};
+        const auto px = c.paint(list, true);
+        const auto ref = c.paint(list, false);
+        EXPECT_EQ(differing(px, ref), 0);
+        // Picture pixels at scale 2: world (x, y) is at (2x, 2 * (360 - y)).
+        auto at = [&](float x, float y) { return c.at(px, int(2 * x), int(2 * (360 - y))); };
+        EXPECT_EQ(at(120, 120), 0xFF0000u) << "red alone";
+        EXPECT_EQ(at(260, 260), 0x0000FFu) << "blue alone";
+        EXPECT_EQ(at(230, 230), 0x0000FFu) << "blue over the sprite";
+        // Where the sprite covers the red square, an opaque texel shows green.
+        bool green = false;
+        for (float x = 151; x < 199 && !green; x += 0.5f)
+            green = (at(x, 180) & 0x00FF00) != 0 && (at(x, 180) & 0xFF0000) == 0;
+        EXPECT_TRUE(green) << "the sprite over red";
+    }
+}
