@@ -16,5 +16,7 @@ void buildMainMenu(eng::World& w);
 void buildTimedArena(eng::World& w);
 void buildWaveArena(eng::World& w);
 void buildStoryBoss1(eng::World& w);
+void buildStoryBoss2(eng::World& w);
+void buildEpilogue(eng::World& w);
 
 }  // namespace game

@@ -86,7 +86,7 @@ BossDescription boss2Description() {
     d.barAt = {621, 150, 0};
     d.barScale = eng::Vec3{0.8f, 70, 1};
     d.takesDamage = true;
-    d.endingHere = false;
+    d.endings = BossDescription::Endings::Capitan;
     d.figureIsBoss = true;
     d.act = {{"Check", "act_check", &GlobalController::Check_Cap},
              {"Talk", "act_talk", &GlobalController::Talk_Cap},
@@ -125,6 +125,7 @@ BossDescription boss2Description() {
     // PlaneHard, UndyneStyle, Lyaguha.
     d.endless.resize(3);
     d.parked = 100500;
+    d.emptyTurnsHandBack = true;
     return d;
 }
 

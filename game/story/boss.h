@@ -43,6 +43,9 @@ struct BossDescription {
     // Past the turns and below `parked`, each turn draws one of these uniformly.
     TurnTable endless;
     int parked = -1;  // End1 parks AttNum here (-1: it leaves it)
+    // A turn whose attack this build lacks hands back to the menu instead of
+    // leaving the box up for good.
+    bool emptyTurnsHandBack = false;
 
     // Lines, by AttNum from -1.
     std::vector<BossLine> lines;
@@ -70,8 +73,10 @@ struct BossDescription {
     std::optional<eng::Vec3> barScale;  // the template's when unset
     bool takesDamage = false;  // a hit lowers BossHp
     std::optional<int> deathTurn;  // FIGHT on this turn ends the boss
-    // The ending's sequences run in this scene.
-    bool endingHere = true;
+    // Which ending sequences follow the battle: the first boss's (killed or
+    // spared) or the second's (good or bad).
+    enum class Endings { Vurdal, Capitan };
+    Endings endings = Endings::Vurdal;
     // Attacks show and change `Boss`, not `Vurdal`.
     bool figureIsBoss = false;
 

@@ -52,9 +52,11 @@ void Ending::DSkip2() {
 
 void Ending::Chalanger() {
     GlobalController* c = controller();
-    // The second boss's sequences come with its own scene.
-    if (c && c->description.endingHere) {
-        // The step is read when the call runs, so two quick advances skip one.
+    // The step is read when the call runs, so two quick advances skip one.
+    if (c && c->description.endings == BossDescription::Endings::Capitan) {
+        if (c->IsGoodEnd) invoke("ControlCapGood", 1.0, [this] { ControlCapGood(); });
+        else invoke("ControlCapBad", 1.0, [this] { ControlCapBad(); });
+    } else if (c) {
         if (c->IsGoodEnd) invoke("Control2", 1.0, [this] { Control2(); });
         else invoke("Control", 1.0, [this] { Control(); });
     }
@@ -88,9 +90,9 @@ void Ending::picture(size_t show, int n) {
     couter = 1;
 }
 
-void Ending::finish() {
+void Ending::finish(const char* scene) {
     if (GlobalController* c = controller()) c->IsGameOver = true;
-    eng::world().loadScene("SampleScene");
+    eng::world().loadScene(scene);
 }
 
 void Ending::Control() {
@@ -116,7 +118,7 @@ void Ending::Control() {
         slide(2, false); slide(1, true);
         beastOrRatTitle();
         break;
-    case 8: finish(); break;
+    case 8: finish("SampleScene"); break;
     default: break;
     }
 }
@@ -141,9 +143,49 @@ void Ending::Control2() {
         slide(3, true); slide(10, true); slide(7, true); setActive(Qwote, true);
         broOrDummyTitle();
         break;
-    case 8: finish(); break;
+    case 8: finish("SampleScene"); break;
     default: break;
     }
+}
+
+// Every step of the second boss's endings shows the second frame and speaks
+// in its voice unless the step says otherwise.
+void Ending::capitanStep() {
+    setActive(Qwote2, true);
+    FirstSound = 28;
+    SecondSound = 27;
+}
+
+void Ending::ControlCapGood() {
+    capitanStep();
+    switch (cout) {
+    case 0: slide(0, true); slide(5, true); line(0, FirstSound, SecondSound); break;
+    case 1: slide(6, true); line(1, FirstSound, SecondSound); break;
+    case 2: line(2, FirstSound, SecondSound); break;
+    case 3: slide(7, true); line(3, FirstSound, SecondSound); break;
+    case 4: line(4, 14, 7); break;
+    case 5: finish("Capitan"); break;
+    default: break;
+    }
+    // Reported again with every step, as the services only keep the first.
+    if (prefs().GetInt("Df", 0) != 0) report(GPGSIds::achievement_brain);
+}
+
+void Ending::ControlCapBad() {
+    capitanStep();
+    switch (cout) {
+    case 0: slide(0, true); slide(1, true); sound(29); line(5, 30, 30); break;
+    case 1: slide(2, true); line(6, 23, 24); break;
+    case 2: slide(3, true); line(7, 30, 30); break;
+    case 3: slide(4, true); line(8, 31, 31); break;
+    case 4: finish("Capitan"); break;
+    default: break;
+    }
+    GlobalController* c = controller();
+    if (prefs().GetInt("Df", 0) == 0) return;
+    report(GPGSIds::achievement_retirement);
+    // Killed before the colonel ever came out.
+    if (c && !c->PolkovnikWas) report(GPGSIds::achievement_parade_canceled);
 }
 
 void Ending::beastOrRatTitle() {

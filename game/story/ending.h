@@ -43,6 +43,9 @@ public:
     // First boss killed, and spared.
     void Control();
     void Control2();
+    // Second boss beaten by its quizzes, and killed.
+    void ControlCapGood();
+    void ControlCapBad();
 
 private:
     GlobalController* controller() const;
@@ -54,7 +57,8 @@ private:
     void sound(int n);
     void beastOrRatTitle();
     void broOrDummyTitle();
-    void finish();
+    void finish(const char* scene);
+    void capitanStep();
     eng::Routine showDialog(std::string text);
 };
 

@@ -178,7 +178,11 @@ void GlobalController::startAttack(int attNum) {
     int draw = d.isEndless(attNum) ? eng::world().random().range(0, int(d.endless.size()) - 1) : 0;
     const BossTurn* turn = d.turnFor(attNum);
     if (turn && turn->before) turn->before(*this);
-    if (Attack* a = d.attackFor(attNum, draw)) launchAttack(*a, attackContext());
+    Attack* a = d.attackFor(attNum, draw);
+    if (a) launchAttack(*a, attackContext());
+    // A turn of the table with no attack in this build hands back by itself,
+    // once the stick has been re-armed, so the battle goes on.
+    else if (d.emptyTurnsHandBack && (turn || d.isEndless(attNum))) invoke("MainMenu", 1.2, [this] { MainMenu(); });
     if (turn && turn->after) turn->after(*this);
 }
 

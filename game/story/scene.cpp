@@ -34,7 +34,6 @@ const eng::Color kWhite = eng::Color::rgb(255, 255, 255);
 const eng::Color kBlack = eng::Color::rgb(0, 0, 0);
 const eng::Color kOrange = eng::Color::rgb(255, 150, 30);
 const eng::Color kGrey = eng::Color::rgb(110, 110, 110);
-const char* kTable = "story_boss1";
 
 // The boss's hurt picture while the flag "IsAttacked" is up.
 class BossLook : public eng::ComponentT<BossLook> {
@@ -77,12 +76,12 @@ eng::GameObject& textButton(eng::World& w, const std::string& name, eng::Vec2 po
 
 // A button of the defeat screen: framed, orange, its label in the player's language.
 template <class F>
-void defeatButton(eng::World& w, eng::GameObject& over, const std::string& name, float x, const std::string& key,
-                  eng::Ref<GlobalController> ctl, F op) {
+void defeatButton(eng::World& w, eng::GameObject& over, const char* table, const std::string& name, float x,
+                  const std::string& key, eng::Ref<GlobalController> ctl, F op) {
     eng::GameObject& b = ui::node(w, name, &over, {x, 60}, {160, 30}, 302);
     ui::addImage(b, "", eng::Color::rgb(30, 30, 30));
     ui::outline(w, b, {160, 30}, 2, 302, kOrange);
-    ui::localText(b, kTable, key, 16, kOrange);
+    ui::localText(b, table, key, 16, kOrange);
     ui::onClick(b, ctl, op);
 }
 
@@ -99,29 +98,31 @@ constexpr eng::Vec3 kFieldCentre{320, 166, 0};
 
 }  // namespace
 
-GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& opt) {
+StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
+    const char* kTable = look.table;
+    const char* kLabels = look.labels;
     AudioManagare& sd = addAudioManagare(w);
     eng::Ref<AudioManagare> sdRef = sd.ref<AudioManagare>();
 
     // The box, the heart and both sticks. The menu panel covers the box while it is open.
-    BattleBox box = buildBattleBox(w, kBoxCentre, kBoxBase, {30, 90});
+    BattleBox box = buildBattleBox(w, look.boxCentre, look.boxBase, look.boss.box);
     StickParts j1 = buildStick(w, kStickRest, true, "J1");
     StickParts j2 = buildStick(w, kStickRest, false, "J2");
     j1.object->setActive(false);
     j2.object->setActive(false);
-    HeartController& heart = buildHeart(w, kBoxCentre, 0, false, &sd, j1.stick);
+    HeartController& heart = buildHeart(w, look.boxCentre, 0, false, &sd, j1.stick);
 
     // The boss.
-    eng::GameObject& boss = w.create("Vurdal0");
-    boss.transform.localPosition = {320, 310, 0};
-    boss.transform.localScale = {1.5f, 1.5f, 1};
+    eng::GameObject& boss = w.create(look.figure);
+    boss.transform.localPosition = look.figureAt;
+    boss.transform.localScale = {look.figureScale, look.figureScale, 1};
     auto& bossSr = boss.add<eng::SpriteRenderer>();
-    bossSr.sprite = sprite("boss1");
+    bossSr.sprite = sprite(look.figureSprite);
     bossSr.sortingOrder = kBossOrder;
     auto& bossAn = boss.add<eng::Animator>();
     bossAn.define("IsAttacked", eng::Animator::Effect::Shake);
     bossAn.define("IsEnd", eng::Animator::Effect::Fade);
-    boss.add<BossLook>().hurt = sprite("boss1_hurt");
+    if (*look.figureHurt) boss.add<BossLook>().hurt = sprite(look.figureHurt);
 
     // The timing field and its zones (world objects, so the bar slides over them).
     eng::GameObject& field = w.create("Chertabg");
@@ -140,10 +141,10 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
 
     eng::GameObject& bar = w.createTemplate("cherta");
     auto& barSr = bar.add<eng::SpriteRenderer>();
-    barSr.sprite = sprite("timing_bar");
+    barSr.sprite = sprite(look.barSprite);
     barSr.sortingOrder = 75;
     auto& barCol = bar.add<eng::BoxCollider>();
-    barCol.size = {2, 100};
+    barCol.size = look.barCollider;
     barCol.isTrigger = true;
     bar.add<eng::Animator>().define("IsPress", eng::Animator::Effect::Blink);
     auto& dc = bar.add<DmgCherta>();
@@ -156,18 +157,19 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     // The controller and its phrase tables.
     eng::GameObject& canvas = w.create("Canvas");
     auto& ctl = canvas.add<GlobalController>();
+    ctl.setBoss(std::move(look.boss));
     eng::Ref<GlobalController> ctlRef = ctl.ref<GlobalController>();
     auto& phrases = canvas.add<ForPhrases>();
     phrases.load(kTable);
     phrases.Can = ctlRef;
     auto& ending = canvas.add<Ending>();
     auto& music = canvas.add<eng::AudioSource>();
-    music.clip = game::music("battle");
+    music.clip = game::music(look.music);
     music.loop = true;
     music.volume = 0.6f;
 
     // The narration panel over the box.
-    eng::GameObject& panel = ui::node(w, "Panel", nullptr, kBoxCentre.xy(), {600, 184}, 5);
+    eng::GameObject& panel = ui::node(w, "Panel", nullptr, look.panelCentre, {600, 184}, 5);
     ui::addImage(panel, "", kBlack);
     ui::outline(w, panel, {600, 184}, 3, 5, kWhite);
     eng::GameObject& qwote = ui::node(w, "Qwote", nullptr, {322, 212}, {560, 90}, 6);
@@ -191,7 +193,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         menuButtons.push_back(&b);
         for (auto [group, v] : {std::pair{&ru, Variant::russian()}, std::pair{&en, Variant::english()}})
             ui::addText(ui::node(w, std::string(m.name) + "Label", group, {m.x + 13, 20}, {90, 28}, 11),
-                        line(kTable, std::string("menu_") + m.key, v), 17, kOrange);
+                        line(kLabels, std::string("menu_") + m.key, v), 17, kOrange);
     }
     en.setActive(false);
     auto& fb = menuButtons[0]->add<FightButton>();
@@ -227,12 +229,12 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     const eng::Vec2* foodAt = slotAt;
     for (int i = 0; i < 5; ++i) {
         eng::GameObject& f = textButton(w, "Food" + std::to_string(i), foodAt[i], {170, 24}, 12,
-                                        line(kTable, "food", Variant::russian()));
+                                        line(kLabels, "food", Variant::russian()));
         ui::onClick(f, ctlRef, [](GlobalController& c) { c.Food(); });
         food.push_back(f.ref());
     }
     eng::GameObject& spare = ui::node(w, "Spare", nullptr, {130, 140}, {170, 24}, 12);
-    ui::localText(spare, kTable, "spare", 16, kWhite, 0, 1);
+    ui::localText(spare, kLabels, "spare", 16, kWhite, 0, 1);
     ui::onClick(spare, ctlRef, [](GlobalController& c) { c.Spared(); });
 
     // The speech bubble beside the boss.
@@ -267,22 +269,21 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     overSurface.leavesTap = true;
     ui::addImage(ui::node(w, "BrokenHeart", &over, {320, 250}, {54, 45}, 301), "heart_broken", kWhite);
     eng::GameObject& overTitle = ui::node(w, "GameOverTitle", &over, {320, 310}, {400, 40}, 301);
-    ui::localText(overTitle, kTable, "defeat_title", 30, kWhite);
+    ui::localText(overTitle, kLabels, "defeat_title", 30, kWhite);
     eng::GameObject& newQwote = ui::node(w, "NewQwote", &over, {320, 160}, {520, 70}, 301);
     ui::addText(newQwote, "", 16, kWhite, 0, 2);
-    defeatButton(w, over, "ToMenu", 220, "to_menu", ctlRef, [](GlobalController& c) { c.ToMenu(); });
-    defeatButton(w, over, "Restart", 420, "restart", ctlRef, [](GlobalController& c) { c.ToRestart("Vurdalak"); });
+    defeatButton(w, over, kLabels, "ToMenu", 220, "to_menu", ctlRef, [](GlobalController& c) { c.ToMenu(); });
+    std::string restart = look.restart;
+    defeatButton(w, over, kLabels, "Restart", 420, "restart", ctlRef,
+                 [restart](GlobalController& c) { c.ToRestart(restart); });
     over.setActive(false);
 
     // The ending's slides and its text box.
-    const char* slides[11] = {"ending_beaten", "ending_bench", "ending_cap",    "ending_yard",
-                              "ending_curtain1", "ending_curtain2", "ending_curtain3", "ending_frame",
-                              "ending_calm",   "ending_smile", "ending_friends"};
-    const int slideOrder[11] = {202, 202, 202, 200, 206, 207, 208, 204, 202, 202, 202};
-    for (int i = 0; i < 11; ++i) {
-        eng::GameObject& s = ui::node(w, "Slide" + std::to_string(i), nullptr, {320, 180}, {640, 360}, slideOrder[i]);
-        ui::addImage(s, slides[i], kWhite);
-        if (i == 3) {
+    for (size_t i = 0; i < look.slides.size(); ++i) {
+        int order = i < look.slideOrders.size() ? look.slideOrders[i] : 202;
+        eng::GameObject& s = ui::node(w, "Slide" + std::to_string(i), nullptr, {320, 180}, {640, 360}, order);
+        ui::addImage(s, look.slides[i], kWhite);
+        if (int(i) == look.backdrop) {
             // Taps on the show must not reach the battle's buttons underneath,
             // yet they move the ending on.
             auto& swallow = s.add<eng::Button>();
@@ -292,10 +293,18 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         s.setActive(false);
         ending.Slide.push_back(s.ref());
     }
-    eng::GameObject& endText = ui::node(w, "EndText", nullptr, {320, 62}, {560, 84}, 210);
+    eng::GameObject* endFrame = nullptr;
+    if (look.framedEndText) {
+        endFrame = &ui::node(w, "EndFrame", nullptr, {320, 62}, {580, 96}, 209);
+        ui::addImage(*endFrame, "", kBlack);
+        ui::outline(w, *endFrame, {580, 96}, 3, 209, kWhite);
+    }
+    eng::GameObject& endText = ui::node(w, "EndText", endFrame, {320, 62}, {560, 84}, 210);
     ui::addText(endText, "", 16, kWhite, 0, 2);
-    endText.setActive(false);
+    if (endFrame) endFrame->setActive(false);
+    else endText.setActive(false);
     ending.Qwote = endText.ref();
+    if (endFrame) ending.Qwote2 = endFrame->ref();
     ending.Sd = sdRef;
 
     // English labels of the fight interface.
@@ -305,7 +314,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     tr.ButtonENG = en.ref();
     for (eng::GameObject* a : acts) tr.ActButton.push_back(a->ref());
     tr.ActEng = actEng;
-    tr.Sukhar = line(kTable, "food", Variant::english());
+    tr.Sukhar = line(kLabels, "food", Variant::english());
 
     // The debug panel.
     eng::GameObject& beta = ui::node(w, "Beta", nullptr, {72, 336}, {136, 42}, 400);
@@ -316,25 +325,25 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     betaC.Counter = counter.ref<eng::Text>();
     eng::GameObject& heal = ui::node(w, "BetaHeal", &beta, {40, 326}, {60, 16}, 401);
     ui::addImage(heal, "", eng::Color::rgb(40, 120, 40));
-    ui::addText(heal, line(kTable, "beta_heal", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
+    ui::addText(heal, line(kLabels, "beta_heal", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
     eng::Ref<Beta> betaRef = betaC.ref<Beta>();
     ui::onClick(heal, betaRef, [](Beta& b) { b.Heal(); });
     eng::GameObject& skip = ui::node(w, "BetaSkip", &beta, {104, 326}, {60, 16}, 401);
     ui::addImage(skip, "", eng::Color::rgb(120, 60, 40));
-    ui::addText(skip, line(kTable, "beta_skip", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
+    ui::addText(skip, line(kLabels, "beta_skip", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
     ui::onClick(skip, betaRef, [](Beta& b) { b.AttChanger(); });
     beta.setActive(config().debug);
 
     // The attack host.
     eng::GameObject& host = w.create("Attacker");
-    host.transform.localPosition = kAttackHost;
+    host.transform.localPosition = look.host;
     host.add<eng::AudioSource>();
 
     // Keys and gamepad: the four commands in a row, the sound switch above them.
     auto& keys = canvas.add<BattleKeys>();
     keys.Can = ctlRef;
     for (auto* b : menuButtons) keys.Commands.push_back(b->getRef<eng::Button>());
-    for (eng::GameObject* o : {&check, &talk, &feed}) keys.Panel.push_back(o->getRef<eng::Button>());
+    for (eng::GameObject* o : acts) keys.Panel.push_back(o->getRef<eng::Button>());
     for (auto& f : food) keys.Panel.push_back(f->getRef<eng::Button>());
     keys.Panel.push_back(spare.getRef<eng::Button>());
     keys.Sound = zvuk.getRef<eng::Button>();
@@ -345,12 +354,15 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     for (auto* b : menuButtons) ctl.Butons.push_back(b->getRef<eng::Button>());
     ctl.NewLine = phrases.ref<ForPhrases>();
     ctl.Disable = {check.ref(), feed.ref(), talk.ref()};
+    for (size_t i = 3; i < acts.size(); ++i) ctl.Disable.push_back(acts[i]->ref());
     for (auto& f : food) ctl.Disable.push_back(f);
     ctl.Disable.push_back(spare.ref());
     ctl.Disable.push_back(dialog.ref());
     ctl.Qwote = qwote.ref();
     ctl.BSpare = spare.ref();
+    // The talk button is shown apart from the others (not before the first turn).
     ctl.Act = {check.ref(), feed.ref()};
+    for (size_t i = 3; i < acts.size(); ++i) ctl.Act.push_back(acts[i]->ref());
     ctl.Panel = panel.ref();
     ctl.cherta = bar.ref();
     ctl.BigPlane = box.plane->ref();
@@ -372,10 +384,37 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
     ctl.Talke = talk.ref();
     ctl.J1 = j1.object->ref();
     ctl.J2 = j2.object->ref();
-    ctl.Skins = {sprite("boss1")};
+    ctl.Skins = {sprite(look.figureSprite)};
     ctl.Knob = j1.stick->ref<eng::AnalogStick>();
     for (const eng::ObjRef& o : ctl.Disable) setActive(o, false);
 
+
+    StoryParts parts;
+    parts.ctl = &ctl;
+    parts.ending = &ending;
+    parts.sd = &sd;
+    parts.box = box;
+    parts.heart = &heart;
+    parts.figure = &boss;
+    parts.host = &host;
+    return parts;
+}
+
+GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& opt) {
+    StoryScene look;
+    look.boss = boss1Description();
+    look.slides = {"ending_beaten",   "ending_bench",    "ending_cap",      "ending_yard",
+                   "ending_curtain1", "ending_curtain2", "ending_curtain3", "ending_frame",
+                   "ending_calm",     "ending_smile",    "ending_friends"};
+    look.slideOrders = {202, 202, 202, 200, 206, 207, 208, 204, 202, 202, 202};
+    look.backdrop = 3;
+    StoryParts p = buildStoryBattle(w, look);
+    GlobalController& ctl = *p.ctl;
+    eng::GameObject& host = *p.host;
+    BattleBox& box = p.box;
+    HeartController& heart = *p.heart;
+    eng::GameObject& boss = *p.figure;
+    eng::Ref<AudioManagare> sdRef = p.sd->ref<AudioManagare>();
     if (opt.attacks) {
         Boss1Setup s;
         s.canvas = ctl.ref<eng::Component>();

@@ -5,6 +5,7 @@
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/service_views.h"
+#include "game/story/scene.h"
 #include "tests/frontend/menu_test_util.h"
 
 namespace {
@@ -129,12 +130,13 @@ protected:
 TEST_F(MenuRealScenes, PlayButtonsStartTheBattlesAndEachCanPause) {
     start();
     struct Live { const char* name; bool live; };
-    for (const Live& c : {Live{"Play", true}, Live{"Play2", false}, Live{"PlayTimed", true}, Live{"PlayWave", true}}) {
+    for (const Live& c : {Live{"Play", true}, Live{"Play2", true}, Live{"PlayTimed", true}, Live{"PlayWave", true}}) {
         EXPECT_EQ(any(c.name)->get<eng::Button>()->interactable, c.live) << c.name;
         EXPECT_EQ(any(std::string(c.name) + "Soon") != nullptr, !c.live) << c.name;
     }
     struct Case { const char* button; int index; const char* scene; eng::Key pauseKey; };
     const Case cases[] = {{"Play", 1, "Vurdalak", eng::Key::Escape},
+                          {"Play2", 2, game::kBoss2Scene, eng::Key::Escape},
                           {"PlayTimed", 3, "TimedArena", eng::Key::PadStart}};
     for (const Case& c : cases) {
         ASSERT_EQ(w.sceneIndex(), 0);

@@ -1,0 +1,56 @@
+#include "game/story/epilogue.h"
+
+#include "engine/world.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/typewriter.h"
+#include "game/frontend/ui_kit.h"
+#include "game/story/phrases.h"
+#include "game/text.h"
+
+namespace game {
+
+void Epilogue::Start() { startRoutine("tell", tell()); }
+
+void Epilogue::Update() {
+    // The press that ended the show is long gone: any new tap leaves.
+    if (eng::world().input().tap()) ToMenu();
+}
+
+void Epilogue::ToMenu() {
+    if (Leaving) return;
+    Leaving = true;
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(0);
+}
+
+eng::Routine Epilogue::tell() {
+    for (const std::string& l : Lines) {
+        Typing t;
+        t.box = &Qwote;
+        t.voice = fixedVoice(28);
+        t.last = fixedVoice(27);
+        t.sound = Sd;
+        startRoutine("type", typewriter(l, std::move(t)));
+        co_await eng::until([this, &l] { return story::textIn(Qwote) == l; });
+        ++Shown;
+        co_await eng::wait(1.2);
+    }
+    co_await eng::wait(Linger);
+    ToMenu();
+}
+
+void buildEpilogue(eng::World& w) {
+    AudioManagare& sd = addAudioManagare(w);
+    eng::GameObject& bg = ui::node(w, "EpilogueBg", nullptr, {320, 180}, {640, 360}, 0);
+    ui::addImage(bg, "cap_end_salute", eng::Color::rgb(90, 90, 110));
+    eng::GameObject& text = ui::node(w, "Qwote", nullptr, {320, 180}, {520, 200}, 2);
+    ui::addText(text, "", 18, eng::Color::rgb(255, 255, 255), 1, 1);
+    eng::GameObject& host = w.create("Canvas");
+    auto& e = host.add<Epilogue>();
+    Prefs& p = prefs();
+    e.Lines = lines("story_capitan", "epilogue", story::variantOf(p.GetInt("Rus", 1), p.GetInt("CulM", 0)));
+    e.Qwote = text.ref();
+    e.Sd = sd.ref<AudioManagare>();
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// "Capitan": the short epilogue both of the second boss's endings load. Its
+// lines are typed one after another; a tap, or the end of the text, takes the
+// player back to the main menu.
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/fields.h"
+#include "engine/routine.h"
+#include "game/heart/audio_managare.h"
+
+namespace game {
+
+class Epilogue : public eng::ComponentT<Epilogue> {
+public:
+    std::vector<std::string> Lines;
+    eng::ObjRef Qwote;
+    eng::Ref<AudioManagare> Sd;
+    int Shown = 0;  // lines typed to their end
+    bool Leaving = false;
+    // How long the last line stays before the menu comes back by itself.
+    double Linger = 3;
+    ENG_FIELDS(Epilogue, ENG_FIELD_COUNT(Lines), ENG_FIELD(Qwote), ENG_FIELD(Shown), ENG_FIELD(Leaving));
+
+    void Start() override;
+    void Update() override;
+    void ToMenu();
+
+private:
+    eng::Routine tell();
+};
+
+void buildEpilogue(eng::World& w);
+
+}  // namespace game

@@ -1,0 +1,100 @@
+// The story battle against the second boss (build index 2): the shared battle
+// scene with its figure, the second figure its attacks bring out, its HP bar
+// and the numbers a hit shows.
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "game/attacks/story/boss2_attacks.h"
+#include "game/content.h"
+#include "game/frontend/pause.h"
+#include "game/frontend/ui_kit.h"
+#include "game/story/global_controller.h"
+#include "game/story/phrases.h"
+#include "game/story/scene.h"
+
+namespace game {
+
+using namespace story;
+
+namespace {
+// Enough for about eleven good hits: a sharp player can end it before the
+// colonel comes out, a plain one meets him.
+constexpr float kCapitanHp = 1200;
+}  // namespace
+
+GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& opt) {
+    StoryScene look;
+    look.boss = boss2Description();
+    look.table = "story_capitan";
+    look.restart = kBoss2Scene;
+    look.music = "boss2";
+    look.boxCentre = kBoss2BoxCentre;
+    look.boxBase = kBoss2BoxBase;
+    look.host = kBoss2AttackHost;
+    look.panelCentre = {320, 165};
+    look.figure = "Boss";
+    look.figureSprite = "boss2";
+    look.figureHurt = "";
+    look.figureAt = {290, 300, 0};
+    // The controller gives its bar a scale of (0.8, 70): a picture one row tall.
+    look.barSprite = "timing_bar_cap";
+    look.barCollider = {2.5f, 100.0f / 70};
+    look.slides = {"cap_end_parade_ground", "cap_end_fallen",  "cap_end_colonel", "cap_end_empty_parade",
+                   "cap_end_fishing",       "cap_end_classroom", "cap_end_diploma", "cap_end_salute"};
+    look.slideOrders = {200, 201, 202, 203, 204, 205, 206, 207};
+    look.backdrop = 0;
+    look.framedEndText = true;
+    StoryParts p = buildStoryBattle(w, look);
+    GlobalController& ctl = *p.ctl;
+
+    ctl.Boss = p.figure->ref();
+    ctl.Skins = {sprite("boss2"), sprite("boss2_exam")};
+    ctl.BossHp = kCapitanHp;
+
+    // The colonel, whom some turns bring out beside the captain.
+    eng::GameObject& dop = w.create("DopBoss");
+    dop.transform.localPosition = {420, 300, 0};
+    dop.transform.localScale = {1.5f, 1.5f, 1};
+    auto& dopSr = dop.add<eng::SpriteRenderer>();
+    dopSr.sprite = sprite("dopboss");
+    dopSr.sortingOrder = kBossOrder;
+    dop.setActive(false);
+    ctl.DopBoss = dop.ref();
+
+    // What a hit shows for a second: the boss's HP and the damage.
+    eng::GameObject& hpBar = ui::node(w, "BossHpBar", nullptr, {290, 250}, {140, 8}, 12);
+    auto& slider = hpBar.add<eng::Slider>();
+    slider.maxValue = kCapitanHp;
+    slider.value = kCapitanHp;
+    slider.fill = eng::Color::rgb(60, 220, 60);
+    slider.background = eng::Color::rgb(60, 60, 60);
+    hpBar.setActive(false);
+    ctl.BossHpBar = hpBar.ref();
+    eng::GameObject& dmg = ui::node(w, "DMGTEXT", nullptr, {372, 300}, {90, 22}, 12);
+    ui::addText(dmg, "", 20, eng::Color::rgb(240, 40, 40));
+    dmg.setActive(false);
+    ctl.DMGTEXT = dmg.ref();
+
+    if (opt.attacks) {
+        Boss2Setup s;
+        s.canvas = ctl.ref<eng::Component>();
+        s.sd = p.sd->ref<AudioManagare>();
+        s.bigPlane = p.box.plane->ref();
+        s.heart = p.heart->gameObject().ref();
+        s.orange = ctl.Orange;
+        s.cyan = ctl.Cyan;
+        TurnTable turns(kBoss2Turns);
+        addBoss2QuizAndTurns0to6(w, *p.host, s, turns);
+        addBoss2Turns7to11(w, *p.host, s, turns);
+        addBoss2Turns13to19(w, *p.host, s, turns);
+        turns.resize(kBoss2Turns);
+        ctl.description.fill(turns);
+        // From turn 20 on: PlaneHard, UndyneStyle and Lyaguha, by the draw.
+        ctl.description.endless = {turns[17], turns[19], turns[18]};
+    }
+    addPauseOverlay(w);
+    return ctl;
+}
+
+void buildStoryBoss2(eng::World& w) { buildStoryBoss2With(w, {}); }
+
+}  // namespace game
