@@ -29,6 +29,9 @@ struct Boss2SceneOptions {
 };
 
 GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& opt);
+// Puts the second boss's attacks by turn (up to its 20 rows) into its
+// description, and the endless phase's three from them.
+void useBoss2Turns(BossDescription& d, TurnTable turns);
 void buildStoryBoss2(eng::World& w);
 // The scene names the defeat screen's restart loads.
 inline constexpr const char* kBoss1Scene = "Vurdalak";

@@ -16,10 +16,17 @@ namespace game {
 using namespace story;
 
 namespace {
-// Enough for about eleven good hits: a sharp player can end it before the
-// colonel comes out, a plain one meets him.
-constexpr float kCapitanHp = 1200;
+// About eight good hits: a sharp player can end it before the colonel comes
+// out, a plain one meets him.
+constexpr float kCapitanHp = 1000;
 }  // namespace
+
+void useBoss2Turns(BossDescription& d, TurnTable turns) {
+    turns.resize(kBoss2Turns);
+    d.fill(turns);
+    // From turn 20 on: PlaneHard, UndyneStyle and Lyaguha, by the draw.
+    d.endless = {turns[17], turns[19], turns[18]};
+}
 
 GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& opt) {
     StoryScene look;
@@ -86,10 +93,7 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
         addBoss2QuizAndTurns0to6(w, *p.host, s, turns);
         addBoss2Turns7to11(w, *p.host, s, turns);
         addBoss2Turns13to19(w, *p.host, s, turns);
-        turns.resize(kBoss2Turns);
-        ctl.description.fill(turns);
-        // From turn 20 on: PlaneHard, UndyneStyle and Lyaguha, by the draw.
-        ctl.description.endless = {turns[17], turns[19], turns[18]};
+        useBoss2Turns(ctl.description, std::move(turns));
     }
     addPauseOverlay(w);
     return ctl;

@@ -21,6 +21,7 @@
 #include "game/story/ending.h"
 #include "game/story/global_controller.h"
 #include "game/story/phrases.h"
+#include "game/story/epilogue.h"
 #include "game/story/scene.h"
 #include "game/story/timing_bar.h"
 
@@ -70,11 +71,24 @@ inline void addFakes(game::GlobalController& c, double length) {
     c.description.fill(turns);
 }
 
+// The second boss's attack classes by turn, as its scene fills the turn table.
+inline const std::vector<std::string> kBoss2TurnNames = {
+    "To_ugol", "Samolyoti", "Plane3",   "Plane2",   "KrestNaKrest", "Oprosi",  "Ship_obstrel",
+    "Proriv",  "Oprosi",    "Proriv2",  "Tea_break", "Toliet",      "X_attack", "MassFork",
+    "Parad",   "Examen",    "SingSuka", "PlaneHard", "Lyaguha",     "UndyneStyle"};
+
+inline void addBoss2Fakes(game::GlobalController& c, double length) {
+    game::TurnTable turns;
+    addFakes(c, length, kBoss2TurnNames, turns);
+    game::useBoss2Turns(c.description, turns);
+}
+
 struct StoryOptions {
     std::vector<std::pair<std::string, int>> prefs;
     bool fakes = true;
     double attackLength = 2;
     std::string ads = "intermission";
+    bool capitan = false;  // the second boss's scene instead of the first's
     // Runs after the scene is built, before anything starts.
     std::function<void(game::GlobalController&)> setup;
 
@@ -88,6 +102,10 @@ struct StoryOptions {
     }
     StoryOptions& length(double s) {
         attackLength = s;
+        return *this;
+    }
+    StoryOptions& boss2() {
+        capitan = true;
         return *this;
     }
     StoryOptions& noFakes() {
@@ -118,7 +136,13 @@ struct Story {
             if (opt.fakes) addFakes(*ctl, opt.attackLength);
             if (opt.setup) opt.setup(*ctl);
         });
-        w.loadSceneNow(1);
+        w.scenes().add(2, game::kBoss2Scene, [this, opt](eng::World& world) {
+            ctl = &game::buildStoryBoss2With(world, {false});
+            if (opt.fakes) addBoss2Fakes(*ctl, opt.attackLength);
+            if (opt.setup) opt.setup(*ctl);
+        });
+        w.scenes().add(-1, "Capitan", game::buildEpilogue);
+        w.loadSceneNow(opt.capitan ? 2 : 1);
         w.tick();
     }
 

@@ -1,0 +1,78 @@
+// "Capitan", the epilogue after the second boss: its lines typed in order,
+// then the main menu, by itself or at a tap.
+#include "game/text.h"
+#include "tests/story/story_fixture.h"
+
+namespace {
+
+struct Epi {
+    eng::World w{4};
+    explicit Epi(int rus = 1, int cul = 0) {
+        game::prefs().openMemory();
+        game::prefs().SetInt("Rus", rus);
+        game::prefs().SetInt("CulM", cul);
+        eng::debugLog().echo = false;
+        w.scenes().add(0, "SampleScene", [](eng::World&) {});
+        w.scenes().add(-1, "Capitan", game::buildEpilogue);
+        w.loadSceneNow("Capitan");
+        w.tick();
+    }
+    game::Epilogue* epilogue() {
+        eng::GameObject* c = w.find("Canvas");
+        return c ? c->get<game::Epilogue>() : nullptr;
+    }
+    std::string text() {
+        eng::GameObject* o = w.find("Qwote");
+        return o ? game::story::textOf(o)->text : "<none>";
+    }
+    void tap() {
+        eng::InputFrame f;
+        f.events.push_back({eng::InputEvent::TapNoPos, 0, 0, eng::Key::None});
+        w.tick(f);
+    }
+};
+
+TEST(Boss2Epilogue, TypesItsLinesThenReturnsToTheMenuByItself) {
+    Epi e;
+    const auto& want = game::lines("story_capitan", "epilogue", game::Variant::russian(false));
+    ASSERT_GE(want.size(), 2u);
+    ASSERT_NE(e.epilogue(), nullptr);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60 * 60 && e.w.sceneName() == "Capitan"; ++i) {
+        std::string t = e.text();
+        if (seen.empty() || seen.back() != t) {
+            // Each line grows from its start: keep only the complete ones.
+            if (!seen.empty() && t.rfind(seen.back(), 0) == 0) seen.back() = t;
+            else seen.push_back(t);
+        }
+        e.w.tick();
+    }
+    EXPECT_EQ(e.w.sceneName(), "SampleScene");
+    // The box starts empty, then shows each line whole in turn.
+    std::vector<std::string> whole;
+    for (const std::string& s : seen)
+        if (!s.empty()) whole.push_back(s);
+    EXPECT_EQ(whole, want);
+}
+
+TEST(Boss2Epilogue, ATapReturnsAtOnceWithTheNormalPace) {
+    for (int after : {1, 200}) {
+        SCOPED_TRACE(after);
+        Epi e;
+        e.w.setTimeScale(0.85f);
+        e.w.ticks(after);
+        e.tap();
+        e.w.tick();
+        EXPECT_EQ(e.w.sceneName(), "SampleScene");
+        EXPECT_EQ(e.w.timeScale(), 1.0f);
+    }
+}
+
+TEST(Boss2Epilogue, SpeaksThePlayersLanguageAndManner) {
+    Epi e(0, 1);
+    ASSERT_NE(e.epilogue(), nullptr);
+    EXPECT_EQ(e.epilogue()->Lines, game::lines("story_capitan", "epilogue", game::Variant::english(true)));
+    EXPECT_NE(e.epilogue()->Lines, game::lines("story_capitan", "epilogue", game::Variant::english(false)));
+}
+
+}  // namespace
