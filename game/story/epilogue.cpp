@@ -43,7 +43,7 @@ void buildEpilogue(eng::World& w) {
     AudioManagare& sd = addAudioManagare(w);
     eng::GameObject& bg = ui::node(w, "EpilogueBg", nullptr, {320, 180}, {640, 360}, 0);
     ui::addImage(bg, "cap_end_salute", eng::Color::rgb(90, 90, 110));
-    eng::GameObject& text = ui::node(w, "Qwote", nullptr, {320, 180}, {520, 200}, 2);
+    eng::GameObject& text = ui::node(w, "Qwote", nullptr, {320, 64}, {560, 90}, 2);
     ui::addText(text, "", 18, eng::Color::rgb(255, 255, 255), 1, 1);
     eng::GameObject& host = w.create("Canvas");
     auto& e = host.add<Epilogue>();
