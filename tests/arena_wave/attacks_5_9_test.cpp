@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/render.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/helpers.h"
@@ -266,4 +268,37 @@ TEST(WaveTryaska, AWideRingOnlyNarrows) {
     EXPECT_FLOAT_EQ(a->sam->get<game::plane3_obj>()->radius, 200);
     s.run(0.3);
     EXPECT_LT(a->sam->get<game::plane3_obj>()->radius, 200);
+}
+
+// The whole 640 x 360 screen stays behind the backdrop at rest and at every
+// frame of the sway, with no black strip at any edge.
+TEST(WaveTryaska, TheBackdropCoversTheScreenAtRestAndThroughoutTheSway) {
+    WaveScene s(-1, 3);
+    s.run(0.1);
+    s.shield();
+    eng::GameObject* bg = s.w.find("Bg");
+    const auto* r = bg->get<eng::SpriteRenderer>();
+    const eng::SpriteAsset* pic = eng::assets().sprite(r->sprite);
+    ASSERT_TRUE(pic);
+    // How far short of each edge (left, right, bottom, top) it falls; all 0 when it covers.
+    auto gap = [&] {
+        const eng::Vec3 p = bg->transform.position();
+        const eng::Vec3 sc = bg->transform.localScale;
+        const float w = float(pic->w) / pic->ppu * sc.x, h = float(pic->h) / pic->ppu * sc.y;
+        const float left = p.x - pic->pivot.x * w, bottom = p.y - pic->pivot.y * h;
+        return std::max({left, 640 - (left + w), bottom, 360 - (bottom + h), 0.0f});
+    };
+    EXPECT_EQ(gap(), 0) << "at rest";
+    auto* a = static_cast<game::Tryaska*>(s.startWave(9));
+    const eng::Vec3 home = bg->transform.position();
+    float worst = 0, swayed = 0;
+    for (int i = 0; i < 60 * 40 && a->enabled; ++i) {
+        s.w.tick();
+        worst = std::max(worst, gap());
+        const eng::Vec3 p = bg->transform.position();
+        swayed = std::max(swayed, std::hypot(p.x - home.x, p.y - home.y));
+    }
+    EXPECT_FALSE(a->enabled);
+    EXPECT_GT(swayed, 60);  // it did sway
+    EXPECT_EQ(worst, 0);
 }
