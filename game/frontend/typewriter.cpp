@@ -32,7 +32,7 @@ eng::Routine typewriter(std::string text, Typing t) {
             if (voice)
                 if (AudioManagare* a = t.sound.get()) a->SoundPlay(voice());
         }
-        co_await eng::wait(t.step);
+        co_await (t.realtime ? eng::waitRealtime(t.step) : eng::wait(t.step));
     }
 }
 

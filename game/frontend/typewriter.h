@@ -54,6 +54,9 @@ struct Typing {
     std::function<bool()> marksEnd;
     eng::Ref<AudioManagare> sound;
     double step = 0.05;  // scaled seconds between steps
+    // Steps in real seconds instead: a screen that freezes the game behind it
+    // (the wave arena's defeat) still types at the usual pace.
+    bool realtime = false;
 };
 
 // The routine that types `text`; start it on the screen's component.

@@ -1,5 +1,7 @@
 #include "game/quiz/question_table.h"
 
+#include "game/text.h"
+
 namespace game {
 
 std::string QuestionTable::answer(int q, int i) const {
@@ -51,6 +53,30 @@ bool readQuestions(const nlohmann::json& in, QuestionTable& out, std::string& er
     }
     out = std::move(t);
     return true;
+}
+
+bool readQuestions(const std::string& table, const std::string& prefix, Variant v, const std::vector<int>& right,
+                   QuestionTable& out, std::string& error) {
+    const std::vector<std::string>& q = lines(table, prefix + "questions", v);
+    const std::vector<std::string>& a = lines(table, prefix + "answers", v);
+    const std::string at = table + " (" + variantKey(v) + "): ";
+    if (q.empty()) {
+        error = at + "no questions";
+        return false;
+    }
+    if (a.size() != 4 * q.size() || right.size() != q.size()) {
+        error = at + std::to_string(q.size()) + " questions, " + std::to_string(a.size()) + " answers and " +
+                std::to_string(right.size()) + " right ones do not line up";
+        return false;
+    }
+    nlohmann::json in = nlohmann::json::array();
+    for (size_t k = 0; k < q.size(); ++k)
+        in.push_back({{"question", q[k]},
+                      {"answers", {a[4 * k], a[4 * k + 1], a[4 * k + 2], a[4 * k + 3]}},
+                      {"right", right[k]}});
+    if (readQuestions(in, out, error)) return true;
+    error = at + error;
+    return false;
 }
 
 void showQuestion(const QuestionTable& t, int q, eng::Text* question, const std::array<eng::Text*, 4>& vars) {

@@ -7,6 +7,7 @@
 
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -25,6 +26,13 @@ struct QuestionTable {
 // A table with any malformed entry is refused as a whole, with `error`
 // naming the entry, so a quiz never asks a question it cannot judge.
 bool readQuestions(const nlohmann::json& in, QuestionTable& out, std::string& error);
+
+// The same from a text table in variant `v`: the lists PREFIX + "questions"
+// and PREFIX + "answers" (four per question), with `right` giving each
+// question's right answer (0 to 3) in every language. Refused as above, and
+// when the lists and `right` do not line up.
+bool readQuestions(const std::string& table, const std::string& prefix, Variant v, const std::vector<int>& right,
+                   QuestionTable& out, std::string& error);
 
 // The question panel: question q into `question`, its four answers into the labels.
 void showQuestion(const QuestionTable& t, int q, eng::Text* question, const std::array<eng::Text*, 4>& vars);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "game/frontend/ui_kit.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
+#include "game/heart/audio_managare.h"
 #include "game/heart/heart_controller.h"
+#include "game/text.h"
 #include "tests/arena_wave/wave_fixture.h"
 
 using wave_support::WaveScene;
@@ -174,6 +177,7 @@ TEST(WaveDefeat, HitBelowZeroShowsTheScreenAndFreezes) {
     EXPECT_FALSE(s.sc->IsAttack);
     EXPECT_NE(s.text("GameOver"), "<hidden>");
     EXPECT_EQ(s.text("Jostik"), "<hidden>");
+    s.run(0.2);  // the line is typed, in real time
     EXPECT_FALSE(s.text("Qwote").empty());
     EXPECT_EQ(s.ctl->SoundNumber1, 14);
     EXPECT_EQ(s.ctl->SoundNumber2, 7);
@@ -185,6 +189,79 @@ TEST(WaveDefeat, HitBelowZeroShowsTheScreenAndFreezes) {
     s.ctl->MainMenu();
     s.w.tick();
     EXPECT_EQ(s.ctl->TimreBeforeAttack, 7);
+}
+
+namespace {
+// The defeat line `shown` begins, or "" when it begins none.
+std::string lineStartingWith(const std::vector<std::string>& lines, const std::string& shown) {
+    for (const auto& l : lines)
+        if (l.compare(0, shown.size(), shown) == 0) return l;
+    return "";
+}
+}  // namespace
+
+TEST(WaveDefeat, TheLineIsTypedInRealTimeBehindTheFreeze) {
+    WaveScene s;
+    s.run(8);
+    game::takePlayedSounds();
+    s.hit(48);
+    const std::vector<std::string>& notes = s.ctl->DeathNote;
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(s.text("Qwote"), "");
+    s.run(0.5);  // ten units at 0.05 real seconds each, with the game standing still
+    const std::string part = s.text("Qwote");
+    const std::string whole = lineStartingWith(notes, part);
+    EXPECT_FALSE(part.empty());
+    ASSERT_FALSE(whole.empty()) << part;
+    EXPECT_LT(part.size(), whole.size());
+    s.run(10);
+    EXPECT_EQ(s.text("Qwote"), whole);
+    EXPECT_FLOAT_EQ(s.w.timeScale(), game::NewArenaContr::kFrozen);
+    // A blip per step in the defeat voices: 14 while typing, 7 for the last step.
+    std::vector<int> sounds = game::takePlayedSounds();
+    ASSERT_GE(sounds.size(), 10u);
+    EXPECT_EQ(sounds.front(), 14);
+    EXPECT_EQ(sounds.back(), 7);
+
+    // HP still at 0: the defeat again, with a line typed from its start.
+    s.ctl->HpChanged();
+    EXPECT_EQ(s.text("Qwote"), "");
+    s.run(0.3);
+    EXPECT_FALSE(lineStartingWith(notes, s.text("Qwote")).empty());
+    EXPECT_NE(s.text("Qwote"), lineStartingWith(notes, s.text("Qwote")));
+}
+
+TEST(WaveDefeat, ARevivedRunTypesNoMore) {
+    WaveScene s;
+    s.run(8);
+    s.hit(48);
+    s.run(0.3);
+    s.ctl->Adds();
+    ASSERT_FALSE(s.ctl->IsGameOver);
+    const std::string left = s.ctl->Qwote.get()->get<eng::Text>()->text;
+    game::takePlayedSounds();
+    s.run(6);
+    EXPECT_EQ(s.ctl->Qwote.get()->get<eng::Text>()->text, left);
+    for (int n : game::takePlayedSounds()) EXPECT_NE(n, 14);
+}
+
+TEST(WaveDefeat, LinesInTheStoredLanguageAndCultureMode) {
+    struct Case { int rus; int cul; };
+    std::set<std::vector<std::string>> seen;
+    for (Case c : {Case{0, 0}, Case{0, 1}, Case{1, 0}, Case{1, 1}}) {
+        WaveScene s(3, 5, [&] {
+            game::prefs().SetInt("Rus", c.rus);
+            game::prefs().SetInt("CulM", c.cul);
+        });
+        const std::vector<std::string>& notes = s.ctl->DeathNote;
+        EXPECT_GE(notes.size(), 8u) << c.rus << c.cul;
+        EXPECT_EQ(notes, game::lines("wave_arena", "defeat", game::Variant{c.rus == 1, c.cul == 1}));
+        // Cyrillic is two bytes in UTF-8 starting 0xD0 or 0xD1.
+        for (const auto& l : notes)
+            EXPECT_EQ(l.find_first_of("\xD0\xD1") != std::string::npos, c.rus == 1) << l;
+        seen.insert(notes);
+    }
+    EXPECT_EQ(seen.size(), 4u);  // four variants, none borrowed from another
 }
 
 TEST(WaveDefeat, RecordOnlyWhenBeaten) {

@@ -20,13 +20,12 @@ game::BonusRaund* startQuiz(WaveScene& s) {
 
 // Five made-up questions: question q's right answer is zone q % 4 + 1.
 void fiveQuestions(game::BonusRaund* q) {
-    q->QwestENG.clear();
-    q->AnswerENG.clear();
-    q->TrueAnswer.clear();
+    game::QuestionTable& t = q->QuestionsENG;
+    t = {};
     for (int k = 0; k < 5; ++k) {
-        q->QwestENG.push_back("Q" + std::to_string(k));
-        for (int z = 1; z <= 4; ++z) q->AnswerENG.push_back("A" + std::to_string(k) + std::to_string(z));
-        q->TrueAnswer.push_back(k % 4 + 1);
+        t.Qwest.push_back("Q" + std::to_string(k));
+        for (int z = 1; z <= 4; ++z) t.Answer.push_back("A" + std::to_string(k) + std::to_string(z));
+        t.TrueAnswer.push_back(k % 4);
     }
     q->KolvoQw = 5;
 }
@@ -41,35 +40,39 @@ TEST(WaveQuiz, TheRoundSetsUpItsBoxPanelAndAQuestion) {
     EXPECT_FLOAT_EQ(s.box()->transform.localScale.y, 65);
     EXPECT_NE(s.text("Qwestion"), "<hidden>");
     EXPECT_TRUE(s.w.find("FoRQwest2"));
+    const game::QuestionTable& en = q->QuestionsENG;
     ASSERT_GE(q->Qnum, 0);
-    ASSERT_LT(q->Qnum, int(q->QwestENG.size()));
-    EXPECT_EQ(s.text("Qwestion"), q->QwestENG[size_t(q->Qnum)]);
-    EXPECT_EQ(s.text("Var3"), q->AnswerENG[size_t(q->Qnum) * 4 + 2]);
+    ASSERT_LT(q->Qnum, en.size());
+    EXPECT_EQ(s.text("Qwestion"), en.Qwest[size_t(q->Qnum)]);
+    EXPECT_EQ(s.text("Var3"), en.Answer[size_t(q->Qnum) * 4 + 2]);
     // More questions than the round asks, so runs differ.
-    EXPECT_GT(q->QwestENG.size(), size_t(q->KolvoQw));
-    EXPECT_GE(q->QwestENG.size(), 12u);
+    EXPECT_GT(en.size(), q->KolvoQw);
+    EXPECT_GE(en.size(), 12);
 }
 
 TEST(WaveQuiz, ContentInBothLanguagesLinesUp) {
     WaveScene s(-1, 3);
     auto* q = static_cast<game::BonusRaund*>(s.ac->Attacks[14].get());
-    ASSERT_EQ(q->Qwest.size(), q->QwestENG.size());
-    EXPECT_EQ(q->Answer.size(), 4 * q->Qwest.size());
-    EXPECT_EQ(q->AnswerENG.size(), 4 * q->Qwest.size());
-    ASSERT_EQ(q->TrueAnswer.size(), q->Qwest.size());
-    for (int t : q->TrueAnswer) {
-        EXPECT_GE(t, 1);
-        EXPECT_LE(t, 4);
+    const game::QuestionTable& ru = q->Questions;
+    const game::QuestionTable& en = q->QuestionsENG;
+    ASSERT_EQ(ru.size(), en.size());
+    EXPECT_EQ(ru.Answer.size(), 4 * ru.Qwest.size());
+    EXPECT_EQ(en.Answer.size(), 4 * ru.Qwest.size());
+    ASSERT_EQ(ru.TrueAnswer.size(), ru.Qwest.size());
+    EXPECT_EQ(en.TrueAnswer, ru.TrueAnswer);
+    for (int t : ru.TrueAnswer) {
+        EXPECT_GE(t, 0);
+        EXPECT_LE(t, 3);
     }
     // Where an answer is a number or a name it reads the same in both languages.
-    EXPECT_EQ(q->AnswerENG[size_t(3 * 4 + q->TrueAnswer[3] - 1)], "56");
-    EXPECT_EQ(q->Answer[size_t(3 * 4 + q->TrueAnswer[3] - 1)], "56");
+    EXPECT_EQ(en.answer(3, en.TrueAnswer[3]), "56");
+    EXPECT_EQ(ru.answer(3, ru.TrueAnswer[3]), "56");
 }
 
 TEST(WaveQuiz, RussianWhenTheFlagSaysSo) {
     WaveScene s(-1, 3, [] { game::prefs().SetInt("Rus", 1); });
     auto* q = startQuiz(s);
-    EXPECT_EQ(s.text("Qwestion"), q->Qwest[size_t(q->Qnum)]);
+    EXPECT_EQ(s.text("Qwestion"), q->Questions.Qwest[size_t(q->Qnum)]);
 }
 
 TEST(WaveQuiz, FromTheDrawnQuestionUpToTheLast) {
@@ -141,4 +144,40 @@ TEST(WaveQuiz, TheHeartAnswersByWalkingIntoAZone) {
         EXPECT_FLOAT_EQ(s.heart()->transform.position().x, c.x);
         EXPECT_FLOAT_EQ(s.heart()->transform.position().y, c.y);
     }
+}
+
+TEST(WaveQuiz, TheTextTableIsReadThroughTheQuizHomeAndRefusedWhenItDoesNotLineUp) {
+    WaveScene s(-1, 3);
+    const auto* q = static_cast<game::BonusRaund*>(s.ac->Attacks[14].get());
+    const std::vector<int> right = q->QuestionsENG.TrueAnswer;
+    game::QuestionTable t;
+    std::string error;
+    ASSERT_TRUE(game::readQuestions("wave_quiz", "", game::Variant::english(), right, t, error)) << error;
+    EXPECT_EQ(t.Qwest, q->QuestionsENG.Qwest);
+    EXPECT_EQ(t.Answer, q->QuestionsENG.Answer);
+
+    struct Case { const char* table; size_t rightCount; int rightValue; const char* says; };
+    for (Case c : {Case{"wave_quiz", right.size() - 1, 0, "do not line up"},
+                   Case{"wave_quiz", right.size() + 1, 0, "do not line up"},
+                   Case{"wave_quiz", right.size(), 4, "0 to 3"},
+                   Case{"wave_arena", right.size(), 0, "no questions"},
+                   Case{"no_quiz_table_here", right.size(), 0, "no questions"}}) {
+        game::QuestionTable kept = t;
+        std::vector<int> r(c.rightCount, c.rightValue);
+        EXPECT_FALSE(game::readQuestions(c.table, "", game::Variant::russian(), r, kept, error)) << c.table;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(kept.Qwest, t.Qwest) << "a refused table leaves what was there";
+    }
+}
+
+TEST(WaveQuiz, WithNothingToAskTheRoundGivesWayOnTheNextFrame) {
+    WaveScene s(-1, 3);
+    auto* q = static_cast<game::BonusRaund*>(s.ac->Attacks[14].get());
+    q->QuestionsENG = {};
+    startQuiz(s);
+    EXPECT_TRUE(q->enabled);
+    s.w.tick();
+    EXPECT_FALSE(q->enabled);
+    EXPECT_EQ(s.text("Qwestion"), "<hidden>");
+    EXPECT_EQ(s.ctl->TimreBeforeAttack, 6);  // the countdown runs again
 }

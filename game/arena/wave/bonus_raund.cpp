@@ -1,5 +1,7 @@
 #include "game/arena/wave/bonus_raund.h"
 
+#include <array>
+
 #include "engine/world.h"
 #include "game/arena/wave/new_arena_contr.h"
 #include "game/arena/wave/score_contrl.h"
@@ -12,7 +14,30 @@ namespace {
 void show(const eng::ObjRef& r, bool on) {
     if (eng::GameObject* o = r.get()) o->setActive(on);
 }
+
+// The right answer (0 to 3) of each question of wave_quiz.json, the same in
+// both languages.
+const std::vector<int> kRightAnswers = {1, 2, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 1, 2, 3, 0};
 }  // namespace
+
+bool BonusRaund::loadQuestions(std::string& error) {
+    QuestionTable ru, en;
+    if (!readQuestions("wave_quiz", "", Variant::russian(), kRightAnswers, ru, error) ||
+        !readQuestions("wave_quiz", "", Variant::english(), kRightAnswers, en, error)) {
+        Questions = {};
+        QuestionsENG = {};
+        return false;
+    }
+    Questions = std::move(ru);
+    QuestionsENG = std::move(en);
+    return true;
+}
+
+std::vector<int> BonusRaund::rightZones() const {
+    std::vector<int> zones;
+    for (int r : questions().TrueAnswer) zones.push_back(r + 1);
+    return zones;
+}
 
 void BonusRaund::StartAttack() {
     if (ScoreContrl* sc = SC.get()) sc->IsAttack = false;  // no points, no bonuses in the round
@@ -21,25 +46,25 @@ void BonusRaund::StartAttack() {
     game::show(FoRQwest2, true);
     setBox({38, 65});
     rus_ = prefs().GetInt(keys::kRus, 0) == 1;
-    const int n = int((rus_ ? Qwest : QwestENG).size());
+    const int n = questions().size();
+    if (n == 0) {
+        // Nothing to ask: the round gives way instead of holding the run.
+        invoke("EndAttack", 0, [this] { EndAttack(); });
+        return;
+    }
     Qnum = eng::world().random().range(0, n - 1);
     show();
 }
 
 void BonusRaund::show() {
-    const auto& q = rus_ ? Qwest : QwestENG;
-    const auto& a = rus_ ? Answer : AnswerENG;
-    if (Qnum < 0 || Qnum >= int(q.size())) return;
-    if (eng::Text* t = Qwestion.get()) t->text = q[size_t(Qnum)];
-    for (size_t k = 0; k < Vars.size(); ++k) {
-        size_t at = size_t(Qnum) * 4 + k;
-        if (eng::Text* t = Vars[k].get()) t->text = at < a.size() ? a[at] : std::string();
-    }
+    std::array<eng::Text*, 4> vars{};
+    for (size_t k = 0; k < vars.size() && k < Vars.size(); ++k) vars[k] = Vars[k].get();
+    showQuestion(questions(), Qnum, Qwestion.get(), vars);
 }
 
 void BonusRaund::IsAnswered(int Otvet) {
     GlobIter += 1;
-    if (Qnum >= 0 && Qnum < int(TrueAnswer.size()) && Otvet == TrueAnswer[size_t(Qnum)]) {
+    if (questions().isRight(Qnum, Otvet - 1)) {
         if (ScoreContrl* sc = SC.get()) sc->Point += kRight;
         if (auto* c = dynamic_cast<NewArenaContr*>(context().host.get())) c->GiveAchic(c->Afan);
         if (ScoreContrl* sc = SC.get()) sc->showScore();
@@ -48,8 +73,7 @@ void BonusRaund::IsAnswered(int Otvet) {
     if (Qnum >= KolvoQw) invoke("EndAttack", 0, [this] { EndAttack(); });
     // Back to the middle, out of the zone it touched.
     centreHeart();
-    const int n = int((rus_ ? Qwest : QwestENG).size());
-    if (Qnum < n) show();
+    if (Qnum < questions().size()) show();
 }
 
 void BonusRaund::EndAttack() {

@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "game/attacks/wave/wave_run.h"
 #include "game/quiz/answer_zone.h"
+#include "game/quiz/question_table.h"
 
 namespace game {
 
@@ -23,10 +24,8 @@ public:
     int KolvoQw = 12;  // the question index the round ends at
     int Qnum = 0;      // the question shown
     std::vector<eng::Ref<eng::Text>> Vars = std::vector<eng::Ref<eng::Text>>(4);
-    std::vector<std::string> Answer;  // four per question
-    std::vector<std::string> Qwest;
-    std::vector<std::string> AnswerENG, QwestENG;
-    std::vector<int> TrueAnswer;  // the zone of each question's right answer, 1 to 4
+    // The questions in Russian and in English; zone n stands for answer n - 1.
+    QuestionTable Questions, QuestionsENG;
     eng::Ref<eng::Text> Qwestion;
     eng::Ref<ScoreContrl> SC;
     eng::ObjRef FoRQwest, FoRQwest2;
@@ -36,9 +35,17 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
+    // TrueAnswer: the zone (1 to 4) of each right answer in the language in force.
     ENG_FIELDS(BonusRaund, ENG_BASE(Attack), ENG_FIELD(GlobIter), ENG_FIELD(KolvoQw), ENG_FIELD(Qnum),
-               ENG_FIELD(TrueAnswer));
+               ENG_FIELD_AS("TrueAnswer", self.rightZones()));
     void IsAnswered(int Otvet) override;
+
+    // The table of the language in force (the flag read when the round started).
+    const QuestionTable& questions() const { return rus_ ? Questions : QuestionsENG; }
+    std::vector<int> rightZones() const;
+    // Reads both languages from assets/text/wave_quiz.json; false (with the
+    // tables left empty) when either does not line up.
+    bool loadQuestions(std::string& error);
 
 private:
     void show();

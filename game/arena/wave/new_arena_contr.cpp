@@ -15,6 +15,7 @@
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
+#include "game/frontend/typewriter.h"
 #include "game/heart/heart_controller.h"
 
 namespace game {
@@ -84,7 +85,8 @@ void NewArenaContr::MainMenu() {
         // A slow-motion bonus may hold the time scale down; the pause and the
         // defeat screen keep theirs.
         if (!timeHeld()) w.setTimeScale(TimeScaleNow);
-        if (eng::Text* t = CounterAttack.get()) t->text = waveText("counter", Rus) + std::to_string(num + 1);
+        if (eng::Text* t = CounterAttack.get())
+            t->text = line(kWaveTable, "counter", waveVariant(Rus)) + std::to_string(num + 1);
         BonusSale();
         if (eng::GameObject* b = BigPlane.get()) b->transform.localScale = {kRestBox.x, kRestBox.y, 0};
         startRoutine("cleanup", cleanup());
@@ -156,13 +158,13 @@ void NewArenaContr::HpChanged() {
     if (Hp > HpMax) Hp = HpMax;
     else if (Hp < 0) Hp = 0;
     if (eng::Text* t = HpScore.get())
-        t->text = waveText("hp_label", prefs().GetInt(keys::kRus, 0)) + std::to_string(Hp) + "/" +
+        t->text = line(kWaveTable, "hp_label", waveVariant(prefs().GetInt(keys::kRus, 0))) + std::to_string(Hp) + "/" +
                   std::to_string(HpMax);
 }
 
 void NewArenaContr::Update() {
     if (eng::Text* t = HpScore.get())
-        t->text = waveText("hp_frame", Rus) + std::to_string(Hp) + "/" + std::to_string(HpMax);
+        t->text = line(kWaveTable, "hp_frame", waveVariant(Rus)) + std::to_string(Hp) + "/" + std::to_string(HpMax);
 
     if (!eng::world().input().tap()) return;
     eng::GameObject* dialog = Dialog.get();
@@ -189,14 +191,27 @@ void NewArenaContr::HpOut() {
     IsGameOver = true;
     SoundNumber1 = 14;
     SoundNumber2 = 7;
+    // A second defeat behind the screen starts a new line over the old one.
+    stopRoutine("PlainTyping");
     if (!DeathNote.empty())
-        setText(Qwote.get(), DeathNote[size_t(w.random().range(0, int(DeathNote.size()) - 1))]);
+        startRoutine("PlainTyping", PlainTyping(DeathNote[size_t(w.random().range(0, int(DeathNote.size()) - 1))]));
     w.setTimeScale(kFrozen);
     const int p = sc ? sc->Point : 0;
     if (prefs().GetInt(keys::kRNS, 0) < p) prefs().SetInt(keys::kRNS, p);
-    if (eng::Text* r = Record.get()) r->text = waveText("record", Rus) + std::to_string(prefs().GetInt(keys::kRNS, 0));
+    if (eng::Text* r = Record.get())
+        r->text = line(kWaveTable, "record", waveVariant(Rus)) + std::to_string(prefs().GetInt(keys::kRNS, 0));
     if (p < 0) GiveAchic(AOuch);
     services().ReportScore(int64_t(p), GPGSIds::leaderboard_top_drelin_nsw_score);
+}
+
+eng::Routine NewArenaContr::PlainTyping(std::string text) {
+    Typing t;
+    t.box = &Qwote;
+    t.voice = voiceOf(SoundNumber1);
+    t.last = voiceOf(SoundNumber2);
+    t.sound = Sd;
+    t.realtime = true;
+    return typewriter(std::move(text), std::move(t));
 }
 
 void NewArenaContr::GiveAchic(const std::string& ach) { services().ReportProgress(ach, 100.0); }
@@ -263,6 +278,7 @@ void NewArenaContr::revive() {
     w.setTimeScale(1);
     IsGameOver = false;
     show(GameOver, false);
+    stopRoutine("PlainTyping");
     Hp = 15;
     TakStop = false;
 }

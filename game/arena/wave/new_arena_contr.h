@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/routine.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
@@ -89,6 +90,8 @@ public:
     void DSkip1(eng::GameObject* pan);
     void DSkip2();
     void HpOut();
+    // The defeat line, typed to its end in real time (the game stands frozen behind it).
+    eng::Routine PlainTyping(std::string text);
     void BonusSale();
     eng::Routine Destroy(eng::ObjRef BonusSM, eng::ObjRef BonusHl);
     // The shop's price before attack number `attNum`; 0 when there is no shop.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -58,14 +59,11 @@ eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr,
     return t;
 }
 
-std::vector<std::string> lines(const char* table, const char* key, int rus) {
-    return game::lines(table, key, Variant{rus == 1});
-}
-
 }  // namespace
 
 void buildWaveArena(eng::World& w) {
     const int rus = prefs().GetInt(keys::kRus, 0);
+    const Variant v = waveVariant(rus);
     AudioManagare& sd = addAudioManagare(w);
 
     // The backdrop behind everything; one attack sways it.
@@ -106,7 +104,7 @@ void buildWaveArena(eng::World& w) {
     eng::Text& timer = ui::label(w, "Timer", nullptr, {283, 200}, {80, 40}, 6, "", 32, ui::kWhite);
     eng::Text& hp = ui::label(w, "HpScore", nullptr, {470, 336}, {130, 26}, 5, "", 16);
     eng::Text& shopHint = ui::label(w, "ShopHint", &timer.gameObject(), {283, 236}, {300, 20}, 6,
-                                    waveText("shop", rus), 12, ui::kGrey);
+                                    line(kWaveTable, "shop", v), 12, ui::kGrey);
     (void)shopHint;
     eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {24, 300}, {28, 28}, 6);
     auto& zImg = zvuk.add<eng::Image>();
@@ -134,25 +132,25 @@ void buildWaveArena(eng::World& w) {
     // The pause panel.
     eng::GameObject& pause = ui::shield(w, "PauseOb", nullptr, 900);
     ui::frame(w, "PauseBox", &pause, {320, 180}, {220, 120}, 900);
-    ui::label(w, "PauseTitle", &pause, {320, 210}, {200, 30}, 900, waveText("paused", rus), 20);
-    ui::button(w, "Resume", &pause, {320, 160}, {160, 28}, 900, waveText("resume", rus), 13, [me] {
+    ui::label(w, "PauseTitle", &pause, {320, 210}, {200, 30}, 900, line(kWaveTable, "paused", v), 20);
+    ui::button(w, "Resume", &pause, {320, 160}, {160, 28}, 900, line(kWaveTable, "resume", v), 13, [me] {
         if (me) me->Pause();
     });
     pause.setActive(false);
 
     // The defeat screen leaves the score and the HP label visible around it.
     eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {560, 268}, 20);
-    ui::label(w, "GameOverTitle", &over, {320, 282}, {520, 40}, 20, waveText("title", rus), 30,
+    ui::label(w, "GameOverTitle", &over, {320, 282}, {520, 40}, 20, line(kWaveTable, "title", v), 30,
               eng::Color::rgb(240, 60, 60));
     eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {500, 56}, 20, "", 16);
     eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
-    ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, waveText("revive", rus), 15, [me] {
+    ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15, [me] {
         if (me) me->Adds();
     });
-    ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, waveText("restart", rus), 15, [me] {
+    ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, line(kWaveTable, "restart", v), 15, [me] {
         if (me) me->Restart("WaveArena");
     });
-    ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, waveText("menu", rus), 15, [me] {
+    ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, line(kWaveTable, "menu", v), 15, [me] {
         if (me) me->Restart("SampleScene");
     });
     over.setActive(false);
@@ -364,11 +362,7 @@ void buildWaveArena(eng::World& w) {
     }
     panel.setActive(false);
     quiz.Qwestion = question.ref<eng::Text>();
-    quiz.Qwest = lines("wave_quiz", "questions", 1);
-    quiz.QwestENG = lines("wave_quiz", "questions", 0);
-    quiz.Answer = lines("wave_quiz", "answers", 1);
-    quiz.AnswerENG = lines("wave_quiz", "answers", 0);
-    quiz.TrueAnswer = {2, 3, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 2, 3, 4, 1};
+    if (std::string error; !quiz.loadQuestions(error)) eng::logLine("wave quiz: " + error);
     quiz.KolvoQw = 12;
     quiz.SC = sc.ref<ScoreContrl>();
     quiz.FoRQwest = panel.ref();
@@ -387,7 +381,7 @@ void buildWaveArena(eng::World& w) {
     ctl.Jostik = stick.object->ref();
     ctl.BigPlane = box.plane->ref();
     ctl.Hurt = heart.gameObject().ref();
-    ctl.DeathNote = waveLines("defeat", rus);
+    ctl.DeathNote = lines(kWaveTable, "defeat", v);
     ctl.Dialog = dialog.ref();
     ctl.Qwote = qwote.gameObject().ref();
     ctl.DialogText = dt.gameObject().ref();
@@ -405,11 +399,11 @@ void buildWaveArena(eng::World& w) {
 
     // The debug panel: a heal and a skip to the end of the running wave.
     eng::GameObject& beta = ui::fill(w, "Beta", nullptr, {560, 300}, {120, 30}, 400, eng::Color::rgb(20, 20, 60, 220));
-    ui::button(w, "BetaHeal", &beta, {530, 300}, {54, 22}, 401, waveText("debug_heal", rus), 11, [me] {
+    ui::button(w, "BetaHeal", &beta, {530, 300}, {54, 22}, 401, line(kWaveTable, "debug_heal", v), 11, [me] {
         if (me) me->Heal();
     }).focusable = false;
     eng::Ref<AttController> acRef = ac.ref<AttController>();
-    ui::button(w, "BetaSkip", &beta, {590, 300}, {54, 22}, 401, waveText("debug_skip", rus), 11, [acRef] {
+    ui::button(w, "BetaSkip", &beta, {590, 300}, {54, 22}, 401, line(kWaveTable, "debug_skip", v), 11, [acRef] {
         if (AttController* a = acRef.get())
             for (auto& r : a->Attacks)
                 if (Attack* at = r.get(); at && at->enabled) {

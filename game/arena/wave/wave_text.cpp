@@ -1,13 +1,10 @@
 #include "game/arena/wave/wave_text.h"
 
-#include "game/text.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
 
 namespace game {
 
-std::string waveText(const std::string& key, int rus) { return line("wave_arena", key, Variant{rus == 1}); }
-
-std::vector<std::string> waveLines(const std::string& key, int rus) {
-    return lines("wave_arena", key, Variant{rus == 1});
-}
+Variant waveVariant(int rus) { return Variant{rus == 1, prefs().GetInt(keys::kCulM, 0) == 1}; }
 
 }  // namespace game
