@@ -57,9 +57,10 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     ctl.Skins = {sprite("boss2"), sprite("boss2_exam")};
     ctl.BossHp = kCapitanHp;
 
-    // The colonel, whom some turns bring out beside the captain.
+    // The colonel, whom the tea break brings out beside the captain (left of
+    // him: the bubble takes the right).
     eng::GameObject& dop = w.create("DopBoss");
-    dop.transform.localPosition = {420, 300, 0};
+    dop.transform.localPosition = {170, 300, 0};
     dop.transform.localScale = {1.5f, 1.5f, 1};
     auto& dopSr = dop.add<eng::SpriteRenderer>();
     dopSr.sprite = sprite("dopboss");
