@@ -132,17 +132,15 @@ Oprosi& addBoss2Quiz(eng::World& w, eng::GameObject& host) {
 
     const eng::Vec3 c = kBoss2BoxCentre;
     const eng::Vec2 half{kBoss2BoxBase.x * kQuizBox.x / 2, kBoss2BoxBase.y * kQuizBox.y / 2};
-    // The board above the box with the question on it.
-    eng::GameObject& board = w.create("FoRQwest2");
-    board.transform.localPosition = {c.x, c.y + half.y + 26, 0};
-    board.transform.localScale = {(2 * half.x + 8) / 320, 0.4f, 1};
-    auto& pic = board.add<eng::SpriteRenderer>();
-    pic.sprite = sprite("quiz_panel");
-    pic.sortingOrder = 70;
+    // The board above the box with the question on it: a dark slate in a gold frame.
+    const eng::Vec2 boardAt{c.x, c.y + half.y + 26};
+    const eng::Vec2 boardSize{2 * half.x + 8, 44};
+    eng::GameObject& board = ui::fill(w, "FoRQwest2", nullptr, boardAt, boardSize, 6, eng::Color::rgb(20, 20, 30));
+    ui::outline(w, board, boardSize, 2, 6, eng::Color::rgb(200, 154, 48));
     board.setActive(false);
     eng::GameObject& panel = ui::node(w, "FoRQwest", nullptr, {c.x, c.y}, {2 * half.x, 2 * half.y}, 7);
     eng::Text& question =
-        ui::label(w, "Qwestion", &panel, {c.x, c.y + half.y + 26}, {2 * half.x - 8, 36}, 7, "", 12);
+        ui::label(w, "Qwestion", &panel, boardAt, {boardSize.x - 12, boardSize.y - 6}, 7, "", 12);
     q.Qwestion = question.ref<eng::Text>();
     // A zone in each corner, so a heart steered diagonally ends in one; the
     // centre, where every question puts the heart, touches none.
