@@ -133,8 +133,8 @@ Oprosi& addBoss2Quiz(eng::World& w, eng::GameObject& host) {
     const eng::Vec3 c = kBoss2BoxCentre;
     const eng::Vec2 half{kBoss2BoxBase.x * kQuizBox.x / 2, kBoss2BoxBase.y * kQuizBox.y / 2};
     // The board above the box with the question on it: a dark slate in a gold frame.
-    const eng::Vec2 boardAt{c.x, c.y + half.y + 26};
-    const eng::Vec2 boardSize{2 * half.x + 8, 44};
+    const eng::Vec2 boardAt{c.x, c.y + half.y + 24};
+    const eng::Vec2 boardSize{2 * half.x + 8, 40};
     eng::GameObject& board = ui::fill(w, "FoRQwest2", nullptr, boardAt, boardSize, 6, eng::Color::rgb(20, 20, 30));
     ui::outline(w, board, boardSize, 2, 6, eng::Color::rgb(200, 154, 48));
     board.setActive(false);
