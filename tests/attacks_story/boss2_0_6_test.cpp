@@ -191,6 +191,29 @@ TEST(To_ugol, EachSalvoLeavesOneCornerFreeNeverTheSameTwiceAndNeverCornerZeroFir
     }
 }
 
+// The middle is no hiding place; the far end of the free corner is.
+TEST(To_ugol, AHeartInTheMiddleIsHitOneThatRunsToTheFreeCornerIsNot) {
+    for (bool runs : {false, true}) {
+        SCOPED_TRACE(runs ? "runs" : "stays");
+        Boss2Scene s;
+        auto& a = attackOf<game::To_ugol>(s, "To_ugol");
+        s.start("To_ugol");
+        const eng::Vec2 far[4] = {{-80, 78}, {80, 78}, {80, -78}, {-80, -78}};
+        NewCopies seen("Warning");
+        int moveAt = -1;
+        for (int t = 0; s.story->menus == 0; ++t) {
+            s.w.tick();
+            if (!seen.take(s).empty()) moveAt = t + 3;  // once the last salvo's blasts are gone
+            if (runs && t == moveAt) {
+                eng::Vec2 d = far[a.ugol];
+                s.heart->transform.setPosition({kC.x + d.x, kC.y + d.y, 0});
+            }
+        }
+        if (runs) EXPECT_EQ(s.story->Hp, 24);
+        else EXPECT_LT(s.story->Hp, 24);
+    }
+}
+
 TEST(To_ugol, EveryCornerLiesInsideItsBox) {
     Boss2Scene s;
     auto& a = attackOf<game::To_ugol>(s, "To_ugol");

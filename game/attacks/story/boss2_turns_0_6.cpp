@@ -234,12 +234,13 @@ T& addAttack(eng::GameObject& host, const Boss2Setup& s) {
     return a;
 }
 
-// Shells and corner blasts: the shared marker with a wider burst.
-eng::GameObject& bigWarning(eng::World& w) {
+// The shared marker with a wider burst: shells, and the corner blasts, which
+// must reach from their corner's middle to the walls and to the box's centre.
+eng::GameObject& bigWarning(eng::World& w, float boomScale, float markerScale) {
     eng::GameObject& boom = templates::boom(w);
-    boom.transform.localScale = {2, 2, 1};
+    boom.transform.localScale = {boomScale, boomScale, 1};
     eng::GameObject& t = templates::warning(w, boom);
-    t.transform.localScale = {1.4f, 1.4f, 1};
+    t.transform.localScale = {markerScale, markerScale, 1};
     return t;
 }
 
@@ -273,13 +274,12 @@ eng::GameObject& cross(eng::World& w) {
 
 void addBoss2QuizAndTurns0to6(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns) {
     const eng::Vec3 c = kBoss2BoxCentre;
-    eng::GameObject& warn = bigWarning(w);
     eng::GameObject& plane = fighter(w);
 
     auto& a0 = addAttack<To_ugol>(host, s);
-    a0.Warning = warn.ref();
-    // Quadrant centres of the tall box: top left, top right, bottom right, bottom left.
-    a0.pos = {{c.x - 40, c.y + 40, 0}, {c.x + 40, c.y + 40, 0}, {c.x + 40, c.y - 40, 0}, {c.x - 40, c.y - 40, 0}};
+    a0.Warning = bigWarning(w, 3, 1.6f).ref();
+    // The corners of the tall box: top left, top right, bottom right, bottom left.
+    a0.pos = {{c.x - 36, c.y + 34, 0}, {c.x + 36, c.y + 34, 0}, {c.x + 36, c.y - 34, 0}, {c.x - 36, c.y - 34, 0}};
 
     auto& a1 = addAttack<Samolyoti>(host, s);
     a1.Samolt = plane.ref();
@@ -298,7 +298,7 @@ void addBoss2QuizAndTurns0to6(eng::World& w, eng::GameObject& host, const Boss2S
     a4.radius = 70;
 
     auto& a6 = addAttack<Ship_obstrel>(host, s);
-    a6.Warning = warn.ref();
+    a6.Warning = bigWarning(w, 2, 1.4f).ref();
 
     auto& a12 = addAttack<X_attack>(host, s);
     a12.Vert = cross(w).ref();
