@@ -26,6 +26,7 @@ struct MixerAudio::Impl {
         std::vector<Uint8> pcm;         // Mix_QuickLoad_RAW does not copy
     };
 
+    bool subsystem = false;  // SDL's audio is started (also when no device opened)
     bool open = false;
     int rate = 0, channels = 0;
     Uint16 format = 0;
@@ -38,11 +39,12 @@ struct MixerAudio::Impl {
     std::unordered_map<int, int> voiceChannel;
 
     ~Impl() {
-        if (!open) return;
-        Mix_HaltChannel(-1);
-        for (auto& [id, c] : chunks) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (open) {
+            Mix_HaltChannel(-1);
+            for (auto& [id, c] : chunks) Mix_FreeChunk(c.chunk);
+            Mix_CloseAudio();
+        }
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // Converts the mono clip to whatever the device ended up with.
@@ -109,14 +111,16 @@ MixerAudio::~MixerAudio() = default;
 bool MixerAudio::open() {
     Impl& m = *impl_;
     if (m.open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    if (!m.subsystem) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        m.subsystem = true;
     }
+    // Without a device, SDL's audio is stopped only when this closes: stopping it
+    // waits for its device watcher (ALSA's naps 100 ms at the lowest priority),
+    // which would hold back the first frame.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
     if (!Mix_QuerySpec(&m.rate, &m.format, &m.channels)) {
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int n = Mix_AllocateChannels(kFirstChannels);
