@@ -605,7 +605,7 @@ void Painter::runBlits() {
                 }
             }
         };
-        constexpr size_t kBlitsPerThread = 256;
+        constexpr size_t kBlitsPerThread = 1024;
         const int workers = int(std::min<size_t>({blits_.size() / kBlitsPerThread, kMaxThreads,
                                                   size_t(bottom - top)}));
         if (workers <= 1) {

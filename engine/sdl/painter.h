@@ -54,6 +54,7 @@ public:
     // Texts rendered so far (a text is rendered once, then drawn from the cache).
     int textRenders() const { return textRenders_; }
 
+    // What the drawing loops in painter.cpp work on.
     // A sprite's pixels for drawing straight into a surface: 0xAARRGGBB with a
     // one-texel border copying the edge.
     struct SoftTex {

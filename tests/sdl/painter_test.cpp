@@ -164,15 +164,15 @@ TEST(SdlPainterDirect, UprightSpritesAreExactlyTheRenderersCopies) {
     }
 }
 
-// Hundreds of overlapping turned sprites, drawn in one run (split into bands of
-// rows on several threads) and in runs of fifty (one band each): the same picture.
+// Thousands of overlapping turned sprites, drawn in one run (split into bands of
+// rows on several threads) and in runs of five hundred (one band each): the same picture.
 TEST(SdlPainterDirect, ALargeRunDrawsAsSmallRunsDo) {
     Canvas c;
     ASSERT_NE(c.ren, nullptr);
     const eng::SpriteId soft = softSprite(), hard = hardSprite();
     DrawList one, pieces;
     one.clear = pieces.clear = Color::rgb(0, 0, 0);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 4500; ++i) {
         DrawItem it;
         it.sprite = i % 2 ? soft : hard;
         it.color = i % 5 == 0 ? Color::rgb(255, 200, 100, 150) : Color::rgb(255, 255, 255);
@@ -183,7 +183,7 @@ TEST(SdlPainterDirect, ALargeRunDrawsAsSmallRunsDo) {
         it.corners[2] = {cx + co - si, cy + si + co};
         it.corners[3] = {cx - co - si, cy - si + co};
         one.items.push_back(it);
-        if (i % 50 == 0) {
+        if (i % 500 == 0) {
             DrawItem cut;  // a clear solid quad: draws nothing, ends the run
             place(cut, 0, 0, 1, 1);
             cut.color = Color::rgb(0, 0, 0, 0);
