@@ -238,9 +238,11 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     ui::onClick(spare, ctlRef, [](GlobalController& c) { c.Spared(); });
 
     // The speech bubble beside the boss.
-    eng::GameObject& dialog = ui::node(w, "Dialog", nullptr, {468, 311}, {196, 72}, 20);
+    eng::GameObject& dialog = ui::node(w, "Dialog", nullptr, look.bubbleAt, look.bubbleSize, 20);
     ui::addImage(dialog, "bubble", kWhite);
-    eng::GameObject& dialogText = ui::node(w, "DialogText", &dialog, {486, 308}, {158, 56}, 21);
+    eng::GameObject& dialogText =
+        ui::node(w, "DialogText", &dialog, {look.bubbleAt.x + 18, look.bubbleAt.y - 3},
+                 {look.bubbleSize.x - 38, look.bubbleSize.y - 16}, 21);
     ui::addText(dialogText, "", 13, kBlack, 0, 2);
 
     // HP: the bar and the text.

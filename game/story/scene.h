@@ -65,6 +65,9 @@ struct StoryScene {
     const char* figureHurt = "boss1_hurt";  // while "IsAttacked" is up; none when empty
     eng::Vec3 figureAt{320, 310, 0};
     float figureScale = 1.5f;
+    // The speech bubble, its tail towards the figure.
+    eng::Vec2 bubbleAt{468, 311};
+    eng::Vec2 bubbleSize{196, 72};
 
     // The sliding bar: its picture and collider at scale 1 (the boss may scale it).
     const char* barSprite = "timing_bar";

@@ -37,11 +37,14 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     look.boxCentre = kBoss2BoxCentre;
     look.boxBase = kBoss2BoxBase;
     look.host = kBoss2AttackHost;
-    look.panelCentre = {320, 165};
+    look.panelCentre = {320, 170};
     look.figure = "Boss";
     look.figureSprite = "boss2";
     look.figureHurt = "";
     look.figureAt = {290, 300, 0};
+    // Its lines run longer than the first boss's: a roomier bubble.
+    look.bubbleAt = {446, 296};
+    look.bubbleSize = {236, 96};
     // The controller gives its bar a scale of (0.8, 70): a picture one row tall.
     look.barSprite = "timing_bar_cap";
     look.barCollider = {2.5f, 100.0f / 70};

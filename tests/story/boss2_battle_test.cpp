@@ -52,6 +52,22 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     EXPECT_TRUE(c.FromACT);
 }
 
+// The defeat screen's restart brings this battle back, not the first boss's.
+TEST(Boss2Scene, DefeatRestartLoadsThisBattleAgain) {
+    Story s(StoryOptions().boss2().noFakes());
+    s.ctl->Hp = 0;
+    s.ctl->HpChanged();
+    ASSERT_TRUE(s.active("GameOver"));
+    EXPECT_EQ(s.text("HpScore"), "Хп 1/36");
+    s.click("Restart");
+    s.tick(2);
+    EXPECT_EQ(s.w.sceneName(), game::kBoss2Scene);
+    eng::GameObject* canvas = s.w.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->get<game::GlobalController>()->IsGameOver);
+    EXPECT_FALSE(s.active("GameOver"));
+}
+
 // A build without some of the boss's attacks still plays: such a turn shows
 // the box a moment, then the menu comes back.
 TEST(Boss2Scene, TurnsWithoutTheirAttackHandBackToTheMenu) {
