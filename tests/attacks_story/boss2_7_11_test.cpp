@@ -177,6 +177,26 @@ TEST(Boss2Turns7to11, TurnSevenMovesItsExitTwiceAndTheThirdExitReachedEndsIt) {
     EXPECT_EQ(named(s, "Exit").size(), 0u);
 }
 
+// Blinking after a hit, the heart has no collider for a second; running
+// across an exit then still counts.
+TEST(Boss2Turns7to11, AHeartCrossingAnExitWhileItsColliderIsOffStillGetsOut) {
+    Boss2Scene s;
+    auto* p = dynamic_cast<game::Proriv*>(s.start("Proriv"));
+    ASSERT_NE(p, nullptr);
+    auto* col = s.heart->get<eng::PolygonCollider>();
+    ASSERT_NE(col, nullptr);
+    col->enabled = false;
+    EXPECT_TRUE(drive(s, {483, 167, 0}, 4));
+    EXPECT_EQ(p->iter, 1);
+    std::vector<eng::GameObject*> exits = named(s, "Exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_FLOAT_EQ(pos(exits[0]).x, 150);
+    // Near it but not on it is not out.
+    EXPECT_TRUE(drive(s, {150, 185, 0}, 4));
+    EXPECT_EQ(p->iter, 1);
+    EXPECT_TRUE(drive(s, {150, 167, 0}, 1, [&] { return p->iter == 2; }));
+}
+
 TEST(Boss2Turns7to11, TurnSevenTimedOutLeavesItsExitAndTheExitStartsNothingLater) {
     Boss2Scene s;
     auto* p = dynamic_cast<game::Proriv*>(s.start("Proriv"));

@@ -1,5 +1,7 @@
 #include "game/attacks/story/boss2_turns_7_11_objects.h"
 
+#include <cmath>
+
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "game/attacks/common/behaviours.h"
@@ -10,7 +12,7 @@
 namespace game {
 
 namespace {
-const eng::World::Name kHost("Attacker"), kTop("1st");
+const eng::World::Name kHost("Attacker"), kTop("1st"), kHeart("heart");
 }
 
 // ---- exit --------------------------------------------------------------------------------------
@@ -27,7 +29,26 @@ void proriv_exit::Start() { findAttacks(); }
 
 void proriv_exit::OnTriggerEnter(eng::ObjRef otherRef) {
     eng::GameObject* other = otherRef.get();
-    if (!other || other->tag != "Player" || gameObject().isDestroying()) return;
+    if (!other || other->tag != "Player") return;
+    reached();
+}
+
+void proriv_exit::Update() {
+    // For a second after a hit the heart's collider is off; a heart that
+    // crosses the exit then must still get out, so its centre counts too.
+    eng::GameObject* h = eng::world().find(kHeart);
+    if (!h) return;
+    auto* hc = h->get<eng::Collider>();
+    auto* box = gameObject().get<eng::BoxCollider>();
+    if (!box || (hc && hc->enabled)) return;
+    eng::Vec3 d = h->transform.position() - transform().position();
+    eng::Vec3 sc = transform().lossyScale();
+    if (std::fabs(d.x) <= box->size.x * std::fabs(sc.x) / 2 && std::fabs(d.y) <= box->size.y * std::fabs(sc.y) / 2)
+        reached();
+}
+
+void proriv_exit::reached() {
+    if (gameObject().isDestroying()) return;
     // The heart may reach an exit on the frame it appears, before its start.
     if (!att && !att2 && !att3) findAttacks();
     if (IsFirst) {

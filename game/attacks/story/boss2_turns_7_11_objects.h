@@ -20,11 +20,13 @@ public:
     ENG_FIELDS(proriv_exit, ENG_FIELD(att), ENG_FIELD(att2), ENG_FIELD(att3), ENG_FIELD(IsFirst));
 
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(eng::ObjRef other) override;
     bool wantsContacts() const override { return true; }
 
 private:
     void findAttacks();
+    void reached();
 };
 
 // A mine: the heart sets it off.
