@@ -1,12 +1,14 @@
 // Whole runs of the wave arena through the program's own runner and script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/runner.h"
 #include "game/frontend/prefs.h"
 #include "game/game.h"
+#include "game/text.h"
 #include "app/game_host.h"
 #include "tests/support/scenario.h"
 
@@ -102,4 +104,78 @@ TEST_F(WaveScenario, TheMenusPlayWaveButtonOpensIt) {
     EXPECT_EQ(dumps[0]["scene"], "WaveArena");
     EXPECT_EQ(dumps[0]["index"], 4);
     EXPECT_EQ(dumps[0]["texts"]["Timer"], "5");
+}
+
+namespace {
+
+// Arrow `dir` held for `ticks` ticks, as a player holding the key.
+std::string hold(const char* dir, int ticks) {
+    std::string s;
+    for (int k = 0; k < ticks; ++k) s += std::string("key ") + dir + "\nframes 1\n";
+    return s;
+}
+
+// Sweeping the box from side to side with A and D for `sweeps` sweeps of
+// 2.5 s, with a dump after every fourth.
+std::string sweeping(int sweeps) {
+    std::string s;
+    for (int k = 0; k < sweeps; ++k) {
+        s += hold(k % 2 ? "a" : "d", 150);
+        if (k % 4 == 3) s += "dump\n";
+    }
+    return s;
+}
+
+float heartX(const eng::Json& dump) {
+    for (const auto& o : dump["objects"])
+        if (o["name"] == "heart") return o["x"].get<float>();
+    ADD_FAILURE() << "no heart in the dump";
+    return 0;
+}
+
+bool hasCyrillic(const std::string& s) { return s.find_first_of("\xD0\xD1") != std::string::npos; }
+
+}  // namespace
+
+// No pointer and no stick: the keys steer through the countdown, the shop
+// and the waves (the checkerboard is crossed by sweeping), Escape pauses, and
+// after the defeat the arrows and Enter work its buttons. English throughout.
+TEST_F(WaveScenario, KeyboardOnlyInEnglishUpToADefeatAndAgain) {
+    std::vector<eng::Json> d = run("pref int Rus 0\npref int Was 1\npref int Snd 0\nwait 1\ndump\n" +
+                                   hold("right", 30) + "dump\nkey escape\nwait 0.5\ndump\nkey escape\nwait 0.5\ndump\n" +
+                                   sweeping(240) + "wait 6\ndump\nkey enter\nwait 0.2\ndump\nkey left\nwait 0.2\nkey enter\n" +
+                                   "wait 1.5\ndump\n");
+    ASSERT_GE(d.size(), 8u);
+    EXPECT_GT(heartX(d[1]), heartX(d[0]) + 5);
+    EXPECT_EQ(d[2]["texts"]["PauseTitle"], "Paused");
+    EXPECT_EQ(d[2]["timeScale"].dump(), "2e-05");
+    EXPECT_EQ(d[3]["timeScale"], 1);
+    // Past the checkerboard (attack number 2) on the keys alone, then down.
+    size_t over = 0;
+    for (size_t k = 4; k < d.size() && !over; ++k)
+        if (d[k]["fields"]["NewArenaContr"]["IsGameOver"] == true) over = k;
+    ASSERT_GT(over, 0u) << "the sweeping heart was never beaten";
+    EXPECT_GT(d[over]["fields"]["AttController"]["AttNum"].get<int>(), 3);
+    for (size_t k = 0; k + 1 < d.size(); ++k)
+        for (auto& [name, text] : d[k]["texts"].items()) {
+            if (!text.is_string()) continue;
+            EXPECT_FALSE(hasCyrillic(text.get<std::string>())) << name << ": " << text;
+        }
+
+    // The defeat screen: its line typed in English; Enter alone does nothing
+    // (a confirm key pressed as the heart falls); Left from the middle
+    // button, then Enter, is Restart.
+    const eng::Json& screen = d[d.size() - 4];
+    ASSERT_EQ(screen["fields"]["NewArenaContr"]["IsGameOver"], true);
+    const auto& lines = game::lines("wave_arena", "defeat", game::Variant::english());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), screen["texts"]["Qwote"].get<std::string>()), lines.end())
+        << screen["texts"]["Qwote"];
+    EXPECT_EQ(d[d.size() - 3]["fields"]["NewArenaContr"]["IsGameOver"], true);
+    EXPECT_EQ(d[d.size() - 3]["scene"], "WaveArena");
+    const eng::Json& restarted = d[d.size() - 2];
+    EXPECT_EQ(restarted["scene"], "WaveArena");
+    EXPECT_EQ(restarted["fields"]["NewArenaContr"]["IsGameOver"], false);
+    EXPECT_EQ(restarted["fields"]["NewArenaContr"]["Hp"], 48);
+    EXPECT_EQ(restarted["timeScale"], 1);
+    EXPECT_EQ(restarted["texts"]["CounterAttack"], "Attack - 1");
 }

@@ -188,6 +188,9 @@ void NewArenaContr::HpOut() {
     show(Jostik, false);
     if (auto* music = gameObject().get<eng::AudioSource>()) music->stop();
     show(GameOver, true);
+    // Kept off the HUD's buttons; shown at the first arrow, so a confirm key
+    // pressed as the heart falls does nothing.
+    w.setFocus(DefeatFocus.get());
     IsGameOver = true;
     SoundNumber1 = 14;
     SoundNumber2 = 7;

@@ -61,6 +61,8 @@ public:
     int Rus = 3;
     std::string AOuch;
     std::string ALvl10, ALvl15, ALvl20, Afan;
+    // The defeat screen's button the keyboard focus rests on when it shows.
+    eng::Ref<eng::Button> DefeatFocus;
 
     // The time scales of the pause and of the defeat freeze.
     static constexpr float kPaused = 0.00002f;

@@ -144,15 +144,26 @@ void buildWaveArena(eng::World& w) {
               eng::Color::rgb(240, 60, 60));
     eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {500, 56}, 20, "", 16);
     eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
-    ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15, [me] {
-        if (me) me->Adds();
-    });
-    ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, line(kWaveTable, "restart", v), 15, [me] {
-        if (me) me->Restart("WaveArena");
-    });
-    ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, line(kWaveTable, "menu", v), 15, [me] {
-        if (me) me->Restart("SampleScene");
-    });
+    eng::Button& revive = ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15,
+                                     [me] {
+                                         if (me) me->Adds();
+                                     });
+    eng::Button& restart = ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, line(kWaveTable, "restart", v),
+                                      15, [me] {
+                                          if (me) me->Restart("WaveArena");
+                                      });
+    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, line(kWaveTable, "menu", v), 15,
+                                     [me] {
+                                         if (me) me->Restart("SampleScene");
+                                     });
+    // The arrows go round the three and stay on them; the first press leaves
+    // the middle one for the side it points to.
+    eng::Button* row[3] = {&restart, &revive, &toMenu};
+    for (int k = 0; k < 3; ++k) {
+        row[k]->links.left = row[(k + 2) % 3]->ref<eng::Button>();
+        row[k]->links.right = row[(k + 1) % 3]->ref<eng::Button>();
+        row[k]->linksOnly = true;
+    }
     over.setActive(false);
 
     // Bonuses: the generator's three kinds and the shop's two items.
@@ -386,6 +397,7 @@ void buildWaveArena(eng::World& w) {
     ctl.Qwote = qwote.gameObject().ref();
     ctl.DialogText = dt.gameObject().ref();
     ctl.GameOver = over.ref();
+    ctl.DefeatFocus = revive.ref<eng::Button>();
     ctl.Sd = sd.ref<AudioManagare>();
     ctl.HpScore = hp.ref<eng::Text>();
     ctl.Timer = timer.gameObject().ref();
