@@ -91,6 +91,8 @@ void BossTwoAttack::EndAttack() {
         CapMult = 1;
         FromCap = false;
     }
+    undo();
+    Atk = false;
     cancelInvoke();
     setEnabled(false);
 }

@@ -86,6 +86,8 @@ public:
 protected:
     StoryHost* host() const { return dynamic_cast<StoryHost*>(ctx_.host.get()); }
     virtual bool showsBossLine() const { return false; }
+    // What the attack placed that goes with it, removed after the hand-back.
+    virtual void undo() {}
 };
 
 // The wave arena's attacks.

@@ -208,18 +208,8 @@ void X_attack::Spin() {
     ZRot += 2 * CapMult;
 }
 
-void X_attack::EndAttack() {
-    if (showsBossLine())
-        if (StoryHost* h = host()) h->DSkip3();
-    handBack();
-    if (FromCap) {
-        CapMult = 1;
-        FromCap = false;
-    }
+void X_attack::undo() {
     if (eng::GameObject* f = Fog.get()) eng::world().destroy(*f);
-    Atk = false;
-    cancelInvoke();
-    setEnabled(false);
 }
 
 // ---- the host ----------------------------------------------------------------------------------

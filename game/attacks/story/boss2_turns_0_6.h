@@ -128,9 +128,11 @@ public:
     static constexpr eng::Vec3 kHeartStart{232, 107, 0};
 
     void StartAttack() override;
-    void EndAttack() override;
     void Update() override;
     void Spin();
+
+protected:
+    void undo() override;
 };
 
 }  // namespace game
