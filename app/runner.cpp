@@ -232,6 +232,10 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     constexpr double kTick = eng::World::kTickSeconds;
     constexpr int kMaxTicksPerFrame = 5;  // after a stall, slow down instead of spiralling
     auto last = Clock::now();
+    // A frame with no tick shows nothing new; it is only redrawn now and then
+    // so an uncovered window does not stay blank.
+    constexpr double kIdleRedraw = 0.1;
+    auto lastShown = last - std::chrono::seconds(1);
     double acc = 0;
     std::vector<eng::InputEvent> live;
     int rc = 0;
@@ -256,9 +260,12 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
                 break;
             }
         }
-        eng::DrawList list;
-        eng::buildDrawList(w, list);
-        desk.present(list);
+        if (ticked || std::chrono::duration<double>(now - lastShown).count() >= kIdleRedraw) {
+            eng::DrawList list;
+            eng::buildDrawList(w, list);
+            desk.present(list);
+            lastShown = now;
+        }
         if (!ticked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     s.onScriptKey = nullptr;
