@@ -67,6 +67,8 @@ void GlobalController::End1() {
         if (auto* an = v->get<eng::Animator>()) an->setBool("IsEnd", true);
     stopMusic();
     ArrayContrl(FDisable, false);
+    // The ending plays over the battle: a command pressed now would start a turn under it.
+    ChangeButtons(false);
     if (AudioManagare* s = Sd.get()) s->SoundPlay(0);
     if (auto* e = gameObject().get<Ending>()) e->setEnabled(true);
     if (description.parked >= 0) AttNum = description.parked;

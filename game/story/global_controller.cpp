@@ -12,6 +12,7 @@
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
 #include "game/quiz/oprosi.h"
+#include "game/story/ending.h"
 #include "game/story/phrases.h"
 #include "game/text.h"
 
@@ -131,8 +132,9 @@ void GlobalController::DSkip2() {
 // ---- menu, box, attacks ---------------------------------------------------------------------
 
 void GlobalController::MainMenu() {
-    // An attack that ends behind the defeat screen leaves the commands shut.
-    ChangeButtons(!IsGameOver);
+    // An attack that ends behind the defeat screen or the ending leaves the commands shut.
+    const Ending* e = gameObject().get<Ending>();
+    ChangeButtons(!IsGameOver && !(e && e->enabled));
     ArrayContrl(Disable, false);
     setActive(Jostik, false);
     // The panel covers the box: what the attack left flying must not hurt

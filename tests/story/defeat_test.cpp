@@ -209,6 +209,11 @@ TEST(StoryEnd1, EndsTheBossAndStartsTheEnding) {
     EXPECT_EQ(s.sounds(), std::vector<int>{0});
     EXPECT_TRUE(s.ending().enabled);
     EXPECT_EQ(s.ctl->AttNum, -1);
+    // The commands stay shut under the ending, also when an attack hands back after it.
+    for (int round = 0; round < 2; ++round) {
+        for (auto& b : s.ctl->Butons) EXPECT_FALSE(b->interactable) << b->gameObject().name() << round;
+        s.ctl->MainMenu();
+    }
 
     Story cap(StoryOptions().with([](game::GlobalController& g) { g.setBoss(game::boss2Description()); }));
     cap.ctl->End1();
