@@ -40,6 +40,8 @@ inline World& world() {
     if (!detail::g_world) detail::noWorld();
     return *detail::g_world;
 }
+// The running world, or nullptr outside one.
+inline World* currentWorld() { return detail::g_world; }
 
 // Generational handle of an object slot.
 struct ObjId {

@@ -5,7 +5,11 @@ namespace eng {
 namespace {
 const char* kNames[] = {"none", "z", "x", "enter", "escape", "space", "left", "right", "up", "down",
                         "w", "a", "s", "d", "f11", "pad_a", "pad_b", "pad_start", "pad_left",
-                        "pad_right", "pad_up", "pad_down"};
+                        "pad_right", "pad_up", "pad_down",
+                        "b", "c", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                        "t", "u", "v", "y", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                        "tab", "backspace", "shift", "ctrl", "alt"};
+static_assert(sizeof(kNames) / sizeof(kNames[0]) == size_t(Key::Count));
 }
 
 Key keyFromName(const std::string& name) {
@@ -18,12 +22,27 @@ Key keyFromName(const std::string& name) {
 
 const char* keyName(Key k) { return kNames[size_t(k)]; }
 
-void Input::reset() { *this = Input(); }
+void KeyMap::reset() {
+    for (size_t i = 0; i < to_.size(); ++i) to_[i] = Key(i);
+}
+
+void Input::reset() {
+    KeyMap m = map_;
+    *this = Input();
+    map_ = m;
+}
 
 void Input::begin(const InputFrame& f) {
     tap_ = pointerDown_ = pointerUp_ = false;
     pressed_.fill(false);
-    for (const InputEvent& e : f.events) {
+    rawPress_ = Key::None;
+    for (const InputEvent& raw : f.events) {
+        InputEvent e = raw;
+        if (e.type == InputEvent::KeyDown || e.type == InputEvent::KeyUp) {
+            if (e.type == InputEvent::KeyDown && rawPress_ == Key::None) rawPress_ = e.key;
+            e.key = map_(e.key);
+            if (e.key == Key::None) continue;
+        }
         switch (e.type) {
         case InputEvent::PointerDown:
             pointer_ = {e.x, e.y};

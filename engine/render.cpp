@@ -33,7 +33,12 @@ void Animator::look(float& alpha, Vec2& offset) const {
     for (auto& f : flags) {
         if (!f.value) continue;
         switch (f.effect) {
-        case Effect::Blink: if (int(f.since * 12) % 2 == 1) alpha *= 0.25f; break;
+        case Effect::Blink:
+            if (world().drawStyle().gentleBlink)
+                alpha *= float(0.7 + 0.3 * std::cos(2 * 3.14159265358979 * f.since));
+            else if (int(f.since * 12) % 2 == 1)
+                alpha *= 0.25f;
+            break;
         case Effect::Shake: {
             Random& r = world().looks();
             offset += Vec2{r.range(-2.0f, 2.0f), r.range(-2.0f, 2.0f)};
@@ -77,6 +82,7 @@ void buildDrawList(World& w, DrawList& out) {
     out.items.clear();
     std::vector<Pending> items;
     Button* focus = w.focusVisible() ? w.focusedButton() : nullptr;
+    const DrawStyle& style = w.drawStyle();
     for (GameObject* o : w.objects()) {
         if (!o->activeInHierarchy()) continue;
         float alpha = 1;
@@ -86,6 +92,10 @@ void buildDrawList(World& w, DrawList& out) {
             Pending p{0, sr->sortingOrder, o->serial(), 0, {}};
             DrawItem& it = p.item;
             it.color = sr->color;
+            const DrawStyle::TagLook* tagLook = nullptr;
+            for (const DrawStyle::TagLook& t : style.tags)
+                if (o->tag == t.tag) tagLook = &t;
+            if (tagLook) it.color = {tagLook->color.r, tagLook->color.g, tagLook->color.b, sr->color.a};
             it.color.a *= alpha;
             Affine m = o->transform.localToWorld();
             m.tx += shake.x; m.ty += shake.y;
@@ -98,6 +108,19 @@ void buildDrawList(World& w, DrawList& out) {
             }
             if (sr->flipX) std::swap(it.u0, it.u1);
             if (sr->flipY) std::swap(it.v0, it.v1);
+            if (tagLook && tagLook->outline.a > 0) {
+                // The rim: the shape in the outline colour, shifted round it
+                // underneath the sprite itself.
+                static const Vec2 kRim[8] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}, {1.5f, 1.5f}, {-1.5f, 1.5f},
+                                             {1.5f, -1.5f}, {-1.5f, -1.5f}};
+                for (const Vec2& d : kRim) {
+                    Pending rim{0, sr->sortingOrder, o->serial(), -1, it};
+                    rim.item.color = tagLook->outline;
+                    rim.item.color.a *= it.color.a;
+                    for (Vec2& c : rim.item.corners) c = {c.x + d.x, c.y + d.y};
+                    items.push_back(std::move(rim));
+                }
+            }
             items.push_back(std::move(p));
         }
         UIRect* rect = o->get<UIRect>();

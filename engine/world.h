@@ -33,6 +33,21 @@ private:
     std::vector<Entry> entries_;
 };
 
+// How the draw list shows what the game leaves to the player's taste; the
+// game sets it for each scene.
+struct DrawStyle {
+    // A blinking flag fades out and back once a second instead of flickering.
+    bool gentleBlink = false;
+    // Sprites of objects with `tag` take `color` (alpha times their own) and,
+    // when `outline.a` > 0, a rim of that colour around their shape.
+    struct TagLook {
+        std::string tag;
+        Color color;
+        Color outline;
+    };
+    std::vector<TagLook> tags;
+};
+
 class World {
 public:
     static constexpr double kTickSeconds = 1.0 / 60.0;
@@ -79,6 +94,10 @@ public:
     float deltaTime() const { return float(kTickSeconds * timeScale_); }
 
     const Input& input() const { return input_; }
+    // Which key the game sees for each key pressed (see KeyMap).
+    void setKeyMap(const KeyMap& m) { input_.setKeyMap(m); }
+    DrawStyle& drawStyle() { return drawStyle_; }
+    const DrawStyle& drawStyle() const { return drawStyle_; }
     Random& random() { return random_; }
     Random& looks() { return looks_; }
     void reseed(uint64_t seed);
@@ -116,6 +135,7 @@ private:
     double time_ = 0, realTime_ = 0;
     float timeScale_ = 1;
     Input input_;
+    DrawStyle drawStyle_;
     Random random_, looks_;
     SceneRegistry scenes_;
     std::optional<std::pair<int, std::string>> pendingScene_;

@@ -1,15 +1,31 @@
 #include "game/scenes.h"
 
+#include "game/frontend/comfort.h"
+#include "game/practice/practice.h"
+
 namespace game {
 
+namespace {
+
+// Every scene is built with the player's comfort options in effect.
+eng::SceneRegistry::Builder comfortable(void (*build)(eng::World&)) {
+    return [build](eng::World& w) {
+        comfort::apply(w);
+        build(w);
+    };
+}
+
+}  // namespace
+
 void registerAllScenes(eng::SceneRegistry& reg) {
-    reg.add(-1, "Sandbox", buildSandbox);
-    reg.add(0, "SampleScene", buildMainMenu);
-    reg.add(1, "Vurdalak", buildStoryBoss1);
-    reg.add(2, "CapitanBattle", buildStoryBoss2);
-    reg.add(-1, "Capitan", buildEpilogue);
-    reg.add(3, "TimedArena", buildTimedArena);
-    reg.add(4, "WaveArena", buildWaveArena);
+    reg.add(-1, "Sandbox", comfortable(buildSandbox));
+    reg.add(0, "SampleScene", comfortable(buildMainMenu));
+    reg.add(1, "Vurdalak", comfortable(buildStoryBoss1));
+    reg.add(2, "CapitanBattle", comfortable(buildStoryBoss2));
+    reg.add(-1, "Capitan", comfortable(buildEpilogue));
+    reg.add(3, "TimedArena", comfortable(buildTimedArena));
+    reg.add(4, "WaveArena", comfortable(buildWaveArena));
+    reg.add(-1, "Practice", comfortable(practice::buildPractice));
 }
 
 std::string firstScene() { return "SampleScene"; }

@@ -1,10 +1,12 @@
 // The main menu scene (build index 0, "SampleScene").
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "game/content.h"
+#include "game/frontend/comfort_panel.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
@@ -12,6 +14,7 @@
 #include "game/frontend/service_views.h"
 #include "game/game.h"
 #include "game/heart/audio_managare.h"
+#include "game/practice/practice_panel.h"
 #include "game/scenes.h"
 #include "game/text.h"
 
@@ -27,6 +30,9 @@ constexpr int kToggleOff = 18;
 constexpr int kChoose = 5;
 
 constexpr int kBase = 0;
+// Panels after the three of the left column.
+constexpr int kPracticePanel = 3;
+constexpr int kComfortPanel = 4;
 constexpr int kPanel = 10;
 constexpr int kLanguage = 50;
 
@@ -195,9 +201,16 @@ struct Builder {
         how->fontSize = 11;
         how->text = labelOf("stick_dynamic", rus);
         menu.HowPlay = how;
-        ui::label(w, "WindowHint", &p, {432, 50}, {370, 24}, kPanel, labelOf("window_hint", rus), 9, ui::kDim);
+        // The comfort options have a panel of their own.
+        eng::Button& comfortOpen = button("ComfortOpen", &p, {btn, 72}, {150, 18}, kPanel,
+                                          line("comfort", "open", Variant{rus}), 11, kOpen,
+                                          [](MainMenu& mm) { mm.Button(kComfortPanel); });
+        comfortButton = comfortOpen.ref<eng::Button>();
+        ui::label(w, "WindowHint", &p, {432, 46}, {370, 20}, kPanel, labelOf("window_hint", rus), 9, ui::kDim);
         menu.Panels.push_back(p.ref());
     }
+
+    eng::Ref<eng::Button> comfortButton;
 
     // The value a switch shows, written by the menu, on the switch's face.
     eng::Ref<eng::Text> valueLabel(const std::string& name, eng::Button& b) {
@@ -278,7 +291,7 @@ void buildMainMenu(eng::World& w) {
     menu.Gold = eng::Color::rgb(255, 200, 40);
     menu.RuText = lines("menu", "Text", Variant::russian());
     menu.EngText = lines("menu", "Text", Variant::english());
-    Builder b{w, menu, menu.ref<MainMenu>(), rus};
+    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}};
 
     b.background();
     b.title();
@@ -294,10 +307,14 @@ void buildMainMenu(eng::World& w) {
     const char* panelNames[] = {"Settings", "Records", "About"};
     const char* panelKeys[] = {"settings", "records", "about"};
     for (int i = 0; i < 3; ++i) {
-        eng::Button& pb = b.button(panelNames[i], nullptr, {118, 140.0f - 28.0f * float(i)}, {200, 24}, kBase,
+        eng::Button& pb = b.button(panelNames[i], nullptr, {118, 126.0f - 28.0f * float(i)}, {200, 24}, kBase,
                                    labelOf(panelKeys[i], rus), 13, kOpen, [i](MainMenu& mm) { mm.Button(i); });
         menu.PanelButtons.push_back(pb.ref<eng::Button>());
     }
+    eng::Button& practiceButton =
+        b.button("Practice", nullptr, {118, 158}, {200, 24}, kBase, line("practice", "practice", Variant{rus}), 13,
+                 kOpen, [](MainMenu& mm) { mm.Button(kPracticePanel); });
+    menu.PanelButtons.push_back(practiceButton.ref<eng::Button>());
     eng::Button& speaker = b.button("SoundIcon", nullptr, {30, 28}, {34, 30}, kBase, "", 10, kToggleOn,
                                     [](MainMenu& mm) { mm.RptContr(); });
     eng::GameObject& icon = ui::picture(w, "SoundIconImage", &speaker.gameObject(), "sound_off", {30, 28}, 1.5f, kBase);
@@ -306,8 +323,15 @@ void buildMainMenu(eng::World& w) {
     b.settings();
     b.records();
     b.about();
+    std::optional<practice::Result> last = practice::takeResult();
+    menu.Panels.push_back(practice::buildPracticePanel(w, rus, last).ref());
+    menu.Panels.push_back(buildComfortPanel(w, rus).ref());
+    // Closing the comfort panel by the back key gives the focus to its button in the settings.
+    menu.PanelButtons.push_back(b.comfortButton);
     for (auto& p : menu.Panels)
         if (eng::GameObject* o = p.get()) o->setActive(false);
+    // Back from a practice: on the practice panel again.
+    if (last) menu.Button(kPracticePanel);
     b.languageChoice();
     hookServiceViews();
 }

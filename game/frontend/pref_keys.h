@@ -53,6 +53,18 @@ inline constexpr const char* kPh = "Ph";
 inline constexpr const char* kPf = "Pf";
 inline constexpr const char* kPnf = "Pnf";
 inline constexpr const char* kPnd = "Pnd";
+// Comfort options.
+inline constexpr const char* kCalm = "Calm";        // 1: gentle fades instead of flashes
+inline constexpr const char* kCbPal = "CbPal";      // 1: the colour-blind palette for blue and orange
+inline constexpr const char* kPrSpeed = "PrSpeed";  // practice speed in percent: 50, 75 or 100
+// The player's keys per action, key names joined by ","; missing: today's keys.
+inline constexpr const char* kKeyConfirm = "KeyConfirm";
+inline constexpr const char* kKeyBack = "KeyBack";
+inline constexpr const char* kKeyPause = "KeyPause";
+inline constexpr const char* kKeyLeft = "KeyLeft";
+inline constexpr const char* kKeyRight = "KeyRight";
+inline constexpr const char* kKeyUp = "KeyUp";
+inline constexpr const char* kKeyDown = "KeyDown";
 // The desktop program's own.
 inline constexpr const char* kAds = "Ads";                // rewarded-video provider
 inline constexpr const char* kFont = "font";              // font file to use instead of the system's
@@ -87,6 +99,16 @@ inline constexpr Key kAll[] = {
     detail::flag(kPf),
     detail::flag(kPnf),
     detail::flag(kPnd),
+    detail::flag(kCalm),
+    detail::flag(kCbPal),
+    {.name = kPrSpeed, .type = Type::Int, .min = 50, .max = 100},
+    {.name = kKeyConfirm, .type = Type::String},
+    {.name = kKeyBack, .type = Type::String},
+    {.name = kKeyPause, .type = Type::String},
+    {.name = kKeyLeft, .type = Type::String},
+    {.name = kKeyRight, .type = Type::String},
+    {.name = kKeyUp, .type = Type::String},
+    {.name = kKeyDown, .type = Type::String},
     {.name = kAds, .type = Type::String, .text = Text::Choice, .choices = kAdsProviders, .desktop = true,
      .stringDefault = "intermission"},
     {.name = kFont, .type = Type::String, .desktop = true, .stringDefault = ""},

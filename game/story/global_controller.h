@@ -11,6 +11,7 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_context.h"
+#include "game/frontend/comfort.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/typewriter.h"
 #include "game/game.h"
@@ -70,8 +71,9 @@ public:
     bool Chck = false;
     bool IsGameOver = false;
     eng::Ref<AudioManagare> Sd;
-    eng::Color Orange = eng::Color::rgb(255, 150, 30);
-    eng::Color Cyan = eng::Color::rgb(40, 200, 255);
+    // The player's palette (the colour-blind pair when chosen).
+    eng::Color Orange = comfort::orange();
+    eng::Color Cyan = comfort::blue();
     std::vector<std::string> Qwt;
     bool WasAttacked = false;
     bool IsReady = false;

@@ -91,7 +91,7 @@ TEST(AppScript, ErrorsNameFileAndLine) {
         {"stick 0\n", "t.txt:1: stick takes two arguments"},
         {"click\n", "t.txt:1: click takes an object name"},
         {"key\n", "t.txt:1: key takes one argument"},
-        {"# c\nkey q\n", "t.txt:2: unknown key 'q'"},
+        {"# c\nkey pgdn\n", "t.txt:2: unknown key 'pgdn'"},
         {"dump now\n", "t.txt:1: dump takes no argument"},
         {"pref int Was\n", "t.txt:1: pref takes a type (int or str), a key and a value"},
         {"pref int Was one\n", "t.txt:1: 'one' is not a whole number"},

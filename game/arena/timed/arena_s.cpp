@@ -60,14 +60,21 @@ void ArenaS::Timer() {
     if (eng::Text* label = TimerCount.get()) label->text = clockText(m, s);
     // Mult never reaches exactly 0 in float steps of 0.1, so it leaves the
     // plain schedule alone; it stays a factor so that tuning it later can.
-    auto due = [this](int period) { return Mult * float(t % period) == 0.0f; };
-    if (due(15)) ColTar();
-    if (due(4)) CaplyiSpawn();
-    if (due(7)) startRoutine("MuhSpawn", MuhSpawn());
-    if (due(10)) startRoutine("Birds", Birds());
-    if (due(20)) startRoutine("Notes", Notes());
-    if (due(30)) BlasterSpawn();
+    for (const Spawner& sp : spawners())
+        if (Mult * float(t % sp.period) == 0.0f) sp.start(*this);
     if (t % 15 == 0) Mult -= 0.1f;
+}
+
+const std::vector<ArenaS::Spawner>& ArenaS::spawners() {
+    static const std::vector<Spawner> table = {
+        {"ColTar", 15, 4, [](ArenaS& a) { a.ColTar(); }},
+        {"CaplyiSpawn", 4, 2, [](ArenaS& a) { a.CaplyiSpawn(); }},
+        {"MuhSpawn", 7, 3, [](ArenaS& a) { a.startRoutine("MuhSpawn", a.MuhSpawn()); }},
+        {"Birds", 10, 12, [](ArenaS& a) { a.startRoutine("Birds", a.Birds()); }},
+        {"Notes", 20, 2, [](ArenaS& a) { a.startRoutine("Notes", a.Notes()); }},
+        {"BlasterSpawn", 30, 3, [](ArenaS& a) { a.BlasterSpawn(); }},
+    };
+    return table;
 }
 
 void ArenaS::ColTar() {

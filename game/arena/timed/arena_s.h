@@ -2,12 +2,14 @@
 // The timed arena's clock and its only attack: once a second the clock moves on
 // and every spawner whose period divides the new count starts.
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/core.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/common/blaster_run.h"
+#include "game/frontend/comfort.h"
 #include "game/heart/audio_managare.h"
 
 namespace game {
@@ -33,8 +35,8 @@ public:
     eng::ObjRef BigPlane;
     eng::SpriteId Nt = -1;
     bool Left = false;
-    eng::Color Orange = eng::Color::rgb(255, 150, 30);
-    eng::Color Cyan = eng::Color::rgb(40, 200, 255);
+    eng::Color Orange = comfort::orange();
+    eng::Color Cyan = comfort::blue();
     int counter = 0;
     eng::ObjRef WallRight;
     eng::ObjRef Bl;
@@ -52,6 +54,16 @@ public:
                ENG_FIELD(s), ENG_FIELD(m), ENG_FIELD(Mult), ENG_FIELD(AntiATK));
 
     void Timer();
+    // The spawners a tick starts, in the order it starts them: each fires
+    // when the counter is a multiple of its period. `pace` is how often a
+    // practice of that spawner alone repeats it, in seconds.
+    struct Spawner {
+        const char* name;
+        int period;
+        double pace;
+        void (*start)(ArenaS&);
+    };
+    static const std::vector<Spawner>& spawners();
     void ColTar();
     void CaplyiSpawn();
     // From 250 left of the host or 750 right of it, at 200 units per second.

@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/arena/timed/arena_control.h"
 #include "game/arena/timed/arena_s.h"
+#include "game/arena/timed/scene.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
 #include "game/content.h"
@@ -25,14 +26,7 @@ namespace game {
 
 namespace {
 
-// The host sits 250 left of the box centre at its height: the plates then fall
-// at the box's left, middle and right, and both blasters' beams meet over the
-// centre. The box is tall enough for the blaster's four firing heights
-// (60 apart around the centre) to cross it.
-constexpr eng::Vec3 kCentre{320, 150, 0};
-constexpr eng::Vec2 kBoxSize{340, 170};
-constexpr eng::Vec3 kHost{kCentre.x - 250, kCentre.y, 0};
-constexpr eng::Vec3 kWallRight{kCentre.x + 250, kCentre.y, 0};
+using namespace timed_scene;
 
 const std::string& label(const char* key, int rus) { return line("timed_arena", key, Variant{rus == 1}); }
 
@@ -44,6 +38,44 @@ void fitCollider(eng::GameObject& o, float fraction) {
 }
 
 }  // namespace
+
+ArenaS& addTimedSpawner(eng::World& w, eng::GameObject& host, const TimedSpawnerSetup& s) {
+    using namespace timed_scene;
+    // Templates, tuned for this mode.
+    eng::GameObject& hleb = templates::bread(w);
+    // Bread drops from above the box: only the walls' sides may cull it.
+    hleb.get<Moving>()->IsLine = true;
+    eng::GameObject& caplya = templates::heron(w);
+    caplya.get<Moving>()->IsLine = true;
+    eng::GameObject& muhi = templates::fly(w);
+    if (auto* r = muhi.get<eng::SpriteRenderer>()) r->sprite = sprite("fly_left");
+    fitCollider(muhi, 0.7f);
+    muhi.transform.localScale = {1.5f, 1.5f, 1};  // a speck of 10 pixels is lost on a phone
+    eng::GameObject& tarelka = templates::plate(w);
+    eng::GameObject& blaster = templates::blaster(w);
+    eng::GameObject& luch = templates::beam(w);
+    luch.transform.localScale = {1, 1, 1};
+    eng::GameObject& bird = w.createTemplate("Bird");
+    bird.add<eng::SpriteRenderer>().sprite = sprite("heron");
+
+    auto& ar = host.add<ArenaS>();
+    ar.Muhi = muhi.ref();
+    ar.Caplya = caplya.ref();
+    ar.Bird = bird.ref();
+    ar.Hleb = hleb.ref();
+    ar.Blaster = blaster.ref();
+    ar.Luch = luch.ref();
+    ar.Tarelka = tarelka.ref();
+    ar.Sd = s.sd;
+    ar.hurt = s.heart;
+    ar.BigPlane = s.box;
+    ar.Nt = sprite("note_fall");
+    // Straight down to start with: the stream sways inside its band at once.
+    ar.i = 270;
+    ar.Left = false;
+    ar.WallRight = s.wallRight;
+    return ar;
+}
 
 void buildTimedArena(eng::World& w) {
     const int rus = prefs().GetInt(keys::kRus, 1);
@@ -98,41 +130,14 @@ void buildTimedArena(eng::World& w) {
     });
     over.setActive(false);
 
-    // Templates, tuned for this mode.
-    eng::GameObject& hleb = templates::bread(w);
-    // Bread drops from above the box: only the walls' sides may cull it.
-    hleb.get<Moving>()->IsLine = true;
-    eng::GameObject& caplya = templates::heron(w);
-    caplya.get<Moving>()->IsLine = true;
-    eng::GameObject& muhi = templates::fly(w);
-    if (auto* r = muhi.get<eng::SpriteRenderer>()) r->sprite = sprite("fly_left");
-    fitCollider(muhi, 0.7f);
-    muhi.transform.localScale = {1.5f, 1.5f, 1};  // a speck of 10 pixels is lost on a phone
-    eng::GameObject& tarelka = templates::plate(w);
-    eng::GameObject& blaster = templates::blaster(w);
-    eng::GameObject& luch = templates::beam(w);
-    luch.transform.localScale = {1, 1, 1};
-    eng::GameObject& bird = w.createTemplate("Bird");
-    bird.add<eng::SpriteRenderer>().sprite = sprite("heron");
-
     eng::GameObject& host = w.create("Attacker");
     host.transform.localPosition = kHost;
-    auto& ar = host.add<ArenaS>();
-    ar.Muhi = muhi.ref();
-    ar.Caplya = caplya.ref();
-    ar.Bird = bird.ref();
-    ar.Hleb = hleb.ref();
-    ar.Blaster = blaster.ref();
-    ar.Luch = luch.ref();
-    ar.Tarelka = tarelka.ref();
-    ar.Sd = sd.ref<AudioManagare>();
-    ar.hurt = heart.gameObject().ref();
-    ar.BigPlane = box.plane->ref();
-    ar.Nt = sprite("note_fall");
-    // Straight down to start with: the stream sways inside its band at once.
-    ar.i = 270;
-    ar.Left = false;
-    ar.WallRight = wallRight.ref();
+    TimedSpawnerSetup setup;
+    setup.sd = sd.ref<AudioManagare>();
+    setup.heart = heart.gameObject().ref();
+    setup.box = box.plane->ref();
+    setup.wallRight = wallRight.ref();
+    ArenaS& ar = addTimedSpawner(w, host, setup);
     ar.TimerCount = clockLabel.ref<eng::Text>();
 
     ctl.Bitva = ar.ref<ArenaS>();

@@ -1,6 +1,10 @@
 #pragma once
 // The wave arena scene's layout, shared by its builder and its tests.
 #include "engine/core.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/attacks/common/attack_context.h"
+#include "game/heart/audio_managare.h"
 
 namespace game::wave_scene {
 
@@ -15,3 +19,22 @@ inline constexpr eng::Vec2 kBaseSize{8.5f, 2.2f};
 inline constexpr eng::Vec3 kHost{110, 107, 0};
 
 }  // namespace game::wave_scene
+
+namespace game {
+
+class ScoreContrl;
+
+// What the wave arena's attacks are wired to.
+struct WaveAttackSetup {
+    eng::Ref<eng::Component> host;  // the controller that starts them
+    eng::Ref<AudioManagare> sd;
+    eng::ObjRef box, heart;
+    eng::ObjRef backdrop;           // the picture one attack sways
+    eng::Ref<eng::UIRect> hud;      // kept readable over the blackouts
+    eng::Ref<ScoreContrl> sc;       // the score, empty where none is kept
+};
+// Adds the twenty attacks to `host` with their templates and panels; `table`
+// gets one row per attack number.
+void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table);
+
+}  // namespace game

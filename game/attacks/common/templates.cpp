@@ -4,6 +4,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/calm.h"
 #include "game/content.h"
 
 namespace game::templates {
@@ -72,6 +73,7 @@ eng::GameObject& beam(eng::World& w) {
     dress(t, "beam", 1.0f, 29);
     t.transform.localScale = {1, 0.6f, 1};
     t.add<Destroyer>();
+    calmBeam(t);
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/helpers.h"
+#include "game/frontend/comfort.h"
 
 namespace game {
 
@@ -66,8 +67,11 @@ void CircleBlasters::Spawn() {
 eng::Routine CircleBlasters::BlasterFire() {
     const size_t n = size_t(W().random().range(0, 7));
     co_await eng::wait(0.05);
-    // Black and white by turns: components above 1 count as 1.
-    const eng::Color dark = eng::Color::rgb(0, 0, 0), light{1, 1, 1, 1};
+    // Black and white by turns: components above 1 count as 1. With reduced
+    // flashing the chosen blaster glows steadily instead.
+    const bool calm = comfort::reducedFlashing();
+    const eng::Color glow = eng::Color::rgb(255, 230, 120);
+    const eng::Color dark = calm ? glow : eng::Color::rgb(0, 0, 0), light = calm ? glow : eng::Color{1, 1, 1, 1};
     for (int k = 1; k <= 7; ++k) {
         paint(Bls[n].get(), dark);
         sound(32);
@@ -83,6 +87,7 @@ eng::Routine CircleBlasters::BlasterFire() {
         }
         sound(9);
     }
+    if (calm) paint(Bls[n].get(), eng::Color{1, 1, 1, 1});
     co_await eng::wait(0.45);
     Bs = startRoutine("BlasterFire", BlasterFire());
 }

@@ -3,6 +3,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "game/attacks/common/behaviours.h"
+#include "game/attacks/common/calm.h"
 #include "game/attacks/common/templates.h"
 #include "game/content.h"
 
@@ -21,6 +22,7 @@ eng::GameObject& reachingBeam(eng::World& w) {
     if (auto* c = t.get<eng::BoxCollider>()) c->offset = {c->size.x / 2, 0};
     t.transform.localScale = {105, 40, 1};
     t.add<Destroyer>();
+    calmBeam(t);
     return t;
 }
 
@@ -71,6 +73,7 @@ eng::GameObject& blackCover(eng::World& w, const char* name) {
     // Over every projectile and the heart; the HUD and the stick stay on top.
     r.sortingOrder = 80;
     o.setActive(false);
+    calmCover(w, o);
     return o;
 }
 

@@ -1,0 +1,113 @@
+#include "game/practice/practice_panel.h"
+
+#include <cctype>
+#include <iterator>
+#include <string>
+
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
+#include "game/frontend/ui_kit.h"
+#include "game/text.h"
+
+namespace game::practice {
+
+namespace {
+
+constexpr int kOrder = 10;
+constexpr float kColumns[4] = {282, 382, 482, 582};
+constexpr float kFirstRow = 262, kRowStep = 28;
+constexpr size_t kPerMode = 20;
+
+std::string capitalised(const char* s) {
+    std::string n = s;
+    if (!n.empty()) n[0] = char(std::toupper(static_cast<unsigned char>(n[0])));
+    return n;
+}
+
+const eng::Color kTabOn = ui::kYellow;
+
+}  // namespace
+
+void PracticePanel::fields(eng::Json& out) const { out["Shown"] = Shown; }
+
+void PracticePanel::show(Mode m) {
+    Shown = int(m);
+    for (size_t i = 0; i < Groups.size(); ++i) {
+        if (eng::GameObject* g = Groups[i].get()) g->setActive(int(i) == Shown);
+        if (eng::Button* t = i < Tabs.size() ? Tabs[i].get() : nullptr)
+            if (eng::Text* tx = ui::textOf(&t->gameObject())) tx->color = int(i) == Shown ? kTabOn : ui::kWhite;
+    }
+}
+
+eng::Button* PracticePanel::entry(Mode m, int row) const {
+    size_t i = size_t(m);
+    if (i >= Entries.size()) return nullptr;
+    for (size_t k = 0; k < Entries[i].size() && k < Rows[i].size(); ++k)
+        if (Rows[i][k] == row) return Entries[i][k].get();
+    return nullptr;
+}
+
+void PracticePanel::Start() {
+    if (!Last) return;
+    // Straight back on the attack just played, so Enter plays it again.
+    if (eng::Button* b = entry(Last->choice.mode, Last->choice.row)) eng::world().showFocus(b);
+}
+
+eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Result> last) {
+    const Variant v{rus};
+    const Variant vc{rus, prefs().GetInt(keys::kCulM, 0) == 1};
+    eng::GameObject& p = ui::frame(w, "PracticePanel", nullptr, {432, 185}, {404, 314}, kOrder, 2);
+    ui::label(w, "PracticePanelTitle", &p, {432, 322}, {380, 24}, kOrder, line("practice", "practice", v), 16,
+              ui::kYellow);
+    p.add<eng::Button>().focusable = false;  // presses on the panel stay on it
+    p.get<eng::Button>()->onClick = [] {};
+    auto& panel = p.add<PracticePanel>();
+    eng::Ref<PracticePanel> me = panel.ref<PracticePanel>();
+
+    for (size_t mi = 0; mi < std::size(kModes); ++mi) {
+        const Mode m = kModes[mi];
+        const std::string name = capitalised(modeName(m));
+        eng::Button& tab = ui::button(w, "Practice" + name, &p, {kColumns[mi], 294}, {94, 22}, kOrder,
+                                      line("practice", std::string("mode_") + modeName(m), v), 9, [me, m] {
+                                          if (PracticePanel* pp = me.get()) pp->show(m);
+                                      });
+        panel.Tabs.push_back(tab.ref<eng::Button>());
+        eng::GameObject& group = w.create("PracticeGroup" + name, &p);
+        panel.Groups.push_back(group.ref());
+        panel.Entries.emplace_back();
+        panel.Rows.emplace_back();
+        std::vector<Entry> entries = entriesOf(m);
+        if (entries.empty())
+            ui::label(w, "PracticeEmpty" + name, &group, {432, 206}, {370, 40}, kOrder, line("practice", "empty", v), 11,
+                      ui::kGrey);
+        for (size_t k = 0; k < entries.size() && k < kPerMode; ++k) {
+            const Entry& e = entries[k];
+            const eng::Vec2 at{kColumns[k % 4], kFirstRow - kRowStep * float(k / 4)};
+            const Choice c{m, e.row};
+            eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), &group, at, {94, 24},
+                                        kOrder, std::to_string(e.row) + "  " + e.attack, 9, [c] { start(c); });
+            panel.Entries.back().push_back(b.ref<eng::Button>());
+            panel.Rows.back().push_back(e.row);
+        }
+    }
+
+    std::string status;
+    if (last) {
+        const Entry* e = find(last->choice.mode, last->choice.row);
+        status = line("practice", "last", v) + ": " + line("practice", std::string("mode_") + modeName(last->choice.mode), v) +
+                 " · " + std::to_string(last->choice.row) + (e ? " " + e->attack : std::string()) + " · " +
+                 line("practice", "hits", v) + " " + std::to_string(last->hits);
+        if (!last->finished) status += " (" + line("practice", "left_early", v) + ")";
+        panel.Last = last;
+        panel.Shown = int(last->choice.mode);
+    }
+    panel.Status = ui::label(w, "PracticeStatus", &p, {432, 112}, {380, 16}, kOrder, status, 10, ui::kOrange)
+                       .ref<eng::Text>();
+    ui::label(w, "PracticeHint", &p, {432, 84}, {380, 30}, kOrder, line("practice", "hint", vc), 9, ui::kGrey);
+    ui::label(w, "PracticeKeys", &p, {432, 52}, {380, 14}, kOrder, line("practice", "keys_hint", v), 8, ui::kDim);
+    panel.show(Mode(panel.Shown));
+    p.setActive(false);
+    return p;
+}
+
+}  // namespace game::practice

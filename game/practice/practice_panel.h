@@ -1,0 +1,39 @@
+#pragma once
+// The menu's practice panel: a tab per mode, and every attack of the shown
+// mode by its row; choosing one starts it. When the menu comes back from a
+// practice the panel is open on that mode, the attack focused and its hits
+// shown.
+#include <optional>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/practice/practice.h"
+
+namespace game::practice {
+
+class PracticePanel : public eng::ComponentT<PracticePanel> {
+public:
+    int Shown = 0;  // the Mode whose attacks are listed
+    std::vector<eng::ObjRef> Groups;               // one per mode, in kModes order
+    std::vector<eng::Ref<eng::Button>> Tabs;       // likewise
+    std::vector<std::vector<eng::Ref<eng::Button>>> Entries;  // per mode, in row order
+    std::vector<std::vector<int>> Rows;            // the row of each entry
+    eng::Ref<eng::Text> Status;
+    std::optional<Result> Last;  // from the practice the menu came back from
+
+    void Start() override;
+    const char* typeName() const override { return "PracticePanel"; }
+    void fields(eng::Json& out) const override;
+
+    void show(Mode m);
+    // The entry button of `row` in mode `m`, or nullptr.
+    eng::Button* entry(Mode m, int row) const;
+};
+
+// Builds the panel (hidden) as a child-free object named "PracticePanel" at the
+// menu's panel place; `rus` picks the language.
+eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Result> last);
+
+}  // namespace game::practice

@@ -1,0 +1,78 @@
+#pragma once
+// The practice's controller on "Canvas": starts the chosen attack alone,
+// counts the hits on an HP counter that never ends the run, and goes back to
+// the menu's practice panel when the attack is over. To the attacks it is
+// the host they expect (story or arena), one whose every request is harmless.
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/core.h"
+#include "engine/routine.h"
+#include "engine/ui.h"
+#include "game/attacks/common/attack_context.h"
+#include "game/heart/audio_managare.h"
+#include "game/heart/hp_owner.h"
+#include "game/practice/practice.h"
+
+namespace game {
+class ArenaS;
+}
+
+namespace game::practice {
+
+class PracticeRun : public eng::ComponentT<PracticeRun>, public HpOwner, public StoryHost {
+public:
+    int ModeNum = 0;  // the Mode, as a number
+    int Row = 0;
+    int HpMax = 36;
+    int Hits = 0;
+    float Speed = 1;
+    bool Finished = false;
+    eng::Ref<Attack> Chosen;   // story and wave attacks
+    eng::Ref<ArenaS> Spawner;  // the timed arena's, for its spawners
+    eng::ObjRef Box, Heart, Stick, Figure;
+    eng::Vec2 BoxSize{};
+    eng::Ref<AudioManagare> Sd;
+    eng::Ref<eng::AnalogStick> Knob;
+    std::vector<eng::SpriteId> Skins;
+    eng::Ref<eng::Text> HpLabel, HitsLabel, LineLabel;
+
+    // A spawner practised alone repeats at its pace for this long.
+    static constexpr double kDrillSeconds = 20;
+
+    void Start() override;
+    void Update() override;
+    const char* typeName() const override { return "PracticeRun"; }
+    void fields(eng::Json& out) const override;
+
+    Choice choice() const { return {Mode(ModeNum), Row}; }
+    void Restart();
+    void Back();
+
+    // What the story attacks may ask: lines are shown, the rest asks nothing
+    // of a battle that is not there.
+    void SpecQwote(const std::string& line) override;
+    void DSkip3() override {}
+    void End1() override { finish(); }
+    void setWasAttacked(bool) override {}
+    eng::Color orangeColour() const override;
+    eng::Color cyanColour() const override;
+    eng::GameObject* bossFigure() const override { return Figure.get(); }
+    const std::vector<eng::SpriteId>& bossSkins() const override { return Skins; }
+    eng::AudioSource* battleMusic() const override;
+    eng::GameObject* extraFigure() const override { return nullptr; }
+    void loseHp(int n) override { Hp -= n; }
+    void winNow() override { finish(); }
+
+private:
+    int lastHp_ = 0;
+    bool begun_ = false;
+
+    void begin();
+    void finish();
+    void showHp();
+    eng::Routine drill();
+};
+
+}  // namespace game::practice
