@@ -1,16 +1,19 @@
 #include "game/scenes.h"
 
 #include "game/frontend/comfort.h"
+#include "game/frontend/services.h"
 #include "game/practice/practice.h"
 
 namespace game {
 
 namespace {
 
-// Every scene is built with the player's comfort options in effect.
-eng::SceneRegistry::Builder comfortable(void (*build)(eng::World&)) {
-    return [build](eng::World& w) {
+// Every scene is built with the player's comfort options in effect, and
+// reports its achievements and scores unless it is a practice.
+eng::SceneRegistry::Builder comfortable(void (*build)(eng::World&), bool reports = true) {
+    return [build, reports](eng::World& w) {
         comfort::apply(w);
+        services().setHeld(!reports);
         build(w);
     };
 }
@@ -25,7 +28,7 @@ void registerAllScenes(eng::SceneRegistry& reg) {
     reg.add(-1, "Capitan", comfortable(buildEpilogue));
     reg.add(3, "TimedArena", comfortable(buildTimedArena));
     reg.add(4, "WaveArena", comfortable(buildWaveArena));
-    reg.add(-1, "Practice", comfortable(practice::buildPractice));
+    reg.add(-1, "Practice", comfortable(practice::buildPractice, false));
 }
 
 std::string firstScene() { return "SampleScene"; }

@@ -124,6 +124,10 @@ void GameServices::SignOut() { signedIn_ = false; }
 // Any id is recorded: the callers pass the fixed identifiers, and an id missing
 // from that list is better kept than silently lost.
 void GameServices::ReportProgress(const std::string& id, double progress, const std::function<void(bool)>& done) {
+    if (held_) {
+        if (done) done(false);
+        return;
+    }
     if (progress >= 100.0 && id.size() <= kMaxText && unlockedIds_.insert(id).second) {
         unlocked_.push_back({id, now()});
         save();
@@ -132,6 +136,10 @@ void GameServices::ReportProgress(const std::string& id, double progress, const 
 }
 
 void GameServices::ReportScore(int64_t score, const std::string& board, const std::function<void(bool)>& done) {
+    if (held_) {
+        if (done) done(false);
+        return;
+    }
     if (board.size() > kMaxText) {
         if (done) done(true);
         return;

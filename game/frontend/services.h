@@ -29,6 +29,9 @@ public:
     bool signedIn() const { return signedIn_; }
     // Unlocks once; later reports change nothing.
     void ReportProgress(const std::string& id, double progress, const std::function<void(bool)>& done = {});
+    // While held (a practice runs), reports are refused and change nothing.
+    void setHeld(bool on) { held_ = on; }
+    bool held() const { return held_; }
     // Keeps the ten best scores per board, best first.
     void ReportScore(int64_t score, const std::string& board, const std::function<void(bool)>& done = {});
     // The views (in-game screens, built by the main menu).
@@ -52,6 +55,7 @@ private:
     DurableFile file_;
     bool activated_ = false;
     bool signedIn_ = false;
+    bool held_ = false;
     std::vector<Unlock> unlocked_;
     std::unordered_set<std::string> unlockedIds_;
     std::vector<std::pair<std::string, std::vector<Entry>>> boards_;  // in order of first report

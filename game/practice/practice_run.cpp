@@ -56,6 +56,7 @@ void PracticeRun::begin() {
     eng::Ref<eng::AnalogStick> knob = Knob;
     eng::ObjRef stick = Stick;
     invoke("Jstk", 1.0, [knob, stick] { rearmStick(knob.get(), stick.get()); });
+    invoke("Enough", kMostSeconds, [this] { finish(); });
 
     if (Attack* a = Chosen.get()) {
         AttackContext c;

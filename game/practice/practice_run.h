@@ -40,6 +40,9 @@ public:
 
     // A spawner practised alone repeats at its pace for this long.
     static constexpr double kDrillSeconds = 20;
+    // An attack that ends only when the player reaches something (a goal, an
+    // answer), or never by itself, comes back after this long.
+    static constexpr double kMostSeconds = 60;
 
     void Start() override;
     void Update() override;

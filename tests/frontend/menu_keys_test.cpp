@@ -74,6 +74,8 @@ TEST_F(MenuKeys, EveryPressKeyPressesTheFocusedButton) {
         start();
         // No game scene is registered here, so the play buttons are skipped.
         key(eng::Key::Down);
+        ASSERT_EQ(focused(), "Practice") << eng::keyName(k);
+        key(eng::Key::Down);
         ASSERT_EQ(focused(), "Settings") << eng::keyName(k);
         key(eng::Key::Down);
         ASSERT_EQ(focused(), "Records");
@@ -84,6 +86,7 @@ TEST_F(MenuKeys, EveryPressKeyPressesTheFocusedButton) {
 
 TEST_F(MenuKeys, ClosingAServiceScreenGivesTheFocusBack) {
     start();
+    key(eng::Key::Down);
     key(eng::Key::Down);
     key(eng::Key::Down);
     ASSERT_EQ(focused(), "Records");

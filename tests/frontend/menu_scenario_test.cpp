@@ -66,6 +66,8 @@ TEST_F(MenuScenario, ArrowsSkipTheButtonsOfMissingScenes) {
     key(eng::Key::PadDown);
     EXPECT_EQ(focused(), "PlayTimed");  // "Play2" waits for its scene
     key(eng::Key::PadDown);
+    EXPECT_EQ(focused(), "Practice");
+    key(eng::Key::PadDown);
     EXPECT_EQ(focused(), "Settings");
     key(eng::Key::PadA);
     EXPECT_TRUE(shown("SettingsPanel"));
@@ -74,6 +76,8 @@ TEST_F(MenuScenario, ArrowsSkipTheButtonsOfMissingScenes) {
     key(eng::Key::PadB);
     EXPECT_FALSE(shown("SettingsPanel"));
     EXPECT_EQ(focused(), "Settings");
+    key(eng::Key::Up);
+    EXPECT_EQ(focused(), "Practice");
     key(eng::Key::Up);
     EXPECT_EQ(focused(), "PlayTimed");
     key(eng::Key::Enter);

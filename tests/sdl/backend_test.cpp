@@ -642,7 +642,7 @@ TEST_F(SdlDesktop, KeysAndTheFullscreenShortcuts) {
     key(SDL_KEYDOWN, SDL_SCANCODE_Z, 0, 1);  // auto-repeat
     key(SDL_KEYUP, SDL_SCANCODE_Z);
     key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER);
-    key(SDL_KEYDOWN, SDL_SCANCODE_Q);  // not a game key
+    key(SDL_KEYDOWN, SDL_SCANCODE_F1);  // not a game key
     key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
     std::vector<Ev> evs = poll();
     ASSERT_EQ(evs.size(), 4u) << describe(evs);
@@ -652,6 +652,14 @@ TEST_F(SdlDesktop, KeysAndTheFullscreenShortcuts) {
     EXPECT_EQ(evs[1].key, eng::Key::Z);
     EXPECT_EQ(evs[2].key, eng::Key::Enter);
     EXPECT_EQ(evs[3].key, eng::Key::Left);
+
+    // The rest of the letters and the digits arrive too, for a player's own bindings.
+    key(SDL_KEYDOWN, SDL_SCANCODE_Q);
+    key(SDL_KEYDOWN, SDL_SCANCODE_7);
+    evs = poll();
+    ASSERT_EQ(evs.size(), 2u) << describe(evs);
+    EXPECT_EQ(evs[0].key, eng::Key::Q);
+    EXPECT_EQ(evs[1].key, eng::Key::Num7);
 
     ASSERT_FALSE(desk.fullscreen());
     key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
