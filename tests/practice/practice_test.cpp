@@ -1,0 +1,239 @@
+// Practice: the list comes from the modes' own tables, every listed attack
+// starts alone and comes back to the panel, hits are counted without an end,
+// and nothing is kept: no record, trophy or achievement.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/arena/timed/arena_s.h"
+#include "game/arena/wave/att_controller.h"
+#include "game/attacks/common/attack_base.h"
+#include "game/attacks/story/boss2_attacks.h"
+#include "game/frontend/gpgs_ids.h"
+#include "game/frontend/pref_keys.h"
+#include "game/heart/battle_box.h"
+#include "game/story/global_controller.h"
+#include "tests/practice/practice_fixture.h"
+
+namespace {
+
+using practicetest::PracticeWorld;
+namespace practice = game::practice;
+using practice::Mode;
+
+class Practice : public PracticeWorld {};
+
+std::vector<std::pair<int, std::string>> rowsOf(const game::TurnTable& t) {
+    std::vector<std::pair<int, std::string>> out;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (game::Attack* a = t[i].get()) out.push_back({int(i), a->typeName()});
+    return out;
+}
+
+std::vector<std::pair<int, std::string>> listed(Mode m) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const practice::Entry& e : practice::entriesOf(m)) out.push_back({e.row, e.attack});
+    return out;
+}
+
+// The list is what each mode's own scene puts in its table, row by row.
+TEST_F(Practice, TheListIsEachModesOwnTable) {
+    {
+        w.loadSceneNow("Vurdalak");
+        const game::BossDescription& d = w.find("Canvas")->get<game::GlobalController>()->description;
+        game::TurnTable t;
+        for (const game::BossTurn& turn : d.turns) t.push_back(turn.attack);
+        EXPECT_EQ(listed(Mode::Boss1), rowsOf(t));
+        EXPECT_EQ(listed(Mode::Boss1).size(), 17u);
+        EXPECT_EQ(listed(Mode::Boss1)[8], (std::pair<int, std::string>{8, "Attack10"}));
+    }
+    {
+        w.loadSceneNow("WaveArena");
+        const auto& attacks = w.find("Canvas")->get<game::AttController>()->Attacks;
+        EXPECT_EQ(listed(Mode::Wave), rowsOf(attacks));
+        EXPECT_EQ(listed(Mode::Wave).size(), 20u);
+    }
+    std::vector<std::pair<int, std::string>> spawners;
+    for (size_t i = 0; i < game::ArenaS::spawners().size(); ++i)
+        spawners.push_back({int(i), game::ArenaS::spawners()[i].name});
+    EXPECT_EQ(listed(Mode::Timed), spawners);
+    EXPECT_EQ(spawners.size(), 6u);
+
+    // The second boss's rows are those its three groups fill; empty ones are left out.
+    {
+        eng::World w2;
+        eng::GameObject& canvas = w2.create("Canvas");
+        auto& host = canvas.add<practice::PracticeRun>();
+        game::AudioManagare& sd = game::addAudioManagare(w2);
+        game::BattleBox box = game::buildBattleBox(w2, game::kBoss2BoxCentre, game::kBoss2BoxBase, game::kBoss2DefaultBox);
+        game::StickParts stick = game::buildStick(w2, {90, 70, 0}, true);
+        eng::GameObject& heart = game::buildHeart(w2, game::kBoss2BoxCentre, 0, false, &sd, stick.stick).gameObject();
+        eng::GameObject& attacker = w2.create("Attacker");
+        game::Boss2Setup s;
+        s.canvas = host.ref<eng::Component>();
+        s.sd = sd.ref<game::AudioManagare>();
+        s.bigPlane = box.plane->ref();
+        s.heart = heart.ref();
+        game::TurnTable t(game::kBoss2Turns);
+        game::addBoss2QuizAndTurns0to6(w2, attacker, s, t);
+        game::addBoss2Turns7to11(w2, attacker, s, t);
+        game::addBoss2Turns13to19(w2, attacker, s, t);
+        EXPECT_EQ(listed(Mode::Boss2), rowsOf(t));
+    }
+    // Mode by mode, in the panel's order.
+    std::vector<Mode> order;
+    for (const practice::Entry& e : practice::catalogue())
+        if (order.empty() || order.back() != e.mode) order.push_back(e.mode);
+    std::vector<Mode> want;
+    for (Mode m : practice::kModes)
+        if (!practice::entriesOf(m).empty()) want.push_back(m);
+    EXPECT_EQ(order, want);
+}
+
+// Each listed attack starts alone in its practice, with the heart in its box;
+// leaving by the back key comes to the panel on that attack.
+TEST_F(Practice, EveryListedAttackStartsAndBackComesToThePanel) {
+    start();
+    const Kept before = kept();
+    for (const practice::Entry& e : practice::catalogue()) {
+        SCOPED_TRACE(button(e));
+        open(e);
+        ASSERT_EQ(w.sceneName(), "Practice");
+        practice::PracticeRun* r = run();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->ModeNum, int(e.mode));
+        EXPECT_EQ(r->Row, e.row);
+        w.ticks(30);
+        if (e.mode == Mode::Timed) {
+            EXPECT_TRUE(r->Spawner) << "the drill runs the arena's spawner";
+        } else {
+            game::Attack* a = r->Chosen.get();
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->typeName(), e.attack);
+            // Alone: no other attack of the mode runs.
+            for (eng::GameObject* o : w.objects())
+                for (auto& c : o->components()) {
+                    auto* other = dynamic_cast<game::Attack*>(c.get());
+                    if (other && other != a) {
+                        EXPECT_FALSE(other->enabled) << other->typeName();
+                    }
+                }
+        }
+        EXPECT_TRUE(shown("heart"));
+        EXPECT_FALSE(shown("GameOver"));
+        key(eng::Key::X);
+        settle();
+        ASSERT_EQ(w.sceneName(), "SampleScene");
+        EXPECT_TRUE(shown("PracticePanel"));
+        EXPECT_NE(textOf("PracticeStatus").find(std::to_string(e.row) + " " + e.attack), std::string::npos)
+            << textOf("PracticeStatus");
+        EXPECT_EQ(focused(), button(e)) << "Enter plays it again";
+    }
+    EXPECT_TRUE(kept() == before);
+}
+
+// Played to their ends: attacks that end by themselves come back when they
+// do, one that never ends (the first boss's last turn, which also reports the
+// secret ending's achievement) after a minute; nothing is kept either way.
+TEST_F(Practice, PlayedToTheEndItComesBackAndKeepsNothing) {
+    struct Case {
+        Mode mode;
+        int row;
+        double within;  // seconds
+    };
+    const Case cases[] = {{Mode::Boss1, 8, 40}, {Mode::Timed, 0, 30}, {Mode::Wave, 0, 30}, {Mode::Boss1, 16, 65}};
+    start();
+    const Kept before = kept();
+    for (const Case& c : cases) {
+        const practice::Entry* e = practice::find(c.mode, c.row);
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(button(*e));
+        open(*e);
+        ASSERT_EQ(w.sceneName(), "Practice");
+        ASSERT_TRUE(untilMenu(c.within));
+        EXPECT_TRUE(shown("PracticePanel"));
+        EXPECT_EQ(textOf("PracticeStatus").find("left early"), std::string::npos);
+        EXPECT_FALSE(game::services().isUnlocked(game::GPGSIds::achievement_secret_end));
+    }
+    EXPECT_TRUE(kept() == before);
+    // Reports work again outside practice.
+    EXPECT_FALSE(game::services().held());
+}
+
+// The heart that never moves is hit again and again: the counter runs down to
+// 0 and stays there, the hits go on counting, no defeat ends the practice.
+TEST_F(Practice, HitsAreCountedAndTheHpNeverEndsTheRun) {
+    const practice::Entry* e = practice::find(Mode::Wave, 16);
+    ASSERT_NE(e, nullptr);
+    open(*e);
+    practice::PracticeRun* r = run();
+    ASSERT_NE(r, nullptr);
+    int hits = 0;
+    bool sawZero = false;
+    std::string hitsLabel;
+    for (int i = 0; i < 70 * 60 && w.sceneName() == "Practice"; ++i) {
+        w.tick();
+        if (w.sceneName() != "Practice") break;
+        r = run();
+        EXPECT_GE(r->Hp, 0);
+        EXPECT_GE(r->Hits, hits);
+        hits = r->Hits;
+        hitsLabel = textOf("Hits");
+        sawZero = sawZero || r->Hp == 0;
+        EXPECT_FALSE(shown("GameOver"));
+    }
+    EXPECT_TRUE(sawZero);
+    EXPECT_GT(hits, 18) << "more hits than 36 HP allow";
+    EXPECT_EQ(hitsLabel, "Попаданий: " + std::to_string(hits));
+    w.tick();
+    ASSERT_EQ(w.sceneName(), "SampleScene");
+    EXPECT_NE(textOf("PracticeStatus").find("Попаданий: " + std::to_string(hits)), std::string::npos);
+}
+
+// The practice speed is the practice's alone: the menu and the battles keep theirs.
+TEST_F(Practice, TheSpeedIsForPracticeOnly) {
+    struct Case {
+        int stored;
+        float scale;
+    };
+    for (const Case& c : {Case{50, 0.5f}, Case{75, 0.75f}, Case{100, 1.0f}, Case{60, 1.0f}}) {
+        game::prefs().SetInt(game::keys::kPrSpeed, c.stored);
+        open(*practice::find(Mode::Boss1, 0));
+        EXPECT_FLOAT_EQ(w.timeScale(), c.scale) << c.stored;
+        key(eng::Key::X);
+        settle();
+        EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+        w.loadSceneNow("TimedArena");
+        w.tick();
+        EXPECT_FLOAT_EQ(w.timeScale(), 1.0f);
+        start();
+    }
+}
+
+// The story attacks ask their host for lines, colours, the figure and quiz
+// results; the practice answers harmlessly and a quiz's win ends it.
+TEST_F(Practice, TheHostAnswersWhatStoryAttacksAsk) {
+    open(*practice::find(Mode::Boss1, 0));
+    practice::PracticeRun* r = run();
+    ASSERT_NE(r, nullptr);
+    game::StoryHost& h = *r;
+    h.SpecQwote("ну что, поехали");
+    EXPECT_EQ(textOf("DialogText"), "ну что, поехали");
+    EXPECT_NE(h.bossFigure(), nullptr);
+    EXPECT_EQ(h.extraFigure(), nullptr);
+    ASSERT_EQ(h.bossSkins().size(), 1u);
+    h.setWasAttacked(false);
+    h.DSkip3();
+    const int hp = r->Hp;
+    h.loseHp(50);
+    w.tick();
+    EXPECT_EQ(run()->Hp, 0);
+    EXPECT_EQ(run()->Hits, 1);
+    (void)hp;
+    run()->winNow();
+    settle();
+    EXPECT_EQ(w.sceneName(), "SampleScene");
+    EXPECT_TRUE(shown("PracticePanel"));
+}
+
+}  // namespace
