@@ -218,6 +218,8 @@ public:
     void setActive(bool a);
     bool isTemplate() const { return template_; }
     bool isDestroying() const { return destroyPending_; }
+    // The scaled time its timed destruction is due at (infinity for none).
+    double destroyAt() const { return destroyAt_; }
 
     ObjRef ref() const { return ObjRef(id_, -1); }
     ObjId id() const { return id_; }

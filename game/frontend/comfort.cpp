@@ -84,15 +84,22 @@ Bindings bindings() {
         b.keys[i] = parse(prefs().GetString(a.pref, ""));
         if (b.keys[i].empty()) b.keys[i] = a.defaults;
     }
-    // A key stored under two actions (an edited file) counts for the first only.
-    for (int i = 0; i < kActions; ++i)
-        for (int j = i + 1; j < kActions; ++j) {
-            auto& later = b.keys[j];
-            std::vector<Key> kept;
-            for (Key k : later)
-                if (std::find(b.keys[i].begin(), b.keys[i].end(), k) == b.keys[i].end()) kept.push_back(k);
-            if (!kept.empty()) later = kept;
-        }
+    // A key stored under two actions (an edited file) counts for the first
+    // only; an action left without a key gets back what is free of its own.
+    auto taken = [&](int upTo, Key k) {
+        for (int i = 0; i < upTo; ++i)
+            if (std::find(b.keys[i].begin(), b.keys[i].end(), k) != b.keys[i].end()) return true;
+        return false;
+    };
+    for (int j = 1; j < kActions; ++j) {
+        std::vector<Key> kept;
+        for (Key k : b.keys[j])
+            if (!taken(j, k)) kept.push_back(k);
+        if (kept.empty())
+            for (Key k : info(Action(j)).defaults)
+                if (!taken(j, k)) kept.push_back(k);
+        b.keys[j] = kept;
+    }
     return b;
 }
 

@@ -18,8 +18,11 @@ void GentleShade::Update() {
 void SoftAppear::Update() {
     auto* r = gameObject().get<eng::SpriteRenderer>();
     if (!r) return;
-    since += eng::world().deltaTime();
-    r->color.a = full * most * std::min(1.0f, rise > 0 ? since / rise : 1.0f);
+    eng::World& w = eng::world();
+    since += w.deltaTime();
+    float up = rise > 0 ? since / rise : 1.0f;
+    float down = rise > 0 ? float(gameObject().destroyAt() - w.time()) / rise : 1.0f;
+    r->color.a = full * most * std::clamp(std::min(up, down), 0.0f, 1.0f);
 }
 
 void calmCover(eng::World& w, eng::GameObject& cover) {

@@ -19,8 +19,9 @@ public:
 };
 
 // Comes up from nothing to `most` of its colour's alpha `full` over `rise`
-// seconds. The template already starts at nothing, so a fresh copy never
-// shows whole for a frame before its first update.
+// seconds, and goes down again over the same before its timed end. The
+// template already starts at nothing, so a fresh copy never shows whole for a
+// frame before its first update.
 class SoftAppear : public eng::ComponentT<SoftAppear> {
 public:
     float most = 0.6f;
