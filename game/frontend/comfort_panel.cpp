@@ -32,8 +32,6 @@ eng::KeyMap listeningMap() {
 
 }  // namespace
 
-void ComfortPanel::fields(eng::Json& out) const { out["Listening"] = Listening; }
-
 void ComfortPanel::refresh() {
     if (eng::Text* t = Flashing.get()) t->text = say(comfort::reducedFlashing() ? "on" : "off", rus);
     if (eng::Text* t = Palette.get()) t->text = say(comfort::colourBlind() ? "on" : "off", rus);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/frontend/comfort.h"
@@ -19,8 +20,7 @@ public:
     bool rus = true;
 
     void Update() override;
-    const char* typeName() const override { return "ComfortPanel"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(ComfortPanel, ENG_FIELD(Listening));
 
     void SwitchFlashing();
     void SwitchPalette();

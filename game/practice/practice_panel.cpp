@@ -28,8 +28,6 @@ const eng::Color kTabOn = ui::kYellow;
 
 }  // namespace
 
-void PracticePanel::fields(eng::Json& out) const { out["Shown"] = Shown; }
-
 void PracticePanel::show(Mode m) {
     Shown = int(m);
     for (size_t i = 0; i < Groups.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/practice/practice.h"
@@ -24,8 +25,7 @@ public:
     std::optional<Result> Last;  // from the practice the menu came back from
 
     void Start() override;
-    const char* typeName() const override { return "PracticePanel"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PracticePanel, ENG_FIELD(Shown));
 
     void show(Mode m);
     // The entry button of `row` in mode `m`, or nullptr.

@@ -16,16 +16,6 @@ namespace {
 Variant language() { return Variant{prefs().GetInt(keys::kRus, 1) == 1}; }
 }  // namespace
 
-void PracticeRun::fields(eng::Json& out) const {
-    out["Mode"] = ModeNum;
-    out["Row"] = Row;
-    out["Hp"] = Hp;
-    out["HpMax"] = HpMax;
-    out["Hits"] = Hits;
-    out["Speed"] = Speed;
-    out["Finished"] = Finished;
-}
-
 eng::Color PracticeRun::orangeColour() const { return comfort::orange(); }
 eng::Color PracticeRun::cyanColour() const { return comfort::blue(); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/assets.h"
 #include "engine/core.h"
+#include "engine/fields.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_context.h"
@@ -46,8 +47,8 @@ public:
 
     void Start() override;
     void Update() override;
-    const char* typeName() const override { return "PracticeRun"; }
-    void fields(eng::Json& out) const override;
+    ENG_FIELDS(PracticeRun, ENG_FIELD(ModeNum), ENG_FIELD(Row), ENG_FIELD(Hp), ENG_FIELD(HpMax),
+               ENG_FIELD(Hits), ENG_FIELD(Speed), ENG_FIELD(Finished));
 
     Choice choice() const { return {Mode(ModeNum), Row}; }
     void Restart();

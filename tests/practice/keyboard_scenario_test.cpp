@@ -35,7 +35,7 @@ TEST_F(PracticeKeys, OpensPracticePlaysTurn8AndComesBack) {
 
     ASSERT_EQ(d[1]["scene"], "Practice");
     const eng::Json& run = d[1]["fields"]["PracticeRun"];
-    EXPECT_EQ(run["Mode"], 0);
+    EXPECT_EQ(run["ModeNum"], 0);
     EXPECT_EQ(run["Row"], 8);
     EXPECT_EQ(d[1]["fields"]["Attack10"]["enabled"], true);
     EXPECT_EQ(d[1]["texts"]["PracticeTitle"], "Practice: First boss · 8 Attack10");
