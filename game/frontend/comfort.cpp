@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
+#include "game/text.h"
 
 namespace game::comfort {
 
@@ -108,6 +109,19 @@ std::string keysText(const std::vector<eng::Key>& keys) {
     for (Key k : keys) {
         if (!s.empty()) s += " / ";
         s += shown(k);
+    }
+    return s;
+}
+
+std::string keysHint(bool rus) {
+    Bindings b = bindings();
+    bool changed = false;
+    for (int i = 0; i < kActions; ++i) changed = changed || b.keys[i] != info(Action(i)).defaults;
+    if (!changed) return "";
+    std::string s;
+    for (int i = 0; i < kActions; ++i) {
+        if (!s.empty()) s += " · ";
+        s += line("comfort", info(Action(i)).name, Variant{rus}) + " " + keysText(b.keys[i]);
     }
     return s;
 }

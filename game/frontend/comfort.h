@@ -40,6 +40,10 @@ std::string keysText(const std::vector<eng::Key>& keys);
 // nothing, any other key (and every gamepad button) for itself.
 eng::KeyMap keyMap(const Bindings& b);
 
+// The keys as a line for the menu's controls hint: each action and its
+// keys; "" while every action has today's keys.
+std::string keysHint(bool rus);
+
 enum class BindResult { Bound, Reserved, LastKey };
 // Binds `key` alone to `a` and stores it. The key leaves any other action it
 // belonged to, unless that would leave the other action with no key at all

@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "game/content.h"
+#include "game/frontend/comfort.h"
 #include "game/frontend/comfort_panel.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/ui_kit.h"
@@ -164,7 +165,10 @@ struct Builder {
             cd.span = 220;
         }
         ui::label(w, "HomeHint", nullptr, {432, 96}, {300, 16}, kBase, labelOf("home_hint", rus), 11, ui::kGrey);
-        ui::label(w, "Controls", nullptr, {432, 13}, {400, 12}, kBase, labelOf("controls", rus), 9, ui::kDim);
+        // The player's own keys, when they are not today's.
+        const std::string own = comfort::keysHint(rus);
+        ui::label(w, "Controls", nullptr, {432, 13}, {400, 12}, kBase, own.empty() ? labelOf("controls", rus) : own,
+                  own.empty() ? 9 : 7, ui::kDim);
     }
 
     void settings() {
