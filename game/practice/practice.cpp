@@ -138,10 +138,9 @@ void buildPractice(eng::World& w) {
     run.Heart = s.heart->gameObject().ref();
     run.Stick = s.stick.object->ref();
     run.Knob = s.stick.stick->ref<eng::AnalogStick>();
-    if (s.figure) {
-        run.Figure = s.figure->ref();
-        if (auto* r = s.figure->get<eng::SpriteRenderer>()) run.Skins = {r->sprite};
-    }
+    if (s.figure) run.Figure = s.figure->ref();
+    if (s.extra) run.Extra = s.extra->ref();
+    run.Skins = s.skins;
     run.BoxSize = s.boxSize;
     run.Sd = s.sd->ref<AudioManagare>();
     run.HpLabel = hp.ref<eng::Text>();

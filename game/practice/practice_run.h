@@ -32,7 +32,7 @@ public:
     bool Finished = false;
     eng::Ref<Attack> Chosen;   // story and wave attacks
     eng::Ref<ArenaS> Spawner;  // the timed arena's, for its spawners
-    eng::ObjRef Box, Heart, Stick, Figure;
+    eng::ObjRef Box, Heart, Stick, Figure, Extra;
     eng::Vec2 BoxSize{};
     eng::Ref<AudioManagare> Sd;
     eng::Ref<eng::AnalogStick> Knob;
@@ -65,7 +65,7 @@ public:
     eng::GameObject* bossFigure() const override { return Figure.get(); }
     const std::vector<eng::SpriteId>& bossSkins() const override { return Skins; }
     eng::AudioSource* battleMusic() const override;
-    eng::GameObject* extraFigure() const override { return nullptr; }
+    eng::GameObject* extraFigure() const override { return Extra.get(); }
     void loseHp(int n) override { Hp -= n; }
     void winNow() override { finish(); }
 

@@ -40,6 +40,7 @@ void story1(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.stick = buildStick(w, kStickRest, true);
     s.heart = &buildHeart(w, kBoxCentre, 0, false, s.sd, s.stick.stick);
     s.figure = &figure(w, "Vurdal0", sprite("boss1"), {320, 310, 0}, 1.5f);
+    s.skins = {sprite("boss1")};
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kAttackHost;
     s.host->add<eng::AudioSource>();
@@ -60,8 +61,11 @@ void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.box = buildBattleBox(w, kBoss2BoxCentre, kBoss2BoxBase, s.boxSize);
     s.stick = buildStick(w, kStickRest, true);
     s.heart = &buildHeart(w, kBoss2BoxCentre, 0, false, s.sd, s.stick.stick);
-    eng::SpriteId pic = eng::assets().findSprite("boss2");
-    s.figure = &figure(w, "Boss", pic, {320, 300, 0}, 1.5f);
+    s.figure = &figure(w, "Boss", sprite("boss2"), {290, 300, 0}, 1.5f);
+    s.skins = {sprite("boss2"), sprite("boss2_exam")};
+    // The colonel, whom some turns bring out beside the captain.
+    s.extra = &figure(w, "DopBoss", sprite("dopboss"), {420, 300, 0}, 1.5f);
+    s.extra->setActive(false);
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kBoss2AttackHost;
     s.host->add<eng::AudioSource>();

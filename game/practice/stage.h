@@ -2,6 +2,9 @@
 // A mode's battle box, heart, stick, attack host and scenery, with the mode's
 // own attacks on the host, wired to the practice's controller instead of the
 // mode's.
+#include <vector>
+
+#include "engine/assets.h"
 #include "engine/core.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -23,6 +26,8 @@ struct Stage {
     StickParts stick;
     eng::GameObject* host = nullptr;    // "Attacker"
     eng::GameObject* figure = nullptr;  // the boss, where the mode has one
+    eng::GameObject* extra = nullptr;   // the second figure some turns show (hidden)
+    std::vector<eng::SpriteId> skins;   // the boss's pictures
     AudioManagare* sd = nullptr;
     TurnTable table;                    // story turns or wave attack numbers
     ArenaS* spawner = nullptr;          // the timed arena's

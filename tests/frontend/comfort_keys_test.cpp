@@ -155,10 +155,7 @@ TEST_F(ComfortPanelKeys, ABindingMadeInTheSettingsIsKeptAndUsed) {
         EXPECT_EQ(menu().numed, -1) << "Z confirms no more";
         EXPECT_EQ(w.sceneName(), "SampleScene");
         w.setFocus(nullptr);
-        key(Key::Down);
-        key(Key::Down);
-        key(Key::Down);
-        key(Key::Down);
+        for (int i = 0; i < 8 && focused() != "Practice"; ++i) key(Key::Down);
         ASSERT_EQ(focused(), "Practice");
         key(Key::K);
         EXPECT_EQ(menu().numed, 3) << "K confirms";
@@ -184,7 +181,8 @@ TEST_F(ComfortScriptKeys, AReboundKeyChangesWhatAScriptsKeyPressDoes) {
         const char* press;
         int numed;  // the panel the press opened, -1 for none
     };
-    // Five downs reach the settings button; the press is made there.
+    // Six downs reach the settings button (the four play buttons and practice
+    // before it); the press is made there.
     const Case cases[] = {
         {"", "z", 0},
         {"pref str KeyConfirm k\n", "z", -1},
@@ -196,7 +194,7 @@ TEST_F(ComfortScriptKeys, AReboundKeyChangesWhatAScriptsKeyPressDoes) {
         SCOPED_TRACE(std::string(c.prefs) + c.press);
         app::GameHost host;
         std::string script = std::string("pref int Was 1\n") + c.prefs + "wait 0.3\n";
-        for (int i = 0; i < 5; ++i) script += "key down\nframes 2\n";
+        for (int i = 0; i < 6; ++i) script += "key down\nframes 2\n";
         script += std::string("key ") + c.press + "\nframes 3\ndump\n";
         std::vector<eng::Json> d = runScript(host, {"--headless", "--scene", "0"}, script);
         ASSERT_GE(d.size(), 1u);

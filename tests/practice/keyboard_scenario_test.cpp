@@ -18,10 +18,11 @@ protected:
     }
 };
 
-// Down to the practice button (the second boss's button waits for its
-// scene), into the panel, up the first column from turn 16 to turn 8.
+// Down past the four play buttons to the practice button, into the panel,
+// up the first column from turn 16 to turn 8.
 const char* kToTurn8 =
-    "key down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey enter\nframes 2\n"
+    "key down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\n"
+    "key enter\nframes 2\n"
     "key right\nframes 2\nkey up\nframes 2\nkey up\nframes 2\nkey enter\n";
 
 TEST_F(PracticeKeys, OpensPracticePlaysTurn8AndComesBack) {

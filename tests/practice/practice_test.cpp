@@ -12,6 +12,7 @@
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/pref_keys.h"
 #include "game/heart/battle_box.h"
+#include "game/quiz/oprosi.h"
 #include "game/story/global_controller.h"
 #include "tests/practice/practice_fixture.h"
 
@@ -114,6 +115,10 @@ TEST_F(Practice, EveryListedAttackStartsAndBackComesToThePanel) {
             for (eng::GameObject* o : w.objects())
                 for (auto& c : o->components()) {
                     auto* other = dynamic_cast<game::Attack*>(c.get());
+                    // The exam runs other attacks as its stages.
+                    auto* stage = dynamic_cast<game::BossTwoAttack*>(other);
+                    auto* quiz = dynamic_cast<game::Oprosi*>(other);
+                    if ((stage && stage->FromCap) || (quiz && quiz->FromCap)) continue;
                     if (other && other != a) {
                         EXPECT_FALSE(other->enabled) << other->typeName();
                     }
@@ -132,16 +137,17 @@ TEST_F(Practice, EveryListedAttackStartsAndBackComesToThePanel) {
     EXPECT_TRUE(kept() == before);
 }
 
-// Played to their ends: attacks that end by themselves come back when they
-// do, one that never ends (the first boss's last turn, which also reports the
-// secret ending's achievement) after a minute; nothing is kept either way.
+// Played to their ends, every one: attacks that end by themselves come back
+// when they do, one that never ends (the first boss's last turn, which also
+// reports the secret ending's achievement) after a minute; nothing is kept.
 TEST_F(Practice, PlayedToTheEndItComesBackAndKeepsNothing) {
     struct Case {
         Mode mode;
         int row;
         double within;  // seconds
     };
-    const Case cases[] = {{Mode::Boss1, 8, 40}, {Mode::Timed, 0, 30}, {Mode::Wave, 0, 30}, {Mode::Boss1, 16, 65}};
+    std::vector<Case> cases;
+    for (const practice::Entry& e : practice::catalogue()) cases.push_back({e.mode, e.row, 65});
     start();
     const Kept before = kept();
     for (const Case& c : cases) {
@@ -220,7 +226,7 @@ TEST_F(Practice, TheHostAnswersWhatStoryAttacksAsk) {
     h.SpecQwote("ну что, поехали");
     EXPECT_EQ(textOf("DialogText"), "ну что, поехали");
     EXPECT_NE(h.bossFigure(), nullptr);
-    EXPECT_EQ(h.extraFigure(), nullptr);
+    EXPECT_EQ(h.extraFigure(), nullptr) << "the first boss has no second figure";
     ASSERT_EQ(h.bossSkins().size(), 1u);
     h.setWasAttacked(false);
     h.DSkip3();
