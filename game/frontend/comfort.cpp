@@ -130,8 +130,14 @@ eng::KeyMap keyMap(const Bindings& b) {
     eng::KeyMap m;
     for (int i = 0; i < kActions; ++i)
         for (Key k : info(Action(i)).defaults) m.bind(k, Key::None);
-    for (int i = 0; i < kActions; ++i)
-        for (Key k : b.keys[i]) m.bind(k, info(Action(i)).seen);
+    // Today's keys stay themselves where they still do today's job (WASD
+    // steer the stick but do not move the menu's focus as the arrows do); a
+    // key of the player's own stands for its action's key.
+    for (int i = 0; i < kActions; ++i) {
+        const std::vector<Key>& def = info(Action(i)).defaults;
+        for (Key k : b.keys[i])
+            m.bind(k, std::find(def.begin(), def.end(), k) != def.end() ? k : info(Action(i)).seen);
+    }
     return m;
 }
 

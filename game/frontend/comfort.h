@@ -35,9 +35,10 @@ struct Bindings {
 Bindings bindings();
 // "Z / Enter / Space".
 std::string keysText(const std::vector<eng::Key>& keys);
-// What the game sees for each key with these bindings: a bound key stands for
-// its action's key, a default key bound elsewhere or nowhere stands for
-// nothing, any other key (and every gamepad button) for itself.
+// What the game sees for each key with these bindings: one of today's keys
+// still in its action is itself, another bound key stands for its action's
+// key, a default key bound elsewhere or nowhere stands for nothing, any other
+// key (and every gamepad button) for itself.
 eng::KeyMap keyMap(const Bindings& b);
 
 // The keys as a line for the menu's controls hint: each action and its

@@ -30,10 +30,11 @@ protected:
 TEST_F(ComfortKeys, TodaysKeysByDefault) {
     eng::KeyMap m = map();
     struct Case { Key pressed, seen; };
-    const Case cases[] = {{Key::Z, Key::Z},         {Key::Enter, Key::Z},       {Key::Space, Key::Z},
+    // Every key as it is: WASD steer the stick but do not move the menu's focus.
+    const Case cases[] = {{Key::Z, Key::Z},         {Key::Enter, Key::Enter},   {Key::Space, Key::Space},
                           {Key::X, Key::X},         {Key::Escape, Key::Escape}, {Key::Left, Key::Left},
-                          {Key::A, Key::Left},      {Key::W, Key::Up},          {Key::S, Key::Down},
-                          {Key::D, Key::Right},     {Key::F11, Key::F11},       {Key::Q, Key::Q},
+                          {Key::A, Key::A},         {Key::W, Key::W},           {Key::S, Key::S},
+                          {Key::D, Key::D},         {Key::F11, Key::F11},       {Key::Q, Key::Q},
                           {Key::PadA, Key::PadA},   {Key::PadStart, Key::PadStart}};
     for (const Case& c : cases) EXPECT_EQ(m(c.pressed), c.seen) << eng::keyName(c.pressed);
     EXPECT_EQ(comfort::keysText(comfort::bindings().of(Action::Confirm)), "Z / Enter / Space");
