@@ -55,10 +55,7 @@ void PracticeRun::begin() {
         c.heart = Heart;
         c.stick = Stick;
         c.sound = Sd;
-        eng::Ref<PracticeRun> self = ref<PracticeRun>();
-        c.handBack = [self] {
-            if (PracticeRun* p = self.get()) p->finish();
-        };
+        c.handBack = handBackTo(*this, &PracticeRun::finish);
         a->Sd = Sd;
         launchAttack(*a, std::move(c));
     } else if (Spawner) {

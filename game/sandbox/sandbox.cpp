@@ -35,10 +35,7 @@ void SandboxControl::MainMenu() {
         if (!d) return;
         // The box and heart the scene attached; the demo comes back here.
         AttackContext c = d->context();
-        eng::Ref<SandboxControl> self = ref<SandboxControl>();
-        c.handBack = [self] {
-            if (SandboxControl* s = self.get()) s->MainMenu();
-        };
+        c.handBack = handBackTo(*this, &SandboxControl::MainMenu);
         launchAttack(*d, c);
     });
 }

@@ -196,10 +196,7 @@ AttackContext GlobalController::attackContext() {
     c.stick = Jostik;
     c.sound = Sd;
     c.hide = FDisable;
-    eng::Ref<GlobalController> self = ref<GlobalController>();
-    c.handBack = [self] {
-        if (GlobalController* g = self.get()) g->MainMenu();
-    };
+    c.handBack = handBackTo(*this, &GlobalController::MainMenu);
     return c;
 }
 

@@ -365,10 +365,7 @@ TEST(Lifecycle, CancellingAnAttackKeepsItsCopiesSchedules) {
     auto& demo = att.add<Demo>();
     game::AttackContext c;
     c.host = host.ref<eng::Component>();
-    eng::Ref<Host> h = host.ref<Host>();
-    c.handBack = [h] {
-        if (Host* x = h.get()) x->MainMenu();
-    };
+    c.handBack = game::handBackTo(host, &Host::MainMenu);
     game::launchAttack(demo, c);
     eng::GameObject& p = s.w.instantiate(t, {400, 180, 0}, eng::Orient::identity());
     s.w.ticks(10);

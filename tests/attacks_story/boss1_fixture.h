@@ -55,13 +55,41 @@ public:
         c.stick = Jostik;
         c.sound = Sd;
         c.hide = FDisable;
-        eng::Ref<FakeStory> self = ref<FakeStory>();
-        c.handBack = [self] {
-            if (FakeStory* f = self.get()) f->MainMenu();
-        };
+        c.handBack = game::handBackTo(*this, &FakeStory::MainMenu);
         return c;
     }
 };
+
+// What both bosses' attack fixtures build first: fresh settings and content,
+// the sound player, the box, the stick, "Canvas" with a fake controller at
+// `hp`, the heart at `centre` and the menu panel the attacks hide.
+struct FakeBattle {
+    game::AudioManagare* sd = nullptr;
+    game::BattleBox box;
+    FakeStory* story = nullptr;
+    eng::GameObject* heart = nullptr;
+};
+
+inline FakeBattle buildFakeBattle(eng::World& w, eng::Vec3 centre, eng::Vec2 base, eng::Vec2 size, int hp) {
+    FakeBattle b;
+    game::prefs().openMemory();
+    game::loadContent();
+    b.sd = &game::addAudioManagare(w);
+    b.box = game::buildBattleBox(w, centre, base, size);
+    game::StickParts stick = game::buildStick(w, {90, 70, 0}, true, "J1");
+    eng::GameObject& canvas = w.create("Canvas");
+    canvas.add<eng::AudioSource>();
+    b.story = &canvas.add<FakeStory>();
+    b.story->Hp = hp;
+    b.heart = &game::buildHeart(w, centre, 0, false, b.sd, stick.stick).gameObject();
+    b.story->Hurt = b.heart->ref();
+    b.story->Jostik = stick.object->ref();
+    b.story->BigPlane = b.box.plane->ref();
+    b.story->Sd = b.sd->ref<game::AudioManagare>();
+    eng::GameObject& menu = w.create("MenuPanel");
+    b.story->FDisable = {menu.ref()};
+    return b;
+}
 
 struct Boss1Scene {
     static constexpr eng::Vec3 kCentre{320, 170, 0};  // box centre C
@@ -75,22 +103,11 @@ struct Boss1Scene {
     eng::GameObject* vurdal = nullptr;
 
     Boss1Scene() {
-        game::prefs().openMemory();
-        game::loadContent();
-        sd = &game::addAudioManagare(w);
-        box = game::buildBattleBox(w, kCentre, kBase, {30, 90});
-        game::StickParts stick = game::buildStick(w, {90, 70, 0}, true, "J1");
-        eng::GameObject& canvas = w.create("Canvas");
-        canvas.add<eng::AudioSource>();
-        story = &canvas.add<FakeStory>();
-        story->Hp = 36;
-        heart = &game::buildHeart(w, kCentre, 0, false, sd, stick.stick).gameObject();
-        story->Hurt = heart->ref();
-        story->Jostik = stick.object->ref();
-        story->BigPlane = box.plane->ref();
-        story->Sd = sd->ref<game::AudioManagare>();
-        eng::GameObject& menu = w.create("MenuPanel");
-        story->FDisable = {menu.ref()};
+        FakeBattle b = buildFakeBattle(w, kCentre, kBase, {30, 90}, 36);
+        sd = b.sd;
+        box = b.box;
+        story = b.story;
+        heart = b.heart;
         vurdal = &w.create("Vurdal0");
         vurdal->transform.localPosition = {320, 300, 0};
         host = &w.create("Attacker");

@@ -14,8 +14,14 @@
 #include "game/quiz/oprosi.h"
 #include "game/text.h"
 #include "tests/attacks_story/boss2_fixture.h"
+#include "tests/attacks_story/copies.h"
 
 using testing_support::Boss2Scene;
+
+using testing_support::attackOf;
+using testing_support::cloneName;
+using testing_support::copies;
+using testing_support::NewCopies;
 
 namespace {
 
@@ -23,35 +29,6 @@ constexpr eng::Vec3 kC = Boss2Scene::kCentre;
 
 int ticksOf(double seconds) { return int(std::lround(seconds * 60)); }
 
-std::vector<eng::GameObject*> copies(const Boss2Scene& s, const std::string& tmpl) {
-    std::vector<eng::GameObject*> out;
-    std::string n = tmpl + "(Clone)";
-    for (eng::GameObject* o : s.w.objects())
-        if (o->name() == n && o->activeInHierarchy()) out.push_back(o);
-    return out;
-}
-
-// Copies that were not there before, remembered by id.
-struct NewCopies {
-    explicit NewCopies(std::string t) : tmpl(std::move(t)) {}
-    std::string tmpl;
-    std::set<uint64_t> seen;
-    std::vector<eng::GameObject*> take(const Boss2Scene& s) {
-        std::vector<eng::GameObject*> fresh;
-        for (eng::GameObject* o : copies(s, tmpl)) {
-            uint64_t key = uint64_t(o->id().index) << 32 | o->id().gen;
-            if (seen.insert(key).second) fresh.push_back(o);
-        }
-        return fresh;
-    }
-};
-
-template <class A>
-A& attackOf(Boss2Scene& s, const char* cls) {
-    A* a = dynamic_cast<A*>(s.attack(cls));
-    EXPECT_NE(a, nullptr) << cls;
-    return *a;
-}
 
 // Starts `cls` as the exam does (faster, handed back to the exam) or as the controller does.
 game::Attack* startAs(Boss2Scene& s, const char* cls, bool exam) {

@@ -22,22 +22,11 @@ struct Boss2Scene {
     game::TurnTable turns = game::TurnTable(game::kBoss2Turns);  // by AttNum
 
     Boss2Scene() {
-        game::prefs().openMemory();
-        game::loadContent();
-        sd = &game::addAudioManagare(w);
-        box = game::buildBattleBox(w, kCentre, game::kBoss2BoxBase, game::kBoss2DefaultBox);
-        game::StickParts stick = game::buildStick(w, {90, 70, 0}, true, "J1");
-        eng::GameObject& canvas = w.create("Canvas");
-        canvas.add<eng::AudioSource>();
-        story = &canvas.add<FakeStory>();
-        story->Hp = 24;
-        heart = &game::buildHeart(w, kCentre, 0, false, sd, stick.stick).gameObject();
-        story->Hurt = heart->ref();
-        story->Jostik = stick.object->ref();
-        story->BigPlane = box.plane->ref();
-        story->Sd = sd->ref<game::AudioManagare>();
-        eng::GameObject& menu = w.create("MenuPanel");
-        story->FDisable = {menu.ref()};
+        FakeBattle b = buildFakeBattle(w, kCentre, game::kBoss2BoxBase, game::kBoss2DefaultBox, 24);
+        sd = b.sd;
+        box = b.box;
+        story = b.story;
+        heart = b.heart;
         boss = &w.create("Boss");
         boss->transform.localPosition = {290, 300, 0};
         boss->add<eng::SpriteRenderer>();

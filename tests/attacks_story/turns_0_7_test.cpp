@@ -18,8 +18,14 @@
 #include "game/heart/heart_controller.h"
 #include "game/text.h"
 #include "tests/attacks_story/boss1_fixture.h"
+#include "tests/attacks_story/copies.h"
 
 using testing_support::Boss1Scene;
+
+using testing_support::attackOf;
+using testing_support::cloneName;
+using testing_support::copies;
+using testing_support::NewCopies;
 
 namespace {
 
@@ -28,38 +34,7 @@ constexpr eng::Vec3 kH{kC.x - 175, kC.y, 0};
 
 int ticksOf(double seconds) { return int(std::lround(seconds * 60)); }
 
-std::string cloneName(const std::string& tmpl) { return tmpl + "(Clone)"; }
 
-// Live copies of a template, oldest first.
-std::vector<eng::GameObject*> copies(const Boss1Scene& s, const std::string& tmpl) {
-    std::vector<eng::GameObject*> out;
-    std::string n = cloneName(tmpl);
-    for (eng::GameObject* o : s.w.objects())
-        if (o->name() == n && o->activeInHierarchy()) out.push_back(o);
-    return out;
-}
-
-// Copies that were not there before, remembered by id.
-struct NewCopies {
-    explicit NewCopies(std::string t) : tmpl(std::move(t)) {}
-    std::string tmpl;
-    std::set<uint64_t> seen;
-    std::vector<eng::GameObject*> take(const Boss1Scene& s) {
-        std::vector<eng::GameObject*> fresh;
-        for (eng::GameObject* o : copies(s, tmpl)) {
-            uint64_t key = uint64_t(o->id().index) << 32 | o->id().gen;
-            if (seen.insert(key).second) fresh.push_back(o);
-        }
-        return fresh;
-    }
-};
-
-template <class A>
-A& attackOf(Boss1Scene& s, const char* cls) {
-    A* a = dynamic_cast<A*>(s.attack(cls));
-    EXPECT_NE(a, nullptr) << cls;
-    return *a;
-}
 
 bool flipped(const eng::GameObject* o) { return o->get<eng::SpriteRenderer>()->flipX; }
 eng::Color tintOf(const eng::GameObject* o) { return o->get<eng::SpriteRenderer>()->color; }

@@ -42,10 +42,7 @@ void AttController::launch(int tableNum) {
     c.heart = can->Hurt;
     c.stick = can->Jostik;
     c.sound = can->Sd;
-    eng::Ref<NewArenaContr> ctl = Can;
-    c.handBack = [ctl] {
-        if (NewArenaContr* n = ctl.get()) n->MainMenu();
-    };
+    c.handBack = handBackTo(*can, &NewArenaContr::MainMenu);
     launchAttack(*a, std::move(c));
 }
 

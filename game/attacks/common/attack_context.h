@@ -28,6 +28,16 @@ struct AttackContext {
     std::function<void()> handBack;  // called once when the attack is over
 };
 
+// A hand-back that calls `op` on `owner` when the attack ends, if the owner
+// is still there by then.
+template <class T>
+std::function<void()> handBackTo(const T& owner, void (T::*op)()) {
+    eng::Ref<T> self = owner.template ref<T>();
+    return [self, op] {
+        if (T* o = self.get()) (o->*op)();
+    };
+}
+
 // A mode's attacks by turn number, filled by its scene builder.
 using TurnTable = std::vector<eng::Ref<Attack>>;
 

@@ -34,10 +34,7 @@ void Examen::Smichka() {
 
 AttackContext Examen::stageContext() {
     AttackContext c = ctx_;
-    eng::Ref<Examen> self = ref<Examen>();
-    c.handBack = [self] {
-        if (Examen* e = self.get()) e->Smichka();
-    };
+    c.handBack = handBackTo(*this, &Examen::Smichka);
     return c;
 }
 
