@@ -34,21 +34,23 @@ public:
     // The direction is the transform's rotation; only what the transform lacks is kept here.
     float v = 0;
     int dir = 1;
+    float step = 0;  // v * dir * dt, fixed for the bullet's life
     double age = 0;
     void Update() override {
         age += kDt;
-        eng::World& w = eng::world();
-        if (age >= 8) { replace(w); return; }
-        float step = v * float(dir) * float(kDt);
-        transform().translateLocal({step, 0});
-        eng::Vec3 p = transform().localPosition;
-        if ((dir == 1 && (p.x >= kXMax || p.y >= kYMax)) || (dir == -1 && (p.x <= kXMin || p.y <= kYMin)))
-            replace(w);
+        if (age >= 8) { replace(); return; }
+        eng::Transform& t = transform();
+        t.translateLocal({step, 0});
+        const eng::Vec3& p = t.localPosition;
+        // Both walls are tested and one picked, without a branch on the random direction.
+        const bool pastHigh = (p.x >= kXMax) | (p.y >= kYMax);
+        const bool pastLow = (p.x <= kXMin) | (p.y <= kYMin);
+        if (dir == 1 ? pastHigh : pastLow) replace();
     }
 
 private:
-    void replace(eng::World& w) {
-        w.destroy(gameObject());
+    void replace() {
+        eng::world().destroy(gameObject());
         g_work->spawn();
         ++g_work->respawns;
     }
@@ -71,6 +73,7 @@ void Workload::spawn() {
     auto* b = o.get<BenchBullet>();
     b->v = v;
     b->dir = dir;
+    b->step = v * float(dir) * float(kDt);
 }
 
 void BM_BulletTick(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,10 @@ namespace detail {
 struct WorldState;
 struct RoutineEntry;
 struct Scheduled;
+struct Updater;
+// Runs the update pass from entry i over the entries that share its runner
+// and returns the index after them (always at least i + 1).
+using UpdateRun = size_t (*)(const std::vector<Updater>& ups, size_t i, size_t n, uint64_t tick);
 }  // namespace detail
 
 namespace detail {
@@ -129,6 +134,9 @@ public:
     virtual void OnCollisionEnter(ObjRef other) {}
     // False when the class has no Update of its own (the tick skips it).
     virtual bool hasUpdate() const { return true; }
+    // How the update pass calls this component: a run of neighbours of one
+    // class goes through one loop that calls their Update directly.
+    virtual detail::UpdateRun updateRunner() const { return &runUpdates<Component>; }
     // Lower runs first among components starting or updating in one tick.
     virtual int executionOrder() const { return 0; }
     // Components that take part in contacts make their colliders listeners.
@@ -160,6 +168,12 @@ public:
     // Position among its object's components.
     int index() const { return index_; }
 
+protected:
+    // The update pass over a run of components of class D (Component: any class,
+    // through the virtual call). Defined after GameObject.
+    template <class D>
+    static size_t runUpdates(const std::vector<detail::Updater>& ups, size_t i, size_t n, uint64_t tick);
+
 private:
     friend class GameObject;
     friend class World;
@@ -186,6 +200,11 @@ public:
         return std::make_unique<D>(static_cast<const D&>(*this));
     }
     bool hasUpdate() const override { return !std::is_same_v<decltype(&D::Update), void (Component::*)()>; }
+    detail::UpdateRun updateRunner() const override {
+        // Only for an object that is a D itself: a subclass may have its own Update.
+        if (typeid(*this) == typeid(D)) return &Component::template runUpdates<D>;
+        return Base::updateRunner();
+    }
 };
 
 class GameObject {
@@ -272,6 +291,40 @@ T& GameObject::add(A&&... args) {
 }
 
 inline Transform& Component::transform() const { return owner_->transform; }
+
+namespace detail {
+// One entry of the update pass: components with an Update and no declared order.
+struct Updater {
+    GameObject* o;
+    Component* c;      // null once destroyed
+    uint64_t serial;   // the object's, then the component's place on it
+    int index;
+    UpdateRun run;     // null once destroyed
+};
+}  // namespace detail
+
+template <class D>
+size_t Component::runUpdates(const std::vector<detail::Updater>& v, size_t i, size_t n, uint64_t tick) {
+    const detail::UpdateRun self = v[i].run;
+    constexpr size_t kAhead = 20;
+    do {
+        // Read afresh each time: an Update may end components further on.
+        const detail::Updater* ups = v.data();
+        if (i + kAhead < n) {
+            __builtin_prefetch(ups[i + kAhead].o);
+            __builtin_prefetch(ups[i + kAhead].c);
+        }
+        Component* c = ups[i].c;
+        if (c && ups[i].o->activeH_ && c->enabled && c->started_ && c->addedTick_ < tick) {
+            if constexpr (std::is_same_v<D, Component>) c->Update();
+            else static_cast<D*>(c)->D::Update();
+        }
+        ++i;
+        // The pass never shrinks or moves the list while it walks (entries of ended
+        // components are only emptied), so n still holds.
+    } while (i < n && v.data()[i].run == self);
+    return i;
+}
 
 inline Affine Transform::localToWorld() const {
     const Orient& r = localRotation;

@@ -2,6 +2,8 @@
 // 2D colliders: box, circle and convex polygon, rotated and scaled with their
 // object. Only pairs where one side listens (a component that wants contacts)
 // are tested, so thousands of plain colliders against a few listeners stay cheap.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core.h"
@@ -22,11 +24,18 @@ bool overlap(const Shape& a, const Shape& b);
 // False only when a shape within sqrt(reachSq) of `origin` cannot touch the
 // bounds of `b` (a cheap test before the separating-axis one; it keeps a margin
 // for rounding that grows with the distance from the world's origin).
-inline bool mayTouch(Vec2 origin, float reachSq, const Shape& b) {
-    float dx = b.minX - origin.x > 0 ? b.minX - origin.x : (origin.x - b.maxX > 0 ? origin.x - b.maxX : 0);
-    float dy = b.minY - origin.y > 0 ? b.minY - origin.y : (origin.y - b.maxY > 0 ? origin.y - b.maxY : 0);
+inline bool mayTouch(Vec2 origin, float reachSq, float minX, float minY, float maxX, float maxY) {
+    // max() rather than branches: the contact pass asks this of every collider.
+    // (A NaN origin gives 0 here, as the test with branches did.)
+    const float ex = std::max(minX - origin.x, origin.x - maxX);
+    const float ey = std::max(minY - origin.y, origin.y - maxY);
+    const float dx = ex > 0.f ? ex : 0.f;  // one maxss each, NaN giving 0
+    const float dy = ey > 0.f ? ey : 0.f;
     float slack = 1 + 1e-9f * (origin.x * origin.x + origin.y * origin.y);
     return dx * dx + dy * dy <= reachSq * 1.002f + slack;
+}
+inline bool mayTouch(Vec2 origin, float reachSq, const Shape& b) {
+    return mayTouch(origin, reachSq, b.minX, b.minY, b.maxX, b.maxY);
 }
 
 class Collider : public Component {
@@ -41,6 +50,7 @@ public:
     virtual float localReachSq() const = 0;
     // The same, without a virtual call for boxes (the contact pass asks it of every collider).
     float reachSq() const;
+    bool isBox() const { return box_; }
     void Start() override {}
 };
 
@@ -70,8 +80,8 @@ public:
 inline float Collider::reachSq() const {
     if (!box_) return localReachSq();
     const auto& b = static_cast<const BoxCollider&>(*this);
-    float x = (offset.x < 0 ? -offset.x : offset.x) + (b.size.x < 0 ? -b.size.x : b.size.x) * 0.5f;
-    float y = (offset.y < 0 ? -offset.y : offset.y) + (b.size.y < 0 ? -b.size.y : b.size.y) * 0.5f;
+    float x = std::fabs(offset.x) + std::fabs(b.size.x) * 0.5f;
+    float y = std::fabs(offset.y) + std::fabs(b.size.y) * 0.5f;
     return x * x + y * y;
 }
 

@@ -2,6 +2,7 @@
 // live collider; enters, exits and collision enters are delivered after the pass.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/physics.h"
 #include "engine/world_state.h"
@@ -37,20 +38,48 @@ void WorldState::runPhysics() {
         const GameObject* lo = l->owner_;
         l->worldShape(lo->transform.localToWorld(), sl);
         const size_t nc = colliders.size();
-        for (size_t ci = 0; ci < nc; ++ci) {
-            // Colliders and their objects lie all over memory: ask for them well ahead.
-            if (ci + 16 < nc) {
-                __builtin_prefetch(colliders[ci + 16].c);
-                __builtin_prefetch(colliders[ci + 16].o);
+        const PhysEntry* cols = colliders.data();
+        const uint64_t lserial = lo->serial_;
+        if (nearBuf.size() < nc) nearBuf.resize(nc);
+        uint32_t* near = nearBuf.data();
+        size_t nearCount = 0;
+        // First a tight pass without calls: unparented boxes far from the listener
+        // drop out here; everything else goes on to the full test, in list order.
+        const float lminX = sl.minX, lminY = sl.minY, lmaxX = sl.maxX, lmaxY = sl.maxY;
+        auto cheapPass = [&](auto prefetch) {
+            for (size_t ci = 0; ci < nc; ++ci) {
+                // Colliders and their objects lie all over memory: ask for them well ahead.
+                if constexpr (decltype(prefetch)::value) {
+                    if (ci + 16 < nc) {
+                        __builtin_prefetch(cols[ci + 16].c);
+                        __builtin_prefetch(cols[ci + 16].o);
+                    }
+                }
+                const Collider* c = cols[ci].c;
+                const GameObject* o = cols[ci].o;
+                if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
+                // The other side may listen too: test each pair once.
+                if (o->listens_ && o->serial_ < lserial) continue;
+                if (c->isBox() && !o->parent_) {
+                    const Transform& t = o->transform;
+                    const float ma = t.localRotation.m00 * t.localScale.x, mb = t.localRotation.m01 * t.localScale.y;
+                    const float mc = t.localRotation.m10 * t.localScale.x, md = t.localRotation.m11 * t.localScale.y;
+                    // The transform stretches no length by more than the root of this.
+                    const float stretchSq = ma * ma + mb * mb + mc * mc + md * md;
+                    const Vec2 origin{t.localPosition.x, t.localPosition.y};
+                    if (!mayTouch(origin, c->reachSq() * stretchSq, lminX, lminY, lmaxX, lmaxY)) continue;
+                }
+                near[nearCount++] = uint32_t(ci);
             }
-            Collider* c = colliders[ci].c;
-            const GameObject* o = colliders[ci].o;
-            if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
-            // The other side may listen too: test each pair once.
-            if (o->listens_ && o->serial_ < lo->serial_) continue;
+        };
+        // A list that fits the first-level cache gains nothing from prefetching.
+        if (nc > 256) cheapPass(std::true_type{});
+        else cheapPass(std::false_type{});
+        for (size_t ni = 0; ni < nearCount; ++ni) {
+            Collider* c = cols[near[ni]].c;
+            const GameObject* o = cols[near[ni]].o;
             const Affine m = o->transform.localToWorld();
             // Far apart: no need for the exact shapes.
-            // The transform stretches no length by more than the root of this.
             const float stretchSq = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
             if (!mayTouch({m.tx, m.ty}, c->reachSq() * stretchSq, sl)) continue;
             c->worldShape(m, sc);

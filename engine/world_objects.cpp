@@ -299,7 +299,7 @@ bool WorldState::runsBefore(const Component* a, const Component* b) {
 
 void WorldState::addUpdater(Component& c) {
     if (walking) { addedDuringWalk.push_back(&c); return; }
-    const Updater u{c.owner_, &c, c.owner_->serial_, c.index_};
+    const Updater u{c.owner_, &c, c.owner_->serial_, c.index_, c.updateRunner()};
     if (updaters.empty() || entryBefore(updaters.back(), u)) {
         c.updIndex_ = int(updaters.size());
         updaters.push_back(u);
@@ -316,6 +316,7 @@ void WorldState::addUpdater(Component& c) {
 void WorldState::removeUpdater(Component& c) {
     if (c.updIndex_ < 0) return;
     updaters[size_t(c.updIndex_)].c = nullptr;
+    updaters[size_t(c.updIndex_)].run = nullptr;
     c.updIndex_ = -1;
     ++deadUpdaters;
 }
@@ -343,18 +344,12 @@ void WorldState::runUpdates() {
     // A component's object was made no later than the component was added,
     // so the component's own tick says whether it is new.
     walking = true;
+    // Neighbours of one class run through one loop (see Component::runUpdates).
     const size_t n = updaters.size();
-    constexpr size_t kAhead = 20;
-    for (size_t i = 0; i < n && i < updaters.size(); ++i) {
-        if (i + kAhead < n) {
-            __builtin_prefetch(updaters[i + kAhead].o);
-            __builtin_prefetch(updaters[i + kAhead].c);
-        }
-        const Updater u = updaters[i];
-        if (!u.c || !u.o->activeH_) continue;
-        Component* c = u.c;
-        if (!c->enabled || !c->started_ || c->addedTick_ >= tick) continue;
-        c->Update();
+    for (size_t i = 0; i < n && i < updaters.size();) {
+        const detail::UpdateRun run = updaters[i].run;
+        if (!run) { ++i; continue; }
+        i = run(updaters, i, n, tick);
     }
     walking = false;
     for (Component* c : addedDuringWalk) addUpdater(*c);

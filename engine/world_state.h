@@ -100,12 +100,7 @@ struct WorldState {
     std::vector<Component*> ordered;  // components with a nonzero execution order, in running order
     std::vector<Component*> orderedNow;
     // Components with an Update and no declared order, in running order.
-    struct Updater {
-        GameObject* o;
-        Component* c;  // null once destroyed
-        uint64_t serial;  // the object's, then the component's place on it
-        int index;
-    };
+    using Updater = detail::Updater;
     std::vector<Updater> updaters;
     std::vector<Component*> addedDuringWalk;
     size_t deadUpdaters = 0;
@@ -174,6 +169,7 @@ struct WorldState {
     struct ContactEvent { ObjId a; ObjId b; int kind; };  // 0 trigger enter, 1 trigger exit, 2 collision enter
     std::vector<ContactEvent> contactEvents;  // kept between ticks so a tick allocates nothing
     std::vector<Collider*> listeners;
+    std::vector<uint32_t> nearBuf;  // colliders that pass the cheap test, per listener
 
     void runPhysics();
     void startListening(GameObject& o);
