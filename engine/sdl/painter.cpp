@@ -1,6 +1,9 @@
 #include "engine/sdl/painter.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -377,6 +380,18 @@ inline void blendTexel(Uint32& d, Uint32 t, SDL_Color c) {
     d = da << 24 | dr << 16 | dg << 8 | db;
 }
 
+#if defined(__SSE2__)
+// {0, d, 2d, 3d}: the offsets of four neighbouring pixels along a row.
+inline __m128i laneSteps(int32_t d) { return _mm_set_epi32(3 * d, 2 * d, d, 0); }
+// Lane-wise 32-bit a * b (SSE2 has only the widening multiply of even lanes).
+inline __m128i mulLo(__m128i a, __m128i b) {
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_si128(a, 4), _mm_srli_si128(b, 4));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+#endif
+
 // ceil for values well inside int's range, without a library call.
 inline int ceilInt(double v) {
     int i = int(v);
@@ -440,7 +455,34 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         const int64_t ex = int64_t(fx) + int64_t(dfx) * n, ey = int64_t(fy) + int64_t(dfy) * n;
         auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
         if (inside(fx, w) && inside(ex, w) && inside(fy, h) && inside(ey, h)) {
-            for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy)
+            int px = x0;
+#if defined(__SSE2__)
+            // With four pixels or more inside the texture, four steps stay small.
+            if (M == Mix::Stencil && x1 - x0 >= 4) {
+                // Four pixels at a time: the texel indices in one register, the
+                // masked merge of four texels into four pixels in another.
+                const __m128i step = _mm_set1_epi32(4 * dfx), stepY = _mm_set1_epi32(4 * dfy);
+                __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
+                __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
+                const __m128i vstride = _mm_set1_epi32(int(stride));
+                for (; px + 4 <= x1; px += 4) {
+                    alignas(16) int32_t idx[4];
+                    const __m128i iy = _mm_srai_epi32(vfy, 16), ix = _mm_srai_epi32(vfx, 16);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_add_epi32(mulLo(iy, vstride), ix));
+                    const __m128i t = _mm_set_epi32(int(origin[idx[3]]), int(origin[idx[2]]), int(origin[idx[1]]),
+                                                    int(origin[idx[0]]));
+                    const __m128i m = _mm_srai_epi32(t, 31);
+                    __m128i* out = reinterpret_cast<__m128i*>(row + px);
+                    const __m128i d = _mm_loadu_si128(out);
+                    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(t, m), _mm_andnot_si128(m, d)));
+                    vfx = _mm_add_epi32(vfx, step);
+                    vfy = _mm_add_epi32(vfy, stepY);
+                }
+                fx += dfx * (px - x0);
+                fy += dfy * (px - x0);
+            }
+#endif
+            for (; px < x1; ++px, fx += dfx, fy += dfy)
                 blendTexel<M>(row[px], origin[ptrdiff_t(fy >> 16) * stride + (fx >> 16)], c);
         } else {
             for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy) {

@@ -233,3 +233,42 @@ TEST(SdlPainterDirect, ListOrderHoldsBetweenSpritesAndSolids) {
         EXPECT_TRUE(green) << "the sprite over red";
     }
 }
+
+// Turned sprites of only clear and opaque texels are drawn four pixels at a
+// time; the same sprite with one nearly clear black texel takes the one-pixel
+// blend, and over black that texel changes nothing (the sprites do not
+// overlap). Both ways must give the same picture, rows of every length and
+// ends included.
+TEST(SdlPainterDirect, TurnedHardSpritesMatchTheOnePixelBlend) {
+    Canvas c;
+    ASSERT_NE(c.ren, nullptr);
+    const eng::SpriteId hard = hardSprite();
+    eng::SpriteAsset alike = *eng::assets().sprite(hard);
+    alike.name = "painter_test_hard_alike";
+    ASSERT_EQ(alike.rgba[0], 0u);  // a clear corner texel
+    alike.rgba[0] = 0x00000001u;   // black at alpha 1
+    const eng::SpriteId soft = eng::assets().addSprite(alike);
+    for (int pass = 0; pass < 6; ++pass) {
+        DrawList four, one;
+        four.clear = one.clear = Color::rgb(0, 0, 0);
+        // One sprite per 70 x 70 cell, so none overlaps another.
+        for (int i = 0; i < 9 * 5; ++i) {
+            DrawItem it;
+            const float cx = float(35 + 70 * (i % 9)) + 0.3f * float(pass), cy = float(35 + 70 * (i / 9)) + 0.17f * float(i % 7);
+            // Half sizes from 0.7 to 24 units: rows of 1 to about 95 pixels at scale 2.
+            const int k = pass * 45 + i;
+            const float a = 0.37f * float(k), s = 0.7f + float(k % 24), co = std::cos(a) * s, si = std::sin(a) * s;
+            it.corners[0] = {cx - co + si, cy - si - co};
+            it.corners[1] = {cx + co + si, cy + si - co};
+            it.corners[2] = {cx + co - si, cy + si + co};
+            it.corners[3] = {cx - co - si, cy - si + co};
+            it.sprite = hard;
+            four.items.push_back(it);
+            it.sprite = soft;
+            one.items.push_back(it);
+        }
+        const auto a = c.paint(four, true), b = c.paint(one, true);
+        EXPECT_EQ(differing(a, b), 0) << "pass " << pass;
+        EXPECT_GT(differing(a, c.paint({{}, four.clear}, true)), 5000) << "the sprites were drawn";
+    }
+}
