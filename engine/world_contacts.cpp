@@ -1,6 +1,11 @@
 // Contacts: each tick, colliders that listen are tested against every other
 // live collider; enters, exits and collision enters are delivered after the pass.
 #include <algorithm>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <type_traits>
 
@@ -12,6 +17,53 @@ namespace eng {
 using detail::WorldState;
 
 namespace {
+#if defined(__SSE2__)
+// Transforms are read four floats at a time.
+static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, localRotation) == 12 &&
+              offsetof(Transform, localScale) == 28);
+
+// The reach test below for four boxes at once (lanes = the four colliders from
+// `e`, unparented boxes all), the same operations in the same order, so each
+// lane decides exactly as one box alone does. Bit k is set when box k may touch.
+unsigned nearBoxes(const WorldState::PhysEntry* e, float minX, float minY, float maxX, float maxY) {
+    __m128 a[4], b[4], ext[4];
+    float sy[4];
+    for (int k = 0; k < 4; ++k) {
+        const Transform& t = e[k].o->transform;
+        a[k] = _mm_loadu_ps(&t.localPosition.x);    // px py pz m00
+        b[k] = _mm_loadu_ps(&t.localRotation.m01);  // m01 m10 m11 sx
+        sy[k] = t.localScale.y;
+        const auto& box = *static_cast<const BoxCollider*>(e[k].c);
+        ext[k] = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&box.offset)),
+                              reinterpret_cast<const __m64*>(&box.size));  // ox oy w h
+    }
+    _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]);
+    _MM_TRANSPOSE4_PS(b[0], b[1], b[2], b[3]);
+    _MM_TRANSPOSE4_PS(ext[0], ext[1], ext[2], ext[3]);
+    const __m128 px = a[0], py = a[1], m00 = a[3], m01 = b[0], m10 = b[1], m11 = b[2], sx = b[3];
+    const __m128 syv = _mm_loadu_ps(sy);
+    const __m128 ma = _mm_mul_ps(m00, sx), mb = _mm_mul_ps(m01, syv), mc = _mm_mul_ps(m10, sx), md = _mm_mul_ps(m11, syv);
+    const __m128 stretchSq = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(ma, ma), _mm_mul_ps(mb, mb)), _mm_mul_ps(mc, mc)), _mm_mul_ps(md, md));
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), half = _mm_set1_ps(0.5f);
+    const __m128 rx = _mm_add_ps(_mm_and_ps(ext[0], absMask), _mm_mul_ps(_mm_and_ps(ext[2], absMask), half));
+    const __m128 ry = _mm_add_ps(_mm_and_ps(ext[1], absMask), _mm_mul_ps(_mm_and_ps(ext[3], absMask), half));
+    const __m128 reachSq = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(rx, rx), _mm_mul_ps(ry, ry)), stretchSq);
+    // As std::max(lo - p, p - hi), then 0 for anything not above 0 (NaN included).
+    auto gap = [](__m128 lo, __m128 hi, __m128 p) {
+        const __m128 u = _mm_sub_ps(lo, p), v = _mm_sub_ps(p, hi);
+        const __m128 m = _mm_or_ps(_mm_andnot_ps(_mm_cmplt_ps(u, v), u), _mm_and_ps(_mm_cmplt_ps(u, v), v));
+        return _mm_and_ps(_mm_cmpgt_ps(m, _mm_setzero_ps()), m);
+    };
+    const __m128 dx = gap(_mm_set1_ps(minX), _mm_set1_ps(maxX), px);
+    const __m128 dy = gap(_mm_set1_ps(minY), _mm_set1_ps(maxY), py);
+    const __m128 slack = _mm_add_ps(_mm_set1_ps(1),
+                                    _mm_mul_ps(_mm_set1_ps(1e-9f), _mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(py, py))));
+    const __m128 bound = _mm_add_ps(_mm_mul_ps(reachSq, _mm_set1_ps(1.002f)), slack);
+    return unsigned(_mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), bound)));
+}
+#endif
+
 bool colliderLive(const Collider* c) {
     return c->enabled && c->gameObject().activeInHierarchy() && !c->gameObject().isDestroying();
 }
@@ -47,7 +99,33 @@ void WorldState::runPhysics() {
         // drop out here; everything else goes on to the full test, in list order.
         const float lminX = sl.minX, lminY = sl.minY, lmaxX = sl.maxX, lmaxY = sl.maxY;
         auto cheapPass = [&](auto prefetch) {
-            for (size_t ci = 0; ci < nc; ++ci) {
+            size_t ci = 0;
+#if defined(__SSE2__)
+            // Four colliders at a time: the flags lane by lane, the reach test in one go.
+            for (; ci + 4 <= nc; ci += 4) {
+                if constexpr (decltype(prefetch)::value) {
+                    if (ci + 20 <= nc)
+                        for (size_t k = 16; k < 20; ++k) {
+                            __builtin_prefetch(cols[ci + k].c);
+                            __builtin_prefetch(cols[ci + k].o);
+                        }
+                }
+                unsigned boxes = 0, others = 0;
+                for (unsigned k = 0; k < 4; ++k) {
+                    const Collider* c = cols[ci + k].c;
+                    const GameObject* o = cols[ci + k].o;
+                    if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
+                    if (o->listens_ && o->serial_ < lserial) continue;
+                    if (c->isBox() && !o->parent_) boxes |= 1u << k;
+                    else others |= 1u << k;
+                }
+                if (boxes) boxes &= nearBoxes(cols + ci, lminX, lminY, lmaxX, lmaxY);
+                const unsigned keep = boxes | others;
+                for (unsigned k = 0; k < 4; ++k)
+                    if (keep >> k & 1u) near[nearCount++] = uint32_t(ci + k);
+            }
+#endif
+            for (; ci < nc; ++ci) {
                 // Colliders and their objects lie all over memory: ask for them well ahead.
                 if constexpr (decltype(prefetch)::value) {
                     if (ci + 16 < nc) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,75 @@ TEST(Contacts, CallbacksMaySpawnAndDestroyFreely) {
     lrec.onEnter = nullptr;
     w.tick();  // the spawned ones join now
     EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:L:N"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a crowd: the contact pass against the shapes themselves ------------------
+
+// Many colliders of every kind and state around one listener, most near its
+// edge: the pass sorts far ones out cheaply (boxes four at a time), and what it
+// reports must be exactly the live colliders whose shapes overlap the listener's.
+TEST(Contacts, ACrowdReportsExactlyTheOverlappingColliders) {
+    eng::World w;
+    Log log;
+    auto& heart = w.create("L");
+    heart.transform.localPosition = {320, 180};
+    auto& hex = heart.add<eng::PolygonCollider>();
+    for (int k = 0; k < 6; ++k)
+        hex.points.push_back({8 * std::cos(float(k) * 1.0471976f), 8 * std::sin(float(k) * 1.0471976f)});
+    heart.add<Recorder>("L", &log, 0, true);
+    std::vector<eng::Collider*> crowd;
+    uint32_t seed = 99;
+    auto u = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    eng::GameObject* parent = &w.create("parent");
+    parent->transform.localPosition = {300, 170};
+    parent->transform.localScale = {1.5f, 0.5f, 1};
+    for (int i = 0; i < 403; ++i) {
+        // A ring 0 to 40 units out from the listener's centre, with a few far away.
+        const float a = 6.2831853f * u(), r = i % 17 == 0 ? 400 * u() : 40 * u();
+        Body b;
+        const int kind = i % 9;
+        if (kind < 6) b = box({1 + 20 * u(), 1 + 20 * u()}, {320 + r * std::cos(a), 180 + r * std::sin(a)}, 360 * u());
+        else if (kind < 8) b = circle(0.5f + 10 * u(), {320 + r * std::cos(a), 180 + r * std::sin(a)});
+        else b = poly({{-5, -3}, {6, -2}, {1, 7}}, {320 + r * std::cos(a), 180 + r * std::sin(a)}, i % 2 == 0);
+        if (i % 5 == 0) b.scale = {0.2f + 3 * u(), (i % 10 == 0 ? -1.f : 1.f) * (0.2f + 3 * u()), 1};
+        if (i % 7 == 0) b = shifted(b, {12 * u() - 6, 12 * u() - 6});
+        eng::Collider& c = build(w, b);
+        eng::GameObject& o = c.gameObject();
+        o.setName("C" + std::to_string(i));
+        if (i % 11 == 0) c.enabled = false;
+        if (i % 13 == 0) o.setActive(false);
+        if (i % 19 == 0) o.transform.setParent(parent, false);
+        crowd.push_back(&c);
+    }
+    Log entered;
+    for (const auto& e : tickLog(w, log))
+        if (e.rfind("Enter:", 0) == 0) entered.push_back(e);
+    // What the shapes say, collider by collider.
+    eng::Shape hs, cs;
+    hex.worldShape(heart.transform.localToWorld(), hs);
+    Log expected;
+    for (eng::Collider* c : crowd) {
+        if (!c->enabled || !c->gameObject().activeInHierarchy()) continue;
+        c->worldShape(c->transform().localToWorld(), cs);
+        if (eng::overlap(hs, cs)) expected.push_back("Enter:L:" + c->gameObject().name());
+    }
+    ASSERT_GT(expected.size(), 40u) << "the crowd should press on the listener";
+    ASSERT_LT(expected.size(), crowd.size() / 2) << "and many should miss it";
+    Log missing, extra;
+    for (const auto& e : expected)
+        if (!contains(entered, e)) missing.push_back(e);
+    for (const auto& e : entered)
+        if (!contains(expected, e)) extra.push_back(e);
+    EXPECT_EQ(missing, Log{});
+    EXPECT_EQ(extra, Log{});
+    EXPECT_EQ(entered, expected) << "in the colliders' order";
 }
 
 }  // namespace
