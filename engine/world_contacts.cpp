@@ -22,20 +22,24 @@ namespace {
 static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, localRotation) == 12 &&
               offsetof(Transform, localScale) == 28);
 
-// The reach test below for four boxes at once (lanes = the four colliders from
-// `e`, unparented boxes all), the same operations in the same order, so each
+// The reach test below for four boxes at once (the colliders from `e` whose bits
+// are set in `lanes`, unparented boxes all), the same operations in the same order, so each
 // lane decides exactly as one box alone does. Bit k is set when box k may touch.
-unsigned nearBoxes(const WorldState::PhysEntry* e, float minX, float minY, float maxX, float maxY) {
+unsigned nearBoxes(const WorldState::PhysEntry* e, unsigned lanes, float minX, float minY, float maxX, float maxY) {
+    // Lanes that are not boxes read these instead (and their bits are dropped).
+    static const Transform kNoTransform{};
+    static const BoxCollider kNoBox{};
     __m128 a[4], b[4], ext[4];
     float sy[4];
     for (int k = 0; k < 4; ++k) {
-        const Transform& t = e[k].o->transform;
+        const bool box = lanes >> k & 1u;
+        const Transform& t = box ? e[k].o->transform : kNoTransform;
         a[k] = _mm_loadu_ps(&t.localPosition.x);    // px py pz m00
         b[k] = _mm_loadu_ps(&t.localRotation.m01);  // m01 m10 m11 sx
         sy[k] = t.localScale.y;
-        const auto& box = *static_cast<const BoxCollider*>(e[k].c);
-        ext[k] = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&box.offset)),
-                              reinterpret_cast<const __m64*>(&box.size));  // ox oy w h
+        const BoxCollider& c = box ? *static_cast<const BoxCollider*>(e[k].c) : kNoBox;
+        ext[k] = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&c.offset)),
+                              reinterpret_cast<const __m64*>(&c.size));  // ox oy w h
     }
     _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]);
     _MM_TRANSPOSE4_PS(b[0], b[1], b[2], b[3]);
@@ -60,7 +64,7 @@ unsigned nearBoxes(const WorldState::PhysEntry* e, float minX, float minY, float
     const __m128 slack = _mm_add_ps(_mm_set1_ps(1),
                                     _mm_mul_ps(_mm_set1_ps(1e-9f), _mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(py, py))));
     const __m128 bound = _mm_add_ps(_mm_mul_ps(reachSq, _mm_set1_ps(1.002f)), slack);
-    return unsigned(_mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), bound)));
+    return lanes & unsigned(_mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), bound)));
 }
 #endif
 
@@ -119,7 +123,7 @@ void WorldState::runPhysics() {
                     if (c->isBox() && !o->parent_) boxes |= 1u << k;
                     else others |= 1u << k;
                 }
-                if (boxes) boxes &= nearBoxes(cols + ci, lminX, lminY, lmaxX, lmaxY);
+                if (boxes) boxes = nearBoxes(cols + ci, boxes, lminX, lminY, lmaxX, lmaxY);
                 const unsigned keep = boxes | others;
                 for (unsigned k = 0; k < 4; ++k)
                     if (keep >> k & 1u) near[nearCount++] = uint32_t(ci + k);

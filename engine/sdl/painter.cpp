@@ -383,13 +383,6 @@ inline void blendTexel(Uint32& d, Uint32 t, SDL_Color c) {
 #if defined(__SSE2__)
 // {0, d, 2d, 3d}: the offsets of four neighbouring pixels along a row.
 inline __m128i laneSteps(int32_t d) { return _mm_set_epi32(3 * d, 2 * d, d, 0); }
-// Lane-wise 32-bit a * b (SSE2 has only the widening multiply of even lanes).
-inline __m128i mulLo(__m128i a, __m128i b) {
-    const __m128i even = _mm_mul_epu32(a, b);
-    const __m128i odd = _mm_mul_epu32(_mm_srli_si128(a, 4), _mm_srli_si128(b, 4));
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
 #endif
 
 // ceil for values well inside int's range, without a library call.
@@ -428,7 +421,8 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     const double fyT = vScale, fy0 = (1 - double(it.v0)) * tex.h * kOne;
     const int32_t dfx = int32_t(sdx * fxS), dfy = int32_t(tdx * fyT);
     const int w = tex.w, h = tex.h;
-    const ptrdiff_t stride = ptrdiff_t(w) + 2;
+    const int shift = tex.shift;
+    const ptrdiff_t stride = ptrdiff_t(1) << shift;
     // Texel (0, 0); the border copies the edge texels, so an index one off the
     // edge (rounding at the sprite's outline) still reads its edge.
     const Uint32* origin = tex.px.data() + stride + 1;
@@ -464,11 +458,11 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
                 const __m128i step = _mm_set1_epi32(4 * dfx), stepY = _mm_set1_epi32(4 * dfy);
                 __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
                 __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
-                const __m128i vstride = _mm_set1_epi32(int(stride));
+                const __m128i vshift = _mm_cvtsi32_si128(shift);
                 for (; px + 4 <= x1; px += 4) {
                     alignas(16) int32_t idx[4];
                     const __m128i iy = _mm_srai_epi32(vfy, 16), ix = _mm_srai_epi32(vfx, 16);
-                    _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_add_epi32(mulLo(iy, vstride), ix));
+                    _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_add_epi32(_mm_sll_epi32(iy, vshift), ix));
                     const __m128i t = _mm_set_epi32(int(origin[idx[3]]), int(origin[idx[2]]), int(origin[idx[1]]),
                                                     int(origin[idx[0]]));
                     const __m128i m = _mm_srai_epi32(t, 31);
@@ -499,7 +493,7 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
 template <Mix M>
 void copyRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
     const Painter::SoftTex& tex = *b.tex;
-    const ptrdiff_t stride = ptrdiff_t(tex.w) + 2;
+    const ptrdiff_t stride = ptrdiff_t(1) << tex.shift;
     const Uint32* origin = tex.px.data() + stride + 1;
     const int64_t incX = (int64_t(b.src.w) << 16) / b.dst.w, incY = (int64_t(b.src.h) << 16) / b.dst.h;
     const int x0 = std::max(clip.x, b.dst.x), x1 = std::min(clip.x + clip.w, b.dst.x + b.dst.w);
@@ -532,7 +526,9 @@ const Painter::SoftTex* Painter::softTexture(SpriteId id) {
     t.pixels = a->rgba.data();
     t.w = a->w;
     t.h = a->h;
-    const size_t stride = size_t(a->w) + 2;
+    t.shift = 0;
+    while ((1 << t.shift) < a->w + 2) ++t.shift;
+    const size_t stride = size_t(1) << t.shift;
     t.px.assign(stride * (size_t(a->h) + 2), 0);
     for (int y = -1; y <= a->h; ++y)
         for (int x = -1; x <= a->w; ++x) {

@@ -56,10 +56,12 @@ public:
 
     // What the drawing loops in painter.cpp work on.
     // A sprite's pixels for drawing straight into a surface: 0xAARRGGBB with a
-    // one-texel border copying the edge.
+    // one-texel border copying the edge, rows a power of two apart (a shift, not
+    // a multiply, finds a texel).
     struct SoftTex {
         const void* pixels = nullptr;  // detects a sprite replaced under the same id
         int w = 0, h = 0;
+        int shift = 0;  // rows are 1 << shift texels apart, at least w + 2
         bool stencil = false;  // every texel fully clear or fully opaque
         std::vector<Uint32> px;
     };
