@@ -460,11 +460,15 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
                 __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
                 const __m128i vshift = _mm_cvtsi32_si128(shift);
                 for (; px + 4 <= x1; px += 4) {
-                    alignas(16) int32_t idx[4];
                     const __m128i iy = _mm_srai_epi32(vfy, 16), ix = _mm_srai_epi32(vfx, 16);
-                    _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_add_epi32(_mm_sll_epi32(iy, vshift), ix));
-                    const __m128i t = _mm_set_epi32(int(origin[idx[3]]), int(origin[idx[2]]), int(origin[idx[1]]),
-                                                    int(origin[idx[0]]));
+                    const __m128i idx = _mm_add_epi32(_mm_sll_epi32(iy, vshift), ix);
+                    // The indices straight from the register, not through memory.
+                    const int i0 = _mm_cvtsi128_si32(idx), i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 1)),
+                              i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 2)),
+                              i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 3));
+                    const __m128i t = _mm_unpacklo_epi64(
+                        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i0])), _mm_cvtsi32_si128(int(origin[i1]))),
+                        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i2])), _mm_cvtsi32_si128(int(origin[i3]))));
                     const __m128i m = _mm_srai_epi32(t, 31);
                     __m128i* out = reinterpret_cast<__m128i*>(row + px);
                     const __m128i d = _mm_loadu_si128(out);
