@@ -98,6 +98,11 @@ std::optional<Result> takeResult() {
     return r;
 }
 
+std::string label(const Entry& e, Variant v) {
+    const std::string& written = line("practice_titles", std::string(modeName(e.mode)) + "_" + std::to_string(e.row), v);
+    return std::to_string(e.row + 1) + "  " + (written.empty() ? e.attack : written);
+}
+
 void buildPractice(eng::World& w) {
     const Choice c = chosen().value_or(Choice{});
     const Variant v{prefs().GetInt(keys::kRus, 1) == 1};
@@ -113,7 +118,7 @@ void buildPractice(eng::World& w) {
 
     // The HUD: what is practised along the top, HP and hits below the box.
     std::string title = line("practice", "title", v) + ": " + line("practice", std::string("mode_") + modeName(c.mode), v);
-    if (entry) title += " · " + std::to_string(c.row) + " " + entry->attack;
+    if (entry) title += " · " + label(*entry, v);
     if (comfort::practiceSpeed() != 1.0f)
         title += " · " + line("practice", "speed", v) + " " + (comfort::practiceSpeed() == 0.5f ? "0.5" : "0.75");
     ui::label(w, "PracticeTitle", nullptr, {250, 346}, {460, 16}, 5, title, 11, ui::kYellow, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "game/text.h"
 
 namespace game::practice {
 
@@ -23,6 +24,10 @@ struct Entry {
     int row;
     std::string attack;
 };
+
+// What the list and the practice's title call an entry: its turn counted from
+// 1 and its written title (the class name if the titles table lacks one).
+std::string label(const Entry& e, Variant v);
 
 // Every attack of every mode this build holds, mode by mode, row by row; rows
 // a mode has not filled yet are left out. Read off the modes' own tables the

@@ -83,7 +83,7 @@ eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Resul
             const eng::Vec2 at{kColumns[k % 4], kFirstRow - kRowStep * float(k / 4)};
             const Choice c{m, e.row};
             eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), &group, at, {94, 24},
-                                        kOrder, std::to_string(e.row) + "  " + e.attack, 9, [c] { start(c); });
+                                        kOrder, label(e, v), 9, [c] { start(c); });
             panel.Entries.back().push_back(b.ref<eng::Button>());
             panel.Rows.back().push_back(e.row);
         }
@@ -93,7 +93,7 @@ eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Resul
     if (last) {
         const Entry* e = find(last->choice.mode, last->choice.row);
         status = line("practice", "last", v) + ": " + line("practice", std::string("mode_") + modeName(last->choice.mode), v) +
-                 " · " + std::to_string(last->choice.row) + (e ? " " + e->attack : std::string()) + " · " +
+                 " · " + (e ? label(*e, v) : std::to_string(last->choice.row + 1)) + " · " +
                  line("practice", "hits", v) + " " + std::to_string(last->hits);
         if (!last->finished) status += " (" + line("practice", "left_early", v) + ")";
         panel.Last = last;

@@ -39,13 +39,13 @@ TEST_F(PracticeKeys, OpensPracticePlaysTurn8AndComesBack) {
     EXPECT_EQ(run["ModeNum"], 0);
     EXPECT_EQ(run["Row"], 8);
     EXPECT_EQ(d[1]["fields"]["Attack10"]["enabled"], true);
-    EXPECT_EQ(d[1]["texts"]["PracticeTitle"], "Practice: First boss · 8 Attack10");
+    EXPECT_EQ(d[1]["texts"]["PracticeTitle"], "Practice: First boss · 9  Blasters");
 
     // The attack ran out: back on the panel with its hits.
     ASSERT_EQ(d[2]["scene"], "SampleScene");
     EXPECT_EQ(d[2]["fields"]["MainMenu"]["numed"], 3);
     std::string status = d[2]["texts"]["PracticeStatus"];
-    EXPECT_EQ(status.rfind("Last time: First boss · 8 Attack10 · Hits: ", 0), 0u) << status;
+    EXPECT_EQ(status.rfind("Last time: First boss · 9  Blasters · Hits: ", 0), 0u) << status;
 
     // Enter plays it again, X leaves it early.
     ASSERT_EQ(d[3]["scene"], "Practice");

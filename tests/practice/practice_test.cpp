@@ -130,7 +130,7 @@ TEST_F(Practice, EveryListedAttackStartsAndBackComesToThePanel) {
         settle();
         ASSERT_EQ(w.sceneName(), "SampleScene");
         EXPECT_TRUE(shown("PracticePanel"));
-        EXPECT_NE(textOf("PracticeStatus").find(std::to_string(e.row) + " " + e.attack), std::string::npos)
+        EXPECT_NE(textOf("PracticeStatus").find(practice::label(e, game::Variant::russian())), std::string::npos)
             << textOf("PracticeStatus");
         EXPECT_EQ(focused(), button(e)) << "Enter plays it again";
     }
@@ -243,3 +243,18 @@ TEST_F(Practice, TheHostAnswersWhatStoryAttacksAsk) {
 }
 
 }  // namespace
+
+// Every listed attack has a written title in both languages, its own within
+// its mode, and the list shows it with the turn counted from 1.
+TEST(PracticeTitles, EveryEntryHasItsOwnTitleInBothLanguages) {
+    for (game::Variant v : {game::Variant::russian(), game::Variant::english()}) {
+        std::set<std::string> seen;
+        for (const practice::Entry& e : practice::catalogue()) {
+            const std::string key = std::string(practice::modeName(e.mode)) + "_" + std::to_string(e.row);
+            const std::string& title = game::line("practice_titles", key, v);
+            EXPECT_FALSE(title.empty()) << key << (v.rus ? " ru" : " en");
+            EXPECT_TRUE(seen.insert(key.substr(0, key.find('_')) + title).second) << "two entries called " << title;
+            EXPECT_EQ(practice::label(e, v), std::to_string(e.row + 1) + "  " + title);
+        }
+    }
+}
