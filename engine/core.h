@@ -207,9 +207,6 @@ public:
     }
 };
 
-// An object's components, in the pool's memory.
-using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
-
 class GameObject {
 public:
     Transform transform;
@@ -260,7 +257,7 @@ public:
             if (dynamic_cast<T*>(c.get())) return Ref<T>(id_, c->index_);
         return {};
     }
-    const ComponentList& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     const std::vector<ObjId>& children() const { return children_; }
     GameObject* child(std::string_view name) const;
     // Creation serial: a later object has a larger one.
@@ -279,7 +276,7 @@ private:
     ObjId id_{};
     uint64_t createdTick_ = 0;
     uint64_t serial_ = 0;
-    ComponentList components_;
+    std::vector<std::unique_ptr<Component>> components_;
     std::vector<ObjId> children_;
     std::string name_;
     double destroyAt_ = std::numeric_limits<double>::infinity();
