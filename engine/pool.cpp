@@ -1,5 +1,9 @@
 #include "engine/pool.h"
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>  // madvise, where there is one
+#endif
+
 #include <new>
 #include <vector>
 
@@ -30,13 +34,32 @@ struct SizeClass {
 
 struct Pools {
     SizeClass classes[kLargest / kGrain + 1];
-    std::vector<void*> chunks;
+    char* regionCursor = nullptr;
+    char* regionEnd = nullptr;
 };
 
 // Never torn down: a block may still be handed back while the program exits.
 Pools& pools() {
     static Pools* p = new Pools;
     return *p;
+}
+
+// Chunks are cut from 2 MB regions the kernel is asked to back with huge
+// pages: thousands of objects then sit under a handful of TLB entries.
+constexpr size_t kRegion = 2 * 1024 * 1024;
+
+char* newChunk(Pools& ps) {
+    if (ps.regionCursor == nullptr || size_t(ps.regionEnd - ps.regionCursor) < kChunk) {
+        char* r = static_cast<char*>(::operator new(kRegion, std::align_val_t(kRegion)));
+#if defined(MADV_HUGEPAGE)
+        ::madvise(r, kRegion, MADV_HUGEPAGE);
+#endif
+        ps.regionCursor = r;
+        ps.regionEnd = r + kRegion;
+    }
+    char* c = ps.regionCursor;
+    ps.regionCursor += kChunk;
+    return c;
 }
 
 }  // namespace
@@ -54,8 +77,7 @@ void* allocate(size_t bytes) {
     // Blocks of 64 bytes and more start on a cache line.
     const size_t size = k * kGrain >= 64 ? (k * kGrain + 63) / 64 * 64 : k * kGrain;
     if (sc.cursor == nullptr || size_t(sc.end - sc.cursor) < size) {
-        char* chunk = static_cast<char*>(::operator new(kChunk, std::align_val_t(64)));
-        ps.chunks.push_back(chunk);
+        char* chunk = newChunk(ps);
         sc.cursor = chunk;
         sc.end = chunk + kChunk;
     }
