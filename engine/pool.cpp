@@ -5,7 +5,6 @@
 #endif
 
 #include <new>
-#include <vector>
 
 namespace eng::pool {
 
