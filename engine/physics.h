@@ -22,20 +22,17 @@ struct Shape {
 
 bool overlap(const Shape& a, const Shape& b);
 // False only when a shape within sqrt(reachSq) of `origin` cannot touch the
-// bounds of `b` (a cheap test before the separating-axis one; it keeps a margin
+// bounds [minX, maxX] x [minY, maxY] (a cheap test before the separating-axis one; it keeps a margin
 // for rounding that grows with the distance from the world's origin).
 inline bool mayTouch(Vec2 origin, float reachSq, float minX, float minY, float maxX, float maxY) {
     // max() rather than branches: the contact pass asks this of every collider.
     // (A NaN origin gives 0 here, as the test with branches did.)
     const float ex = std::max(minX - origin.x, origin.x - maxX);
     const float ey = std::max(minY - origin.y, origin.y - maxY);
-    const float dx = ex > 0.f ? ex : 0.f;  // one maxss each, NaN giving 0
+    const float dx = ex > 0.f ? ex : 0.f;  // NaN gives 0
     const float dy = ey > 0.f ? ey : 0.f;
     float slack = 1 + 1e-9f * (origin.x * origin.x + origin.y * origin.y);
     return dx * dx + dy * dy <= reachSq * 1.002f + slack;
-}
-inline bool mayTouch(Vec2 origin, float reachSq, const Shape& b) {
-    return mayTouch(origin, reachSq, b.minX, b.minY, b.maxX, b.maxY);
 }
 
 class Collider : public Component {

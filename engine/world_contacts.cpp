@@ -102,26 +102,40 @@ void WorldState::runPhysics() {
         // First a tight pass without calls: unparented boxes far from the listener
         // drop out here; everything else goes on to the full test, in list order.
         const float lminX = sl.minX, lminY = sl.minY, lmaxX = sl.maxX, lmaxY = sl.maxY;
-        auto cheapPass = [&](auto prefetch) {
+        // 0: takes no part against this listener; 1: an unparented box; 2: any other collider.
+        auto kindOf = [&](size_t ci) {
+            const Collider* c = cols[ci].c;
+            const GameObject* o = cols[ci].o;
+            if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) return 0;
+            // The other side may listen too: test each pair once.
+            if (o->listens_ && o->serial_ < lserial) return 0;
+            return c->isBox() && !o->parent_ ? 1 : 2;
+        };
+        // Far apart: no need for the exact shapes.
+        auto mayReach = [&](const Collider& c, const Affine& m) {
+            // The transform stretches no length by more than the root of this.
+            const float stretchSq = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+            return mayTouch({m.tx, m.ty}, c.reachSq() * stretchSq, lminX, lminY, lmaxX, lmaxY);
+        };
+        // Colliders and their objects lie all over memory: ask for them well ahead.
+        auto prefetch = [&](size_t ci) {
+            __builtin_prefetch(cols[ci].c);
+            __builtin_prefetch(cols[ci].o);
+        };
+        auto cheapPass = [&](auto prefetching) {
             size_t ci = 0;
 #if defined(__SSE2__)
             // Four colliders at a time: the flags lane by lane, the reach test in one go.
             for (; ci + 4 <= nc; ci += 4) {
-                if constexpr (decltype(prefetch)::value) {
+                if constexpr (decltype(prefetching)::value) {
                     if (ci + 20 <= nc)
-                        for (size_t k = 16; k < 20; ++k) {
-                            __builtin_prefetch(cols[ci + k].c);
-                            __builtin_prefetch(cols[ci + k].o);
-                        }
+                        for (size_t k = 16; k < 20; ++k) prefetch(ci + k);
                 }
                 unsigned boxes = 0, others = 0;
                 for (unsigned k = 0; k < 4; ++k) {
-                    const Collider* c = cols[ci + k].c;
-                    const GameObject* o = cols[ci + k].o;
-                    if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
-                    if (o->listens_ && o->serial_ < lserial) continue;
-                    if (c->isBox() && !o->parent_) boxes |= 1u << k;
-                    else others |= 1u << k;
+                    const int kind = kindOf(ci + k);
+                    if (kind == 1) boxes |= 1u << k;
+                    else if (kind == 2) others |= 1u << k;
                 }
                 if (boxes) boxes = nearBoxes(cols + ci, boxes, lminX, lminY, lmaxX, lmaxY);
                 const unsigned keep = boxes | others;
@@ -130,27 +144,12 @@ void WorldState::runPhysics() {
             }
 #endif
             for (; ci < nc; ++ci) {
-                // Colliders and their objects lie all over memory: ask for them well ahead.
-                if constexpr (decltype(prefetch)::value) {
-                    if (ci + 16 < nc) {
-                        __builtin_prefetch(cols[ci + 16].c);
-                        __builtin_prefetch(cols[ci + 16].o);
-                    }
+                if constexpr (decltype(prefetching)::value) {
+                    if (ci + 16 < nc) prefetch(ci + 16);
                 }
-                const Collider* c = cols[ci].c;
-                const GameObject* o = cols[ci].o;
-                if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) continue;
-                // The other side may listen too: test each pair once.
-                if (o->listens_ && o->serial_ < lserial) continue;
-                if (c->isBox() && !o->parent_) {
-                    const Transform& t = o->transform;
-                    const float ma = t.localRotation.m00 * t.localScale.x, mb = t.localRotation.m01 * t.localScale.y;
-                    const float mc = t.localRotation.m10 * t.localScale.x, md = t.localRotation.m11 * t.localScale.y;
-                    // The transform stretches no length by more than the root of this.
-                    const float stretchSq = ma * ma + mb * mb + mc * mc + md * md;
-                    const Vec2 origin{t.localPosition.x, t.localPosition.y};
-                    if (!mayTouch(origin, c->reachSq() * stretchSq, lminX, lminY, lmaxX, lmaxY)) continue;
-                }
+                const int kind = kindOf(ci);
+                if (kind == 0) continue;
+                if (kind == 1 && !mayReach(*cols[ci].c, cols[ci].o->transform.localToWorld())) continue;
                 near[nearCount++] = uint32_t(ci);
             }
         };
@@ -159,11 +158,8 @@ void WorldState::runPhysics() {
         else cheapPass(std::false_type{});
         for (size_t ni = 0; ni < nearCount; ++ni) {
             Collider* c = cols[near[ni]].c;
-            const GameObject* o = cols[near[ni]].o;
-            const Affine m = o->transform.localToWorld();
-            // Far apart: no need for the exact shapes.
-            const float stretchSq = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
-            if (!mayTouch({m.tx, m.ty}, c->reachSq() * stretchSq, sl)) continue;
+            const Affine m = cols[near[ni]].o->transform.localToWorld();
+            if (!mayReach(*c, m)) continue;
             c->worldShape(m, sc);
             if (!overlap(sl, sc)) continue;
             ObjId a = l->owner_->id_, b = c->owner_->id_;

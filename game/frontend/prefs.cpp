@@ -203,4 +203,9 @@ Prefs& prefs() {
     return p;
 }
 
+Variant storedVariant() {
+    Prefs& p = prefs();
+    return Variant{p.GetInt(keys::kRus, 1) == 1, p.GetInt(keys::kCulM, 0) == 1};
+}
+
 }  // namespace game

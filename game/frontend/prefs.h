@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "game/frontend/durable_file.h"
+#include "game/text.h"
 
 namespace game {
 
@@ -80,6 +81,8 @@ private:
 };
 
 Prefs& prefs();
+// The language and culture mode the player chose, as texts are looked up in.
+Variant storedVariant();
 
 namespace keys {
 struct Key;

@@ -63,6 +63,19 @@ Played play(bool good, int df, bool polkovnik) {
     return out;
 }
 
+template <size_t N>
+void expectSteps(const Played& r, const Step (&want)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.steps[i].text, want[i].text);
+        EXPECT_EQ(r.steps[i].voice, want[i].voice);
+        EXPECT_EQ(r.steps[i].end, want[i].end);
+        EXPECT_EQ(r.steps[i].slides, want[i].slides);
+        EXPECT_EQ(r.steps[i].frame, want[i].frame);
+        EXPECT_EQ(r.steps[i].sounds, want[i].sounds);
+    }
+}
+
 TEST(Boss2Ending, GoodSequenceStepsSlidesAndVoices) {
     Played r = play(true, 1, true);
     // Five steps with a line; the sixth loads the epilogue.
@@ -72,15 +85,7 @@ TEST(Boss2Ending, GoodSequenceStepsSlidesAndVoices) {
                          {"E2", 28, 27, {0, 5, 6}, true, {}},
                          {"E3", 28, 27, {0, 5, 6, 7}, true, {}},
                          {"E4", 14, 7, {0, 5, 6, 7}, true, {}}};
-    for (size_t i = 0; i < std::size(want); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(r.steps[i].text, want[i].text);
-        EXPECT_EQ(r.steps[i].voice, want[i].voice);
-        EXPECT_EQ(r.steps[i].end, want[i].end);
-        EXPECT_EQ(r.steps[i].slides, want[i].slides);
-        EXPECT_EQ(r.steps[i].frame, want[i].frame);
-        EXPECT_EQ(r.steps[i].sounds, want[i].sounds);
-    }
+    expectSteps(r, want);
     EXPECT_EQ(r.scene, "Capitan");
 }
 
@@ -91,15 +96,7 @@ TEST(Boss2Ending, BadSequenceStepsSlidesAndVoices) {
                          {"E6", 23, 24, {0, 1, 2}, true, {}},
                          {"E7", 30, 30, {0, 1, 2, 3}, true, {}},
                          {"E8", 31, 31, {0, 1, 2, 3, 4}, true, {}}};
-    for (size_t i = 0; i < std::size(want); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(r.steps[i].text, want[i].text);
-        EXPECT_EQ(r.steps[i].voice, want[i].voice);
-        EXPECT_EQ(r.steps[i].end, want[i].end);
-        EXPECT_EQ(r.steps[i].slides, want[i].slides);
-        EXPECT_EQ(r.steps[i].frame, want[i].frame);
-        EXPECT_EQ(r.steps[i].sounds, want[i].sounds);
-    }
+    expectSteps(r, want);
     EXPECT_EQ(r.scene, "Capitan");
 }
 

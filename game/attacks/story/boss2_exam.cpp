@@ -11,11 +11,6 @@ namespace {
 
 constexpr const char* kTable = "boss2_attacks_0_6";
 
-Variant storyVariant() {
-    Prefs& p = prefs();
-    return Variant{p.GetInt("Rus", 1) == 1, p.GetInt("CulM", 0) == 1};
-}
-
 StoryHost* storyHost(const AttackContext& c) { return dynamic_cast<StoryHost*>(c.host.get()); }
 
 }  // namespace
@@ -51,7 +46,7 @@ void Examen::Smichka2() {
     StoryHost* h = storyHost(ctx_);
     if (h) h->DSkip3();
     auto say = [h](const char* key) {
-        if (h) h->SpecQwote(line(kTable, key, storyVariant()));
+        if (h) h->SpecQwote(line(kTable, key, storedVariant()));
     };
     switch (Iter) {
     case 1:

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kTable = "boss2_attacks_7_11";
 
-Variant storedVariant() {
-    Prefs& p = prefs();
-    return Variant{p.GetInt("Rus", 1) == 1, p.GetInt("CulM", 0) == 1};
-}
-
 void placeHeart(eng::GameObject* heart, eng::Vec3 at) {
     if (heart) heart->transform.setPosition(at);
 }
