@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/options.h"
 
 namespace {
@@ -36,6 +38,11 @@ TEST(AppOptions, GoodCommandLines) {
         EXPECT_EQ(o.ads, "none");
         EXPECT_EQ(*o.scale, 3);
         EXPECT_TRUE(o.fullscreen);
+    }
+    for (const char* edge : {"1", "16"}) {
+        auto r = parseOptions({"--scale", edge});
+        ASSERT_EQ(r.exitCode, 0) << edge << ": " << r.message;
+        EXPECT_EQ(*r.options.scale, std::stoi(edge));
     }
     {
         // Both limits: whichever ends first.
@@ -113,6 +120,7 @@ TEST(AppOptions, BadCommandLinesExitTwoNamingTheProblem) {
         {{"--screenshot", "a.bmp"}, "must be a .png file"},
         {{"--ads", "banner"}, "--ads: 'banner' is not one of none, intermission"},
         {{"--scale", "0"}, "--scale: '0' is not a whole number from 1 to 16"},
+        {{"--scale", "17"}, "--scale: '17' is not a whole number from 1 to 16"},
         {{"--headless=1"}, "--headless takes no value"},
         {{"--replay", "r", "--script", "s"}, "--replay and --script cannot be used together"},
         {{"--screenshot", "a.png", "--at", "3", "--seconds", "10", "--frames", "120"}, "--at is later"},

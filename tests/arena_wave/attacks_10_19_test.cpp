@@ -187,7 +187,9 @@ TEST(WaveTarelkiAgain, PairsFromOppositeSidesThatSwapAtFifteen) {
     // Both plates live on: the right one starts inside the right wall.
     s.w.tick();
     EXPECT_EQ(live(s, "Tarelka"), 2);
-    s.run(15.5);
+    s.run(14.9);
+    EXPECT_EQ(a->dir, 1) << "the plates keep their sides until 15 s";
+    s.run(0.6);
     EXPECT_EQ(a->dir, -1);
     s.run(1.4);
     p = pair();

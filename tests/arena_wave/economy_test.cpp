@@ -74,13 +74,16 @@ TEST(WaveScore, EveryHitResetsTheFactorAndTheFirstPenaltyToEndClearsIt) {
     EXPECT_FALSE(s.sc->NoDmg);
     EXPECT_LT(s.ctl->Hp, 48);
     s.run(3);
+    EXPECT_FALSE(s.sc->NoDmg) << "the streak stays off for 5 s after a hit";
     // A touch while invulnerable costs no HP but still resets the factor.
     s.heart()->get<game::HeartController>()->UnDMG = true;
     int hp = s.ctl->Hp;
     enemyTouch(s);
     EXPECT_EQ(s.ctl->Hp, hp);
     EXPECT_EQ(s.sc->delPoint, 1);
-    s.run(2.05);
+    s.run(1.9);
+    EXPECT_FALSE(s.sc->NoDmg) << "4.9 s after the first hit the streak is still off";
+    s.run(0.15);
     EXPECT_TRUE(s.sc->NoDmg);  // the first penalty ran out, though the second is 2 s old
     s.run(2);
     EXPECT_GT(s.sc->delPoint, 1);

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     Engine, Overlap,
     ::testing::Values(
         OverlapCase{"BoxesApart", box({10, 10}, {0, 0}), box({10, 10}, {10.5f, 0}), false},
+        OverlapCase{"BoxesTouching", box({10, 10}, {0, 0}), box({10, 10}, {10, 0}), true},
+        OverlapCase{"TurnedBoxesTouching", box({10, 10}, {0, 0}, 90), box({10, 10}, {0, 10}, 90), true},
         OverlapCase{"BoxesOverlap", box({10, 10}, {0, 0}), box({10, 10}, {9.5f, 3}), true},
         OverlapCase{"BoxInsideBox", box({10, 10}, {0, 0}), box({1, 1}, {1, 1}), true},
         OverlapCase{"RotatedBoxReachesFurther", box({10, 10}, {0, 0}, 45), box({2, 2}, {6.5f, 0}), true},
@@ -131,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"CrossedBars", box({20, 2}, {0, 0}), box({20, 2}, {0, 0}, 90), true},
         OverlapCase{"ParallelTiltedBarsApart", box({20, 2}, {0, 0}, 30), box({20, 2}, {-1.5f, 2.6f}, 30), false},
         OverlapCase{"CirclesTouchingInside", circle(5, {0, 0}), circle(5, {9.9f, 0}), true},
+        OverlapCase{"CirclesTouching", circle(5, {0, 0}), circle(5, {10, 0}), true},
+        OverlapCase{"CircleTouchingBoxSide", box({10, 10}, {0, 0}), circle(2, {7, 0}), true},
         OverlapCase{"CirclesApart", circle(5, {0, 0}), circle(5, {10.1f, 0}), false},
         OverlapCase{"ScaledCircle", circle(1, {0, 0}, {5, 5, 1}), circle(1, {5.5f, 0}), true},
         OverlapCase{"ScaledCircleApart", circle(1, {0, 0}, {5, 5, 1}), circle(1, {6.5f, 0}), false},

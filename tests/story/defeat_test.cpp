@@ -167,11 +167,15 @@ TEST(StoryDefeat, TheDefeatBoxShowsOnlyTheDefeatLine) {
         s.tick(10);
         EXPECT_EQ(s.text("NewQwote").rfind("B attack", 0), std::string::npos) << s.text("NewQwote");
     }
-    s.run(11);  // the attack ends behind the screen and opens the menu there
+    // The attack ends behind the screen and opens the menu there.
+    game::Attack* a = s.attack("Attack5");
+    ASSERT_TRUE(a->enabled);
+    ASSERT_TRUE(s.until([&] { return !a->enabled; }, 30)) << "the attack never handed back";
     s.tap();
     s.tick(3);
     EXPECT_EQ(s.text("NewQwote"), "* gone");
-    EXPECT_FALSE(s.ctl->Butons[0]->interactable) << "the commands stay shut behind the screen";
+    for (auto& b : s.ctl->Butons)
+        EXPECT_FALSE(b->interactable) << b->gameObject().name() << ": the commands stay shut behind the screen";
     EXPECT_EQ(s.ctl->AttNum, 4) << "taps on the defeat screen never move the turn on";
 }
 
