@@ -310,6 +310,52 @@ TEST(WaveRevive, OncePerRunWithFifteenHp) {
     EXPECT_EQ(eng::debugLog().lines().size(), 1u);
 }
 
+// However the defeat fell, a revived run goes on to the next wave: the wave
+// resumes when its attack still runs, else the countdown starts at once.
+TEST(WaveRevive, TheRunGoesOnToTheNextWave) {
+    struct Case {
+        const char* name;
+        double defeatAt;    // seconds into the scene (the wave runs from 7 to 10)
+        bool endsBehind;    // the wave's attack ends while the defeat screen is up
+        double countdownFrom;  // seconds after the revive until the countdown shows 6
+    };
+    const Case cases[] = {
+        {"attack ended behind the screen", 8, true, 0},
+        {"attack still running", 8, false, -1},
+        // The countdown step due at 12 s falls due behind the screen.
+        {"during the countdown", 11.97, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaveScene s(3);
+        s.run(c.defeatAt);
+        s.hit(48);
+        ASSERT_TRUE(s.ctl->IsGameOver);
+        s.run(60);  // frozen: a minute of real time is 0.06 s of the game
+        if (c.endsBehind) {
+            s.wave->EndAttack();
+            s.run(1);
+            // Nothing counts down behind the screen.
+            EXPECT_EQ(s.ctl->TimreBeforeAttack, 7);
+        }
+        const int attNum = s.ac->AttNum;
+        s.ctl->Adds();
+        ASSERT_FALSE(s.ctl->IsGameOver);
+        if (c.countdownFrom >= 0) {
+            s.run(c.countdownFrom + 0.05);
+            EXPECT_EQ(s.text("Timer"), "6");
+            EXPECT_EQ(s.text("CounterAttack"), "Attack - 2");
+        }
+        // Past the video break and the countdown: the next wave runs.
+        for (int k = 0; k < 60 * 30 && s.wave->starts < 2; ++k) s.w.tick();
+        ASSERT_EQ(s.wave->starts, 2);
+        EXPECT_EQ(s.ac->AttNum, attNum + 1);
+        EXPECT_EQ(s.text("Timer"), "<hidden>");
+        EXPECT_TRUE(s.sc->IsAttack);
+        EXPECT_EQ(s.ctl->Hp, 15);
+    }
+}
+
 TEST(WaveRevive, NoVideoNoRevive) {
     WaveScene s(3, 5, {}, "none");
     s.hit(48);

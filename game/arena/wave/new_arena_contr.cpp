@@ -72,7 +72,9 @@ void NewArenaContr::showSoundState() {
 
 void NewArenaContr::MainMenu() {
     if (IsGameOver) {
-        // No countdown behind the defeat screen; the leftovers still go.
+        // No countdown behind the defeat screen; the leftovers still go, and
+        // a revive goes on from here.
+        owedMainMenu_ = true;
         startRoutine("cleanup", cleanup());
         return;
     }
@@ -284,6 +286,12 @@ void NewArenaContr::revive() {
     stopRoutine("PlainTyping");
     Hp = 15;
     TakStop = false;
+    // The wave ended (or a countdown step fell due) while the defeat screen
+    // was up: the next countdown starts now instead of never.
+    if (owedMainMenu_) {
+        owedMainMenu_ = false;
+        MainMenu();
+    }
 }
 
 void NewArenaContr::Restart(const std::string& str) {

@@ -102,6 +102,9 @@ public:
 private:
     eng::Routine cleanup();
     void showSoundState();
+    // A wave end or a countdown step that fell due behind the defeat screen:
+    // a revive picks the run up from there.
+    bool owedMainMenu_ = false;
     void revive();
     // The pause or the defeat screen holds the time scale.
     bool timeHeld() const;
