@@ -81,11 +81,14 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a0.BlackFon = blackFon.ref();
     attack(0, a0);
 
-    // 1: herons across the moved box; their lanes come from the host's height.
+    // 1: herons across the moved box. Their lanes come from the host's height
+    // (its y - 90, - 15 and + 60): the herons are drawn, and hurt, high enough
+    // that the middle lane runs through the moved box's centre and the other
+    // two through its upper and lower thirds.
     auto& a1 = host.add<CaplyAndFly>();
     eng::GameObject& caply = templates::heron(w);
     caply.get<Moving>()->IsLine = true;
-    a1.Caply = caply.ref();
+    a1.Caply = wave::laneHeron(w, CaplyAndFly::kMovedBox.y - (kHost.y - 15)).ref();
     a1.Hleb = wave::lyingPiece(w).ref();
     attack(1, a1);
 
@@ -124,13 +127,14 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a5.ColoreName = {"BlueAttack", "OrangeAttack"};
     attack(5, a5);
 
-    // 6: the figure's blow (over the whole box, struck from the host's x + 100)
-    // and planes from a ring around the box.
+    // 6: the figure's blow (drawn over the whole 18 x 60 box, and a heart's
+    // half-width past its walls, struck from the host's x + 100) and planes
+    // from a ring around the box.
     auto& a6 = host.add<PlaneAndVurdals>();
     a6.Samolt = runnerPlane.ref();
     a6.radius = 110;
     a6.Vurdal1 = wave::warningFigure(w).ref();
-    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100)).ref();
+    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100), {kBaseSize.x * 18 + 7, kBaseSize.y * 60 + 7}).ref();
     attack(6, a6);
 
     // 7: toilets under the raised box, flies from above.
@@ -186,9 +190,11 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a13.JC = s.hud;
     attack(13, a13);
 
-    // 15: plates sliding in pairs at the host's height plus and minus 40.
+    // 15: stacks of plates sliding in pairs at the host's height plus and
+    // minus 40, the middles of the two halves of the 45 x 75 box: each stack
+    // covers its half, so a heart dodges by changing halves.
     auto& a15 = host.add<TarelkiAgain>();
-    a15.Tarelka = templates::plate(w).ref();
+    a15.Tarelka = wave::plateStack(w).ref();
     attack(15, a15);
 
     // 16 to 19: the blaster attacks.

@@ -1,0 +1,156 @@
+// Every wave attack, run through the real scene with the heart standing still
+// in the middle of its box: what hurts crosses the whole box, can reach that
+// heart, hurts only where it is drawn, and blasters stand outside the box on
+// the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "tests/arena_wave/wave_fixture.h"
+
+using wave_support::WaveScene;
+
+namespace {
+
+bool hurts(const std::string& tag) {
+    for (const char* t : {"enemy", "BlueAttack", "OrangeAttack", "Special", "Heavy", "Low"})
+        if (tag == t) return true;
+    return false;
+}
+
+eng::Shape rect(float x0, float y0, float x1, float y1) {
+    eng::Shape s;
+    s.count = 4;
+    s.pts[0] = {x0, y0};
+    s.pts[1] = {x1, y0};
+    s.pts[2] = {x1, y1};
+    s.pts[3] = {x0, y1};
+    s.computeBounds();
+    return s;
+}
+
+// The picture a sprite renderer draws, as a world quad; false without a sprite.
+bool picture(eng::GameObject& o, eng::Shape& out) {
+    auto* r = o.get<eng::SpriteRenderer>();
+    const eng::SpriteAsset* a = r ? eng::assets().sprite(r->sprite) : nullptr;
+    if (!a) return false;
+    const float w = float(a->w) / a->ppu, h = float(a->h) / a->ppu;
+    const eng::Vec2 lo{-a->pivot.x * w, -a->pivot.y * h};
+    const eng::Affine m = o.transform.localToWorld();
+    const eng::Vec2 c[4] = {lo, {lo.x + w, lo.y}, {lo.x + w, lo.y + h}, {lo.x, lo.y + h}};
+    out.count = 4;
+    for (int k = 0; k < 4; ++k) out.pts[k] = m.apply(c[k]);
+    out.computeBounds();
+    return true;
+}
+
+struct Watched {
+    bool reached = false;
+    std::vector<bool> rows, cols;  // bands of the box crossed by something that hurts
+    std::vector<std::string> undrawn;  // hit boxes reaching past their pictures
+    std::vector<std::string> badBlasters;
+};
+
+constexpr int kBands = 6;
+
+Watched watch(int num, double seconds, eng::Vec2 stand, uint64_t seed) {
+    Watched out;
+    out.rows.assign(kBands, false);
+    out.cols.assign(kBands, false);
+    WaveScene s(-1, seed);
+    s.run(0.1);
+    s.shield();
+    s.startWave(num);
+    eng::GameObject* heart = s.heart();
+    auto* heartCol = heart->get<eng::PolygonCollider>();
+    for (int t = 0; t < int(seconds * 60); ++t) {
+        eng::GameObject* box = s.box();
+        const eng::Vec3 c = box->transform.position();
+        heart->transform.setPosition({c.x + stand.x, c.y + stand.y, 0});
+        s.w.tick();
+        if (!heart->activeSelf()) continue;
+        // The area the heart's centre is kept in: between the walls.
+        const float top = box->child("1st")->transform.position().y, left = box->child("2st")->transform.position().x;
+        const float bottom = box->child("3st")->transform.position().y,
+                    right = box->child("4st")->transform.position().x;
+        const eng::Shape inside = rect(left, bottom, right, top);
+        eng::Shape me;
+        heartCol->worldShape(heart->transform.localToWorld(), me);
+        for (eng::GameObject* o : s.w.objects()) {
+            if (o == heart || !o->activeInHierarchy() || o->isDestroying()) continue;
+            eng::Shape pic;
+            const bool drawn = picture(*o, pic);
+            if (o->name() == "Blaster(Clone)" && drawn) {
+                const bool inBox = eng::overlap(pic, inside);
+                const bool onScreen = pic.minX >= 0 && pic.maxX <= 640 && pic.minY >= 0 && pic.maxY <= 360;
+                if (inBox || !onScreen)
+                    out.badBlasters.push_back(std::to_string(int(pic.minX)) + "," + std::to_string(int(pic.minY)) +
+                                              (inBox ? " in the box" : " off the screen"));
+            }
+            if (!hurts(o->tag)) continue;
+            auto* col = o->get<eng::BoxCollider>();
+            if (!col || !col->enabled) continue;
+            auto* r = o->get<eng::SpriteRenderer>();
+            if (!r || !r->enabled) continue;  // disarmed leftovers
+            eng::Shape hit;
+            col->worldShape(o->transform.localToWorld(), hit);
+            if (eng::overlap(hit, me)) out.reached = true;
+            for (int k = 0; k < kBands; ++k) {
+                const float y0 = bottom + (top - bottom) * float(k) / kBands;
+                const float x0 = left + (right - left) * float(k) / kBands;
+                if (eng::overlap(hit, rect(left, y0, right, y0 + (top - bottom) / kBands))) out.rows[size_t(k)] = true;
+                if (eng::overlap(hit, rect(x0, bottom, x0 + (right - left) / kBands, top))) out.cols[size_t(k)] = true;
+            }
+            constexpr float slack = 1.5f;
+            if (drawn && (hit.minX < pic.minX - slack || hit.maxX > pic.maxX + slack || hit.minY < pic.minY - slack ||
+                          hit.maxY > pic.maxY + slack))
+                out.undrawn.push_back(o->name());
+        }
+    }
+    return out;
+}
+
+std::string bands(const std::vector<bool>& b) {
+    std::string s;
+    for (bool v : b) s += v ? '#' : '.';
+    return s;
+}
+
+struct Case {
+    int num;
+    double seconds;  // how long to watch
+    eng::Vec2 stand{};  // where the still heart stands, from the box centre
+};
+
+// Every attack of the fixed sequence but the quiz round, which has no
+// projectiles. The swaying ring (attack number 9) circles the box centre at 30
+// to 160 units by its rule, so its heart stands where the attack puts it, on
+// the ring's narrowest circle.
+const Case kCases[] = {{0, 25},  {1, 30},  {2, 20},  {3, 25},  {4, 30},  {5, 30},  {6, 20},
+                       {7, 30},  {8, 30},  {9, 30, {0, 30}},   {10, 20}, {11, 30}, {12, 40},
+                       {13, 50}, {15, 30}, {16, 30}, {17, 30}, {18, 30}, {19, 17.5}};
+
+}  // namespace
+
+TEST(WaveLanes, EveryAttackCrossesItsBoxAndReachesAStillHeart) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("attack number " + std::to_string(c.num));
+        for (uint64_t seed : {5u, 9u}) {
+            Watched r = watch(c.num, c.seconds, c.stand, seed);
+            EXPECT_TRUE(r.reached) << "seed " << seed;
+            const std::vector<bool> all(kBands, true);
+            EXPECT_EQ(r.rows, all) << "rows crossed, bottom to top: " << bands(r.rows) << " seed " << seed;
+            EXPECT_EQ(r.cols, all) << "columns crossed, left to right: " << bands(r.cols) << " seed " << seed;
+            std::sort(r.undrawn.begin(), r.undrawn.end());
+            r.undrawn.erase(std::unique(r.undrawn.begin(), r.undrawn.end()), r.undrawn.end());
+            EXPECT_TRUE(r.undrawn.empty()) << "hurts past its picture: " << r.undrawn.front();
+            EXPECT_TRUE(r.badBlasters.empty()) << r.badBlasters.size() << " blaster frames, first at "
+                                               << r.badBlasters.front();
+        }
+    }
+}
