@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,5 +153,40 @@ TEST(WaveLanes, EveryAttackCrossesItsBoxAndReachesAStillHeart) {
             EXPECT_TRUE(r.badBlasters.empty()) << r.badBlasters.size() << " blaster frames, first at "
                                                << r.badBlasters.front();
         }
+    }
+}
+
+// Planes carried round their rings point their noses (the picture's top) the
+// way they travel, not against it.
+TEST(WaveLanes, RingPlanesFlyNoseFirst) {
+    struct Case {
+        int num;
+        const char* plane;  // the template the attack copies
+    };
+    for (Case c : {Case{4, "Samolt3"}, Case{8, "Plane"}, Case{9, "Samolt3"}, Case{10, "Samolt3"}}) {
+        SCOPED_TRACE("attack number " + std::to_string(c.num));
+        WaveScene s(-1, 5);
+        s.run(0.1);
+        s.shield();
+        s.startWave(c.num);
+        int checked = 0;
+        for (int step = 0; step < 8; ++step) {
+            s.run(0.6);
+            std::vector<eng::GameObject*> planes = s.copies(c.plane);
+            std::vector<eng::Vec2> before;
+            for (eng::GameObject* o : planes) before.push_back(o->transform.position().xy());
+            s.w.tick();
+            for (size_t k = 0; k < planes.size(); ++k) {
+                if (planes[k]->isDestroying() || !planes[k]->activeInHierarchy()) continue;
+                const eng::Vec2 p = planes[k]->transform.position().xy();
+                const eng::Vec2 d{p.x - before[k].x, p.y - before[k].y};
+                const float len = std::sqrt(d.x * d.x + d.y * d.y);
+                if (len < 0.05f) continue;  // not under way yet
+                const eng::Vec2 nose = planes[k]->transform.rotation().apply({0, 1});
+                EXPECT_GT((nose.x * d.x + nose.y * d.y) / len, 0.95f) << "plane at " << p.x << "," << p.y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 4);
     }
 }

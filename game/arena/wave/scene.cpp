@@ -116,6 +116,8 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     // 4: rings of planes.
     auto& a4 = host.add<PlanesCircule>();
     eng::GameObject& ringPlane = templates::circlingPlane(w);
+    // Rings turn their planes every way: each keeps its nose on its path.
+    wave::facesTravel(ringPlane);
     a4.Samolt = ringPlane.ref();
     a4.radius = 40;
     attack(4, a4);

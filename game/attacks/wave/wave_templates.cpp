@@ -1,5 +1,7 @@
 #include "game/attacks/wave/wave_templates.h"
 
+#include <cmath>
+
 #include "engine/assets.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -33,6 +35,22 @@ eng::GameObject& lyingPiece(eng::World& w) {
     t.transform.localScale = {100, 100, 1};
     t.add<Destroyer>();
     return t;
+}
+
+void FaceTravel::Update() {
+    const eng::Vec2 now = transform().position().xy();
+    // The first frame is the jump onto the ring, not travel.
+    if (seen_) {
+        const eng::Vec2 d{now.x - last_.x, now.y - last_.y};
+        if (d.x * d.x + d.y * d.y > 1e-6f)
+            transform().localRotation = eng::Orient::fromDegrees(std::atan2(d.y, d.x) * 57.29578f - 90);
+    }
+    seen_ = true;
+    last_ = now;
+}
+
+void facesTravel(eng::GameObject& planeTemplate) {
+    if (!planeTemplate.get<FaceTravel>()) planeTemplate.add<FaceTravel>();
 }
 
 void CheckerSquare::Start() {
@@ -183,6 +201,7 @@ eng::GameObject& smallCirclingPlane(eng::World& w) {
     eng::GameObject& t = w.createTemplate("Plane");
     templates::dress(t, "plane_small", 0.6f);
     t.add<plane3_obj>();
+    facesTravel(t);
     t.add<Destroyer>();
     return t;
 }

@@ -46,6 +46,20 @@ eng::GameObject& aimingBlaster(eng::World& w);
 // A plate that lies where it is put.
 eng::GameObject& lyingPlate(eng::World& w);
 
+// Turns a plane whose path is set from outside (a ring it circles on) so its
+// nose, the picture's top, points the way it travels; a plane standing still
+// keeps its turn.
+class FaceTravel : public eng::ComponentT<FaceTravel> {
+public:
+    void Update() override;
+
+private:
+    bool seen_ = false;
+    eng::Vec2 last_{};
+};
+// Gives a plane template the turn towards where it flies.
+void facesTravel(eng::GameObject& planeTemplate);
+
 // The square's warning and bite, in seconds from its start.
 class CheckerSquare : public eng::ComponentT<CheckerSquare> {
 public:
