@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -354,6 +355,59 @@ TEST(WaveRevive, TheRunGoesOnToTheNextWave) {
         EXPECT_TRUE(s.sc->IsAttack);
         EXPECT_EQ(s.ctl->Hp, 15);
     }
+}
+
+// Once the revive is used its button is gone from the next defeat screen, and
+// the arrows go between the two buttons left.
+TEST(WaveRevive, TheUsedReviveLeavesTheDefeatScreen) {
+    WaveScene s;
+    auto key = [&](eng::Key k) {
+        eng::InputFrame down, up;
+        down.events.push_back({eng::InputEvent::KeyDown, 0, 0, k});
+        up.events.push_back({eng::InputEvent::KeyUp, 0, 0, k});
+        s.w.tick(down);
+        s.w.tick(up);
+    };
+    auto focused = [&] {
+        eng::Button* b = s.w.focusedButton();
+        return b ? b->gameObject().name() : std::string();
+    };
+    s.run(8);
+    s.hit(48);
+    EXPECT_TRUE(s.w.find("Revive"));
+    EXPECT_EQ(focused(), "Revive");
+    s.ctl->Adds();
+    s.run(6);
+    s.hit(15);
+    ASSERT_TRUE(s.ctl->IsGameOver);
+    EXPECT_FALSE(s.w.find("Revive"));
+    EXPECT_TRUE(s.w.find("Restart"));
+    EXPECT_TRUE(s.w.find("ToMenu"));
+    EXPECT_EQ(focused(), "Restart");
+    std::vector<std::string> seen;
+    for (eng::Key k : {eng::Key::Right, eng::Key::Right, eng::Key::Left, eng::Key::Left}) {
+        key(k);
+        seen.push_back(focused());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"ToMenu", "Restart", "ToMenu", "Restart"}));
+}
+
+// The defeat screen stands clear of the sound button, which stays usable.
+TEST(WaveDefeat, TheScreenLeavesTheSoundButtonClear) {
+    WaveScene s;
+    s.hit(48);
+    auto box = [&](const char* name) {
+        eng::GameObject* o = s.w.find(name);
+        EXPECT_TRUE(o) << name;
+        const eng::Vec2 c = o ? o->transform.position().xy() : eng::Vec2{};
+        const eng::Vec2 h = o ? o->get<eng::UIRect>()->size * 0.5f : eng::Vec2{};
+        return std::array<float, 4>{c.x - h.x, c.y - h.y, c.x + h.x, c.y + h.y};
+    };
+    const auto over = box("GameOver"), zvuk = box("Zvuk");
+    constexpr float frameLine = 4;  // the frame is drawn a little outside its rect
+    const bool apart = over[0] - frameLine > zvuk[2] || over[2] + frameLine < zvuk[0] ||
+                       over[1] - frameLine > zvuk[3] || over[3] + frameLine < zvuk[1];
+    EXPECT_TRUE(apart);
 }
 
 TEST(WaveRevive, NoVideoNoRevive) {

@@ -341,11 +341,12 @@ void buildWaveArena(eng::World& w) {
     });
     pause.setActive(false);
 
-    // The defeat screen leaves the score and the HP label visible around it.
-    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {560, 268}, 20);
-    ui::label(w, "GameOverTitle", &over, {320, 282}, {520, 40}, 20, line(kWaveTable, "title", v), 30,
+    // The defeat screen leaves the score, the HP label and the sound button
+    // (at the left edge) visible around it.
+    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {500, 268}, 20);
+    ui::label(w, "GameOverTitle", &over, {320, 282}, {470, 40}, 20, line(kWaveTable, "title", v), 30,
               eng::Color::rgb(240, 60, 60));
-    eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {500, 56}, 20, "", 16);
+    eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {470, 56}, 20, "", 16);
     eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
     eng::Button& revive = ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15,
                                      [me] {
@@ -359,13 +360,12 @@ void buildWaveArena(eng::World& w) {
                                      [me] {
                                          if (me) me->Restart("SampleScene");
                                      });
-    // The arrows go round the three and stay on them; the first press leaves
-    // the middle one for the side it points to.
-    eng::Button* row[3] = {&restart, &revive, &toMenu};
-    for (int k = 0; k < 3; ++k) {
-        row[k]->links.left = row[(k + 2) % 3]->ref<eng::Button>();
-        row[k]->links.right = row[(k + 1) % 3]->ref<eng::Button>();
-        row[k]->linksOnly = true;
+    // The arrows go round the row and stay on it (the controller links it
+    // each time the screen shows); the first press leaves the middle one for
+    // the side it points to.
+    for (eng::Button* b : {&restart, &revive, &toMenu}) {
+        b->linksOnly = true;
+        ctl.DefeatRow.push_back(b->ref<eng::Button>());
     }
     over.setActive(false);
 
