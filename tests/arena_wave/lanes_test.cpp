@@ -190,3 +190,34 @@ TEST(WaveLanes, RingPlanesFlyNoseFirst) {
         EXPECT_GT(checked, 4);
     }
 }
+
+// The box is black right up to the inner edge of its white frame, at rest and
+// in the widest box, with no strip of the backdrop between them.
+TEST(WaveLanes, TheBlackFillMeetsTheFrame) {
+    WaveScene s(-1, 5);
+    s.run(0.1);
+    s.shield();
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        eng::GameObject* fill = s.w.find("BoxFill");
+        ASSERT_TRUE(fill);
+        auto* r = fill->get<eng::SpriteRenderer>();
+        ASSERT_TRUE(r && r->enabled);
+        const eng::Vec3 c = fill->transform.position();
+        const float edge[4] = {c.y + r->size.y / 2, c.x - r->size.x / 2, c.y - r->size.y / 2, c.x + r->size.x / 2};
+        const char* lines[4] = {"frame1st", "frame2st", "frame3st", "frame4st"};
+        for (int k = 0; k < 4; ++k) {
+            eng::GameObject* l = s.w.find(lines[k]);
+            ASSERT_TRUE(l);
+            const eng::Vec2 sz = l->get<eng::SpriteRenderer>()->size;
+            const eng::Vec3 p = l->transform.position();
+            // The line's side towards the box.
+            const float inner[4] = {p.y - sz.y / 2, p.x + sz.x / 2, p.y + sz.y / 2, p.x - sz.x / 2};
+            EXPECT_NEAR(edge[k], inner[k], 0.01f) << lines[k];
+        }
+    };
+    check("at rest");
+    s.startWave(15);
+    s.w.tick();
+    check("in the 45 x 75 box");
+}

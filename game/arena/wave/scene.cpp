@@ -60,6 +60,27 @@ eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr,
     return t;
 }
 
+// Blacks the box out from its walls to the inner edge of its frame, so no
+// strip of the backdrop shows between the two (the quiz zones sit there).
+class FrameFill : public eng::ComponentT<FrameFill> {
+public:
+    eng::Ref<BoxFrame> frame;
+    void Update() override {
+        BoxFrame* f = frame.get();
+        auto* r = gameObject().get<eng::SpriteRenderer>();
+        if (!f || !r) return;
+        eng::GameObject* l[4];
+        for (int k = 0; k < 4; ++k)
+            if (!(l[k] = f->lines[k].get())) return;
+        r->enabled = l[0]->activeSelf();
+        const float hw = f->width / 2;
+        const float top = l[0]->transform.position().y - hw, left = l[1]->transform.position().x + hw;
+        const float bottom = l[2]->transform.position().y + hw, right = l[3]->transform.position().x - hw;
+        transform().localPosition = {(left + right) / 2, (top + bottom) / 2, 0};
+        r->size = {right - left, top - bottom};
+    }
+};
+
 }  // namespace
 
 void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
@@ -277,6 +298,11 @@ void buildWaveArena(eng::World& w) {
     bgPic.sortingOrder = -30;
 
     BattleBox box = buildBattleBox(w, kCentre, kBaseSize, NewArenaContr::kRestBox);
+    eng::GameObject& boxFill = w.create("BoxFill");
+    auto& fillPic = boxFill.add<eng::SpriteRenderer>();
+    fillPic.color = eng::Color::rgb(0, 0, 0);
+    fillPic.sortingOrder = -11;
+    boxFill.add<FrameFill>().frame = box.plane->getRef<BoxFrame>();
     StickParts stick = buildStick(w, kStickRest, true);
 
     eng::GameObject& canvas = w.create("Canvas");
