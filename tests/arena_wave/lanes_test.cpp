@@ -12,6 +12,7 @@
 #include "engine/assets.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "game/arena/wave/scene.h"
 #include "tests/arena_wave/wave_fixture.h"
 
 using wave_support::WaveScene;
@@ -88,7 +89,9 @@ Watched watch(int num, double seconds, eng::Vec2 stand, uint64_t seed) {
             const bool drawn = picture(*o, pic);
             if (o->name() == "Blaster(Clone)" && drawn) {
                 const bool inBox = eng::overlap(pic, inside);
-                const bool onScreen = pic.minX >= 0 && pic.maxX <= 640 && pic.minY >= 0 && pic.maxY <= 360;
+                // On the screen and below the HUD's row.
+                const bool onScreen = pic.minX >= 0 && pic.maxX <= 640 && pic.minY >= 0 &&
+                                      pic.maxY <= game::wave_scene::kHudBarBottom;
                 if (inBox || !onScreen)
                     out.badBlasters.push_back(std::to_string(int(pic.minX)) + "," + std::to_string(int(pic.minY)) +
                                               (inBox ? " in the box" : " off the screen"));
@@ -220,4 +223,42 @@ TEST(WaveLanes, TheBlackFillMeetsTheFrame) {
     s.startWave(15);
     s.w.tick();
     check("in the 45 x 75 box");
+}
+
+// The HUD's labels sit on a bar drawn over everything an attack draws, so a
+// beam crossing the top of the screen passes under them.
+TEST(WaveLanes, BeamsPassUnderTheHud) {
+    WaveScene s(-1, 5);
+    s.run(0.1);
+    s.shield();
+    eng::GameObject* bar = s.w.find("HudBar");
+    ASSERT_TRUE(bar);
+    auto* barPic = bar->get<eng::SpriteRenderer>();
+    const eng::Vec3 bc = bar->transform.position();
+    for (const char* name : {"CounterAttack", "ScoreUi", "HpScore", "Pause"}) {
+        eng::GameObject* o = s.w.find(name);
+        ASSERT_TRUE(o) << name;
+        const eng::Vec3 p = o->transform.position();
+        const eng::Vec2 h = o->get<eng::UIRect>()->size * 0.5f;
+        EXPECT_GE(p.y - h.y, bc.y - barPic->size.y / 2) << name;
+    }
+    for (int num : {16, 19}) {
+        s.startWave(num);
+        int beams = 0;
+        for (int t = 0; t < 60 * 8; ++t) {
+            s.w.tick();
+            for (eng::GameObject* o : s.w.objects()) {
+                auto* r = o->get<eng::SpriteRenderer>();
+                // What the attack copied: its blasters, beams and the rest.
+                const std::string& n = o->name();
+                const bool copy = n.size() > 7 && n.compare(n.size() - 7, 7, "(Clone)") == 0;
+                if (!copy || !r || !o->activeInHierarchy() || o->isDestroying()) continue;
+                if (n == "Beam(Clone)") ++beams;
+                EXPECT_LT(r->sortingOrder, barPic->sortingOrder) << o->name();
+            }
+        }
+        EXPECT_GT(beams, 0) << num;
+        for (auto& a : s.ac->Attacks)
+            if (a && a->enabled) a->EndAttack();
+    }
 }

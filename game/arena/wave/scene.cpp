@@ -328,6 +328,14 @@ void buildWaveArena(eng::World& w) {
     // HUD: the wave counter, the score and the HP along the top, clear of the
     // biggest boxes; the countdown over the resting box; sound and pause in
     // the corners.
+    // A dark bar under the HUD's row: beams and blasters pass beneath it, so
+    // the labels stay readable.
+    eng::GameObject& hudBar = w.create("HudBar");
+    hudBar.transform.localPosition = {320, kHudBarBottom + (360 - kHudBarBottom) / 2, 0};
+    auto& barPic = hudBar.add<eng::SpriteRenderer>();
+    barPic.size = {640, 360 - kHudBarBottom};
+    barPic.color = eng::Color::rgb(10, 10, 24);
+    barPic.sortingOrder = 85;
     eng::Text& counter = ui::label(w, "CounterAttack", nullptr, {90, 336}, {170, 26}, 5, "", 18, ui::kWhite, 0);
     eng::Text& score = ui::label(w, "ScoreUi", nullptr, {320, 336}, {200, 26}, 5, "0", 20, ui::kYellow);
     eng::Text& timer = ui::label(w, "Timer", nullptr, {283, 200}, {80, 40}, 6, "", 32, ui::kWhite);

@@ -6,6 +6,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/attacks/common/behaviours.h"
+#include "game/arena/wave/scene.h"
 #include "game/attacks/common/helpers.h"
 #include "game/frontend/comfort.h"
 
@@ -18,7 +19,7 @@ eng::World& W() { return eng::world(); }
 // edges: its half-diagonal, plus the frame's width on the box side.
 constexpr float kClearOfBox = 26, kClearOfScreen = 18;
 // The HUD's row along the top of the screen stays clear of blasters.
-constexpr float kScreenTop = 318;
+constexpr float kScreenTop = wave_scene::kHudBarBottom - kClearOfScreen;
 
 // The circle position at angle `a` (radians), radius `r`, around the box
 // centre, moved out along its ray to stand clear of the box, then back in to
