@@ -157,7 +157,8 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a6.Samolt = runnerPlane.ref();
     a6.radius = 110;
     a6.Vurdal1 = wave::warningFigure(w).ref();
-    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100), {kBaseSize.x * 18 + 7, kBaseSize.y * 60 + 7}).ref();
+    const eng::Vec2 blowCover{kBaseSize.x * 18 + 7, kBaseSize.y * 60 + 7};
+    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100), blowCover).ref();
     attack(6, a6);
 
     // 7: toilets under the raised box, flies from above.

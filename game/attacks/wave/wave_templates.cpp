@@ -135,8 +135,8 @@ eng::GameObject& strikingFigure(eng::World& w, float reachFromOrigin, eng::Vec2 
     const eng::Vec2 scale{cover.x / size.x, cover.y / size.y};
     t.transform.localScale = {scale.x, scale.y, 1};
     const float drawnAt = (0.5f - a->pivot.x) * size.x;
-    templates::fit(t, templates::shiftedSprite("figure_strike", "figure_strike_box", {reachFromOrigin / scale.x - drawnAt, 0}),
-                   {1, 1});
+    const eng::Vec2 shift{reachFromOrigin / scale.x - drawnAt, 0};
+    templates::fit(t, templates::shiftedSprite("figure_strike", "figure_strike_box", shift), {1, 1});
     t.tag = "enemy";
     return t;
 }
