@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,6 +309,105 @@ TEST(WaveRevive, OncePerRunWithFifteenHp) {
     EXPECT_TRUE(s.ctl->IsGameOver);
     EXPECT_EQ(s.ctl->Hp, 0);
     EXPECT_EQ(eng::debugLog().lines().size(), 1u);
+}
+
+// However the defeat fell, a revived run goes on to the next wave: the wave
+// resumes when its attack still runs, else the countdown starts at once.
+TEST(WaveRevive, TheRunGoesOnToTheNextWave) {
+    struct Case {
+        const char* name;
+        double defeatAt;    // seconds into the scene (the wave runs from 7 to 10)
+        bool endsBehind;    // the wave's attack ends while the defeat screen is up
+        double countdownFrom;  // seconds after the revive until the countdown shows 6
+    };
+    const Case cases[] = {
+        {"attack ended behind the screen", 8, true, 0},
+        {"attack still running", 8, false, -1},
+        // The countdown step due at 12 s falls due behind the screen.
+        {"during the countdown", 11.97, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaveScene s(3);
+        s.run(c.defeatAt);
+        s.hit(48);
+        ASSERT_TRUE(s.ctl->IsGameOver);
+        s.run(60);  // frozen: a minute of real time is 0.06 s of the game
+        if (c.endsBehind) {
+            s.wave->EndAttack();
+            s.run(1);
+            // Nothing counts down behind the screen.
+            EXPECT_EQ(s.ctl->TimreBeforeAttack, 7);
+        }
+        const int attNum = s.ac->AttNum;
+        s.ctl->Adds();
+        ASSERT_FALSE(s.ctl->IsGameOver);
+        if (c.countdownFrom >= 0) {
+            s.run(c.countdownFrom + 0.05);
+            EXPECT_EQ(s.text("Timer"), "6");
+            EXPECT_EQ(s.text("CounterAttack"), "Attack - 2");
+        }
+        // Past the video break and the countdown: the next wave runs.
+        for (int k = 0; k < 60 * 30 && s.wave->starts < 2; ++k) s.w.tick();
+        ASSERT_EQ(s.wave->starts, 2);
+        EXPECT_EQ(s.ac->AttNum, attNum + 1);
+        EXPECT_EQ(s.text("Timer"), "<hidden>");
+        EXPECT_TRUE(s.sc->IsAttack);
+        EXPECT_EQ(s.ctl->Hp, 15);
+    }
+}
+
+// Once the revive is used its button is gone from the next defeat screen, and
+// the arrows go between the two buttons left.
+TEST(WaveRevive, TheUsedReviveLeavesTheDefeatScreen) {
+    WaveScene s;
+    auto key = [&](eng::Key k) {
+        eng::InputFrame down, up;
+        down.events.push_back({eng::InputEvent::KeyDown, 0, 0, k});
+        up.events.push_back({eng::InputEvent::KeyUp, 0, 0, k});
+        s.w.tick(down);
+        s.w.tick(up);
+    };
+    auto focused = [&] {
+        eng::Button* b = s.w.focusedButton();
+        return b ? b->gameObject().name() : std::string();
+    };
+    s.run(8);
+    s.hit(48);
+    EXPECT_TRUE(s.w.find("Revive"));
+    EXPECT_EQ(focused(), "Revive");
+    s.ctl->Adds();
+    s.run(6);
+    s.hit(15);
+    ASSERT_TRUE(s.ctl->IsGameOver);
+    EXPECT_FALSE(s.w.find("Revive"));
+    EXPECT_TRUE(s.w.find("Restart"));
+    EXPECT_TRUE(s.w.find("ToMenu"));
+    EXPECT_EQ(focused(), "Restart");
+    std::vector<std::string> seen;
+    for (eng::Key k : {eng::Key::Right, eng::Key::Right, eng::Key::Left, eng::Key::Left}) {
+        key(k);
+        seen.push_back(focused());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"ToMenu", "Restart", "ToMenu", "Restart"}));
+}
+
+// The defeat screen stands clear of the sound button, which stays usable.
+TEST(WaveDefeat, TheScreenLeavesTheSoundButtonClear) {
+    WaveScene s;
+    s.hit(48);
+    auto box = [&](const char* name) {
+        eng::GameObject* o = s.w.find(name);
+        EXPECT_TRUE(o) << name;
+        const eng::Vec2 c = o ? o->transform.position().xy() : eng::Vec2{};
+        const eng::Vec2 h = o ? o->get<eng::UIRect>()->size * 0.5f : eng::Vec2{};
+        return std::array<float, 4>{c.x - h.x, c.y - h.y, c.x + h.x, c.y + h.y};
+    };
+    const auto over = box("GameOver"), zvuk = box("Zvuk");
+    constexpr float frameLine = 4;  // the frame is drawn a little outside its rect
+    const bool apart = over[0] - frameLine > zvuk[2] || over[2] + frameLine < zvuk[0] ||
+                       over[1] - frameLine > zvuk[3] || over[3] + frameLine < zvuk[1];
+    EXPECT_TRUE(apart);
 }
 
 TEST(WaveRevive, NoVideoNoRevive) {

@@ -125,6 +125,29 @@ TEST(WaveBonus, BuyingBothItemsCanGoNegative) {
     EXPECT_EQ(s.text("ScoreUi"), "-250");
 }
 
+// A purchase shows what it cost at the item for a moment; a free bonus shows
+// nothing.
+TEST(WaveBonus, APurchaseShowsItsPriceAtTheItem) {
+    WaveScene s(1);
+    s.run(9);
+    eng::GameObject* heal = s.copies("HealBonus").back();
+    const eng::Vec3 at = heal->transform.position();
+    s.touch(heal);
+    eng::GameObject* tag = s.w.find("CostTag");
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(s.text("CostTag"), "-200");
+    EXPECT_NEAR(tag->transform.position().x, at.x, 1);
+    EXPECT_NEAR(tag->transform.position().y, at.y + 14, 1);
+    s.run(1.3);
+    EXPECT_EQ(s.text("CostTag"), "<hidden>");
+
+    eng::GameObject& point = s.w.instantiate(*s.bg->Bonuses[0].get(), {283, 107, 0}, eng::Orient::identity());
+    s.w.tick();
+    ASSERT_EQ(point.get<game::Bonus>()->Cost, 0);
+    s.touch(&point);
+    EXPECT_EQ(s.text("CostTag"), "<hidden>");
+}
+
 TEST(WaveSlow, BoughtBetweenWavesItWaitsForTheWave) {
     WaveScene s(30);
     s.run(1);

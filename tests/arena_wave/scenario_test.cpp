@@ -98,6 +98,32 @@ TEST_F(WaveScenario, ADefeatStoresTheScoreAndTheMenuShowsIt) {
     EXPECT_NE(menu["texts"]["RecordVish2"].get<std::string>().find(std::to_string(score)), std::string::npos);
 }
 
+// Beaten in the finale (attack number 19, the twentieth wave); its attack
+// ends behind the defeat screen (the debug skip stands for the attack running
+// out); the revive takes the run on through a countdown into the next wave.
+TEST_F(WaveScenario, AReviveAfterTheWaveEndedGoesOnToTheNextWave) {
+    std::vector<eng::Json> d = run("pref int Rus 0\npref int Was 1\npref int Snd 0\n" + skipWaves(18) +
+                                   "wait 200\ndump\nclick BetaSkip\nwait 2\ndump\nclick Revive\nwait 1\ndump\n"
+                                   "wait 14\ndump\n");
+    ASSERT_EQ(d.size(), 5u);
+    ASSERT_EQ(d[0]["fields"]["NewArenaContr"]["IsGameOver"], true);
+    ASSERT_EQ(d[0]["fields"]["AttController"]["AttNum"], 20);
+    ASSERT_EQ(d[0]["fields"]["FinaleBlaster"]["enabled"], true);
+    // The attack is over, and nothing counts down behind the screen.
+    EXPECT_EQ(d[1]["fields"]["FinaleBlaster"]["enabled"], false);
+    EXPECT_EQ(d[1]["fields"]["NewArenaContr"]["TimreBeforeAttack"], 7);
+    // Revived: the countdown to the next wave is under way at once.
+    const eng::Json& revived = d[2];
+    EXPECT_EQ(revived["fields"]["NewArenaContr"]["IsGameOver"], false);
+    EXPECT_EQ(revived["texts"]["CounterAttack"], "Attack - 21");
+    EXPECT_EQ(revived["texts"]["Timer"], "6");
+    // And that wave runs: attack number 20, the endless phase's fork.
+    const eng::Json& next = d[3];
+    EXPECT_EQ(next["fields"]["AttController"]["AttNum"], 21);
+    EXPECT_EQ(next["fields"]["MegaFork"]["enabled"], true);
+    EXPECT_EQ(next["texts"].count("Timer"), 0u);
+}
+
 TEST_F(WaveScenario, TheMenusPlayWaveButtonOpensIt) {
     std::vector<eng::Json> dumps = run("pref int Was 1\nwait 0.5\nclick PlayWave\nwait 1.5\ndump\n", "SampleScene");
     ASSERT_EQ(dumps.size(), 2u);

@@ -1,10 +1,13 @@
 #include "game/arena/wave/bonus.h"
 
+#include <string>
+
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/arena/wave/new_arena_contr.h"
 #include "game/arena/wave/score_contrl.h"
+#include "game/frontend/ui_kit.h"
 
 namespace game {
 
@@ -45,8 +48,19 @@ void Bonus::collect() {
         // Runs on this item, so it ends with it.
         if (ac) startRoutine("TimeConfuze", ac->TimeConfuze());
     }
+    showPrice();
     disarm(&gameObject());
     eng::world().destroy(gameObject(), kGone);
+}
+
+void Bonus::showPrice() {
+    if (Cost == 0) return;
+    eng::World& w = eng::world();
+    const eng::Vec3 at = transform().position();
+    eng::Text& tag = ui::label(w, "CostTag", nullptr, {at.x, at.y + 14}, {60, 16}, 6,
+                               (Cost > 0 ? "-" : "+") + std::to_string(Cost > 0 ? Cost : -Cost), 12,
+                               eng::Color::rgb(255, 110, 90));
+    w.destroy(tag.gameObject(), kTagFor);
 }
 
 void BonusGenerator::GeneratorStart() {

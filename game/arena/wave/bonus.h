@@ -22,12 +22,18 @@ public:
     static constexpr int kPointBonus = 350;
     static constexpr int kHeal = 5;
     static constexpr double kGone = 20;  // a collected item is removed this long after
+    static constexpr double kTagFor = 1.2;  // how long the price paid shows at the item
 
     void Start() override;
     void OnCollisionEnter(eng::ObjRef other) override;
     ENG_FIELDS(Bonus, ENG_FIELD(BonusName), ENG_FIELD(Cost));
 
     void collect();
+
+private:
+    // A short "-200" at the item: a touch buys even into a negative score, so
+    // the player sees what it cost.
+    void showPrice();
 };
 
 class BonusGenerator : public eng::ComponentT<BonusGenerator> {

@@ -72,7 +72,9 @@ void NewArenaContr::showSoundState() {
 
 void NewArenaContr::MainMenu() {
     if (IsGameOver) {
-        // No countdown behind the defeat screen; the leftovers still go.
+        // No countdown behind the defeat screen; the leftovers still go, and
+        // a revive goes on from here.
+        owedMainMenu_ = true;
         startRoutine("cleanup", cleanup());
         return;
     }
@@ -190,7 +192,7 @@ void NewArenaContr::HpOut() {
     show(GameOver, true);
     // Kept off the HUD's buttons; shown at the first arrow, so a confirm key
     // pressed as the heart falls does nothing.
-    w.setFocus(DefeatFocus.get());
+    arrangeDefeatRow();
     IsGameOver = true;
     SoundNumber1 = 14;
     SoundNumber2 = 7;
@@ -205,6 +207,21 @@ void NewArenaContr::HpOut() {
         r->text = line(kWaveTable, "record", waveVariant(Rus)) + std::to_string(prefs().GetInt(keys::kRNS, 0));
     if (p < 0) GiveAchic(AOuch);
     services().ReportScore(int64_t(p), GPGSIds::leaderboard_top_drelin_nsw_score);
+}
+
+void NewArenaContr::arrangeDefeatRow() {
+    eng::World& w = eng::world();
+    eng::Button* revive = DefeatFocus.get();
+    if (revive) revive->gameObject().setActive(!IsUsed);
+    std::vector<eng::Button*> shown;
+    for (const auto& r : DefeatRow)
+        if (eng::Button* b = r.get(); b && (b != revive || !IsUsed)) shown.push_back(b);
+    const size_t n = shown.size();
+    for (size_t k = 0; k < n; ++k) {
+        shown[k]->links.left = shown[(k + n - 1) % n]->ref<eng::Button>();
+        shown[k]->links.right = shown[(k + 1) % n]->ref<eng::Button>();
+    }
+    w.setFocus(revive && !IsUsed ? revive : n ? shown[0] : nullptr);
 }
 
 eng::Routine NewArenaContr::PlainTyping(std::string text) {
@@ -284,6 +301,12 @@ void NewArenaContr::revive() {
     stopRoutine("PlainTyping");
     Hp = 15;
     TakStop = false;
+    // The wave ended (or a countdown step fell due) while the defeat screen
+    // was up: the next countdown starts now instead of never.
+    if (owedMainMenu_) {
+        owedMainMenu_ = false;
+        MainMenu();
+    }
 }
 
 void NewArenaContr::Restart(const std::string& str) {

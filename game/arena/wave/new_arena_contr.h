@@ -63,6 +63,10 @@ public:
     std::string ALvl10, ALvl15, ALvl20, Afan;
     // The defeat screen's button the keyboard focus rests on when it shows.
     eng::Ref<eng::Button> DefeatFocus;
+    // The defeat screen's row of buttons, left to right; the revive among
+    // them (`DefeatFocus`) goes once it is used, and the arrows go round the
+    // rest.
+    std::vector<eng::Ref<eng::Button>> DefeatRow;
 
     // The time scales of the pause and of the defeat freeze.
     static constexpr float kPaused = 0.00002f;
@@ -102,7 +106,14 @@ public:
 private:
     eng::Routine cleanup();
     void showSoundState();
+    // A wave end or a countdown step that fell due behind the defeat screen:
+    // a revive picks the run up from there.
+    bool owedMainMenu_ = false;
     void revive();
+    // Shows the revive only while it is still to be had, links the row's
+    // shown buttons in a ring and puts the focus on the revive or, without
+    // it, the first of them.
+    void arrangeDefeatRow();
     // The pause or the defeat screen holds the time scale.
     bool timeHeld() const;
 };

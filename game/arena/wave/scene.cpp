@@ -60,6 +60,27 @@ eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr,
     return t;
 }
 
+// Blacks the box out from its walls to the inner edge of its frame, so no
+// strip of the backdrop shows between the two (the quiz zones sit there).
+class FrameFill : public eng::ComponentT<FrameFill> {
+public:
+    eng::Ref<BoxFrame> frame;
+    void Update() override {
+        BoxFrame* f = frame.get();
+        auto* r = gameObject().get<eng::SpriteRenderer>();
+        if (!f || !r) return;
+        eng::GameObject* l[4];
+        for (int k = 0; k < 4; ++k)
+            if (!(l[k] = f->lines[k].get())) return;
+        r->enabled = l[0]->activeSelf();
+        const float hw = f->width / 2;
+        const float top = l[0]->transform.position().y - hw, left = l[1]->transform.position().x + hw;
+        const float bottom = l[2]->transform.position().y + hw, right = l[3]->transform.position().x - hw;
+        transform().localPosition = {(left + right) / 2, (top + bottom) / 2, 0};
+        r->size = {right - left, top - bottom};
+    }
+};
+
 }  // namespace
 
 void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
@@ -81,11 +102,14 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a0.BlackFon = blackFon.ref();
     attack(0, a0);
 
-    // 1: herons across the moved box; their lanes come from the host's height.
+    // 1: herons across the moved box. Their lanes come from the host's height
+    // (its y - 90, - 15 and + 60): the herons are drawn, and hurt, high enough
+    // that the middle lane runs through the moved box's centre and the other
+    // two through its upper and lower thirds.
     auto& a1 = host.add<CaplyAndFly>();
     eng::GameObject& caply = templates::heron(w);
     caply.get<Moving>()->IsLine = true;
-    a1.Caply = caply.ref();
+    a1.Caply = wave::laneHeron(w, CaplyAndFly::kMovedBox.y - (kHost.y - 15)).ref();
     a1.Hleb = wave::lyingPiece(w).ref();
     attack(1, a1);
 
@@ -113,6 +137,8 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     // 4: rings of planes.
     auto& a4 = host.add<PlanesCircule>();
     eng::GameObject& ringPlane = templates::circlingPlane(w);
+    // Rings turn their planes every way: each keeps its nose on its path.
+    wave::facesTravel(ringPlane);
     a4.Samolt = ringPlane.ref();
     a4.radius = 40;
     attack(4, a4);
@@ -124,13 +150,15 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a5.ColoreName = {"BlueAttack", "OrangeAttack"};
     attack(5, a5);
 
-    // 6: the figure's blow (over the whole box, struck from the host's x + 100)
-    // and planes from a ring around the box.
+    // 6: the figure's blow (drawn over the whole 18 x 60 box, and a heart's
+    // half-width past its walls, struck from the host's x + 100) and planes
+    // from a ring around the box.
     auto& a6 = host.add<PlaneAndVurdals>();
     a6.Samolt = runnerPlane.ref();
     a6.radius = 110;
     a6.Vurdal1 = wave::warningFigure(w).ref();
-    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100)).ref();
+    const eng::Vec2 blowCover{kBaseSize.x * 18 + 7, kBaseSize.y * 60 + 7};
+    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100), blowCover).ref();
     attack(6, a6);
 
     // 7: toilets under the raised box, flies from above.
@@ -186,9 +214,11 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a13.JC = s.hud;
     attack(13, a13);
 
-    // 15: plates sliding in pairs at the host's height plus and minus 40.
+    // 15: stacks of plates sliding in pairs at the host's height plus and
+    // minus 40, the middles of the two halves of the 45 x 75 box: each stack
+    // covers its half, so a heart dodges by changing halves.
     auto& a15 = host.add<TarelkiAgain>();
-    a15.Tarelka = templates::plate(w).ref();
+    a15.Tarelka = wave::plateStack(w).ref();
     attack(15, a15);
 
     // 16 to 19: the blaster attacks.
@@ -269,6 +299,11 @@ void buildWaveArena(eng::World& w) {
     bgPic.sortingOrder = -30;
 
     BattleBox box = buildBattleBox(w, kCentre, kBaseSize, NewArenaContr::kRestBox);
+    eng::GameObject& boxFill = w.create("BoxFill");
+    auto& fillPic = boxFill.add<eng::SpriteRenderer>();
+    fillPic.color = eng::Color::rgb(0, 0, 0);
+    fillPic.sortingOrder = -11;
+    boxFill.add<FrameFill>().frame = box.plane->getRef<BoxFrame>();
     StickParts stick = buildStick(w, kStickRest, true);
 
     eng::GameObject& canvas = w.create("Canvas");
@@ -294,6 +329,14 @@ void buildWaveArena(eng::World& w) {
     // HUD: the wave counter, the score and the HP along the top, clear of the
     // biggest boxes; the countdown over the resting box; sound and pause in
     // the corners.
+    // A dark bar under the HUD's row: beams and blasters pass beneath it, so
+    // the labels stay readable.
+    eng::GameObject& hudBar = w.create("HudBar");
+    hudBar.transform.localPosition = {320, kHudBarBottom + (360 - kHudBarBottom) / 2, 0};
+    auto& barPic = hudBar.add<eng::SpriteRenderer>();
+    barPic.size = {640, 360 - kHudBarBottom};
+    barPic.color = eng::Color::rgb(10, 10, 24);
+    barPic.sortingOrder = 85;
     eng::Text& counter = ui::label(w, "CounterAttack", nullptr, {90, 336}, {170, 26}, 5, "", 18, ui::kWhite, 0);
     eng::Text& score = ui::label(w, "ScoreUi", nullptr, {320, 336}, {200, 26}, 5, "0", 20, ui::kYellow);
     eng::Text& timer = ui::label(w, "Timer", nullptr, {283, 200}, {80, 40}, 6, "", 32, ui::kWhite);
@@ -333,11 +376,12 @@ void buildWaveArena(eng::World& w) {
     });
     pause.setActive(false);
 
-    // The defeat screen leaves the score and the HP label visible around it.
-    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {560, 268}, 20);
-    ui::label(w, "GameOverTitle", &over, {320, 282}, {520, 40}, 20, line(kWaveTable, "title", v), 30,
+    // The defeat screen leaves the score, the HP label and the sound button
+    // (at the left edge) visible around it.
+    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {500, 268}, 20);
+    ui::label(w, "GameOverTitle", &over, {320, 282}, {470, 40}, 20, line(kWaveTable, "title", v), 30,
               eng::Color::rgb(240, 60, 60));
-    eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {500, 56}, 20, "", 16);
+    eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {470, 56}, 20, "", 16);
     eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
     eng::Button& revive = ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15,
                                      [me] {
@@ -351,13 +395,12 @@ void buildWaveArena(eng::World& w) {
                                      [me] {
                                          if (me) me->Restart("SampleScene");
                                      });
-    // The arrows go round the three and stay on them; the first press leaves
-    // the middle one for the side it points to.
-    eng::Button* row[3] = {&restart, &revive, &toMenu};
-    for (int k = 0; k < 3; ++k) {
-        row[k]->links.left = row[(k + 2) % 3]->ref<eng::Button>();
-        row[k]->links.right = row[(k + 1) % 3]->ref<eng::Button>();
-        row[k]->linksOnly = true;
+    // The arrows go round the row and stay on it (the controller links it
+    // each time the screen shows); the first press leaves the middle one for
+    // the side it points to.
+    for (eng::Button* b : {&restart, &revive, &toMenu}) {
+        b->linksOnly = true;
+        ctl.DefeatRow.push_back(b->ref<eng::Button>());
     }
     over.setActive(false);
 

@@ -17,6 +17,9 @@ inline constexpr eng::Vec2 kBaseSize{8.5f, 2.2f};
 // The attack host, left of the box at its resting height: herons and plates
 // take their lanes from its height, the figure's blow its reach from its x.
 inline constexpr eng::Vec3 kHost{110, 107, 0};
+// The HUD's row along the top of the screen starts at this height; nothing
+// that hurts is drawn over it.
+inline constexpr float kHudBarBottom = 322;
 
 }  // namespace game::wave_scene
 

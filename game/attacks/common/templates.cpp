@@ -22,6 +22,35 @@ void dress(eng::GameObject& o, const std::string& spriteName, float fraction, in
     o.tag = "enemy";
 }
 
+eng::SpriteId shiftedSprite(const std::string& base, const std::string& name, eng::Vec2 shift) {
+    eng::SpriteId id = eng::assets().findSprite(name);
+    if (id >= 0) return id;
+    eng::SpriteId b = sprite(base);
+    const eng::SpriteAsset* a = eng::assets().sprite(b);
+    if (!a || a->w == 0 || a->h == 0) return b;
+    eng::SpriteAsset s = *a;
+    s.name = name;
+    s.pivot.x -= shift.x * s.ppu / float(s.w);
+    s.pivot.y -= shift.y * s.ppu / float(s.h);
+    return eng::assets().addSprite(std::move(s));
+}
+
+void fit(eng::GameObject& o, eng::SpriteId spriteId, eng::Vec2 fraction) {
+    auto* r = o.get<eng::SpriteRenderer>();
+    if (!r) r = &o.add<eng::SpriteRenderer>();
+    r->sprite = spriteId;
+    auto* c = o.get<eng::BoxCollider>();
+    if (!c) {
+        c = &o.add<eng::BoxCollider>();
+        c->isTrigger = true;
+    }
+    const eng::SpriteAsset* a = eng::assets().sprite(spriteId);
+    if (!a) return;
+    eng::Vec2 size{float(a->w) / a->ppu, float(a->h) / a->ppu};
+    c->size = {size.x * fraction.x, size.y * fraction.y};
+    c->offset = {size.x * (0.5f - a->pivot.x), size.y * (0.5f - a->pivot.y)};
+}
+
 namespace {
 eng::GameObject& mover(eng::World& w, const char* name, const char* spr, float fraction, int speed) {
     eng::GameObject& t = w.createTemplate(name);

@@ -4,6 +4,7 @@
 // scenes tune what differs after building them.
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/core.h"
 #include "engine/world.h"
 
@@ -28,5 +29,14 @@ eng::GameObject& block(eng::World& w);      // falling block, Moving + SpecDestr
 
 // Sprite, renderer and a trigger box fitted to `fraction` of the picture.
 void dress(eng::GameObject& o, const std::string& spriteName, float fraction, int sortingOrder = 20);
+
+// `base` with its picture moved by `shift` units (at scale 1) from the
+// object's origin, registered once as `name`: a template can then hurt and be
+// drawn away from the point an attack copies it at.
+eng::SpriteId shiftedSprite(const std::string& base, const std::string& name, eng::Vec2 shift);
+// Puts `spriteId` on the object and fits its trigger box to the picture (a
+// fraction of each side), following the pivot so an off-centre picture hurts
+// where it is drawn.
+void fit(eng::GameObject& o, eng::SpriteId spriteId, eng::Vec2 fraction);
 
 }  // namespace game::templates

@@ -59,41 +59,7 @@ void LaneInBox::Start() {
 
 namespace boss1_8_16 {
 
-namespace {
-
-// Puts `spriteId` on the object and fits its trigger box to the picture
-// (a fraction of each side), following the pivot so an off-centre picture
-// hurts where it is drawn.
-void fit(eng::GameObject& o, eng::SpriteId spriteId, eng::Vec2 fraction) {
-    auto* r = o.get<eng::SpriteRenderer>();
-    if (!r) r = &o.add<eng::SpriteRenderer>();
-    r->sprite = spriteId;
-    auto* c = o.get<eng::BoxCollider>();
-    if (!c) {
-        c = &o.add<eng::BoxCollider>();
-        c->isTrigger = true;
-    }
-    const eng::SpriteAsset* a = eng::assets().sprite(spriteId);
-    if (!a) return;
-    eng::Vec2 size{float(a->w) / a->ppu, float(a->h) / a->ppu};
-    c->size = {size.x * fraction.x, size.y * fraction.y};
-    c->offset = {size.x * (0.5f - a->pivot.x), size.y * (0.5f - a->pivot.y)};
-}
-
-// `base` with its picture raised by `up` units (at scale 1), registered once as `name`.
-eng::SpriteId raisedSprite(const std::string& base, const std::string& name, float up) {
-    eng::SpriteId id = eng::assets().findSprite(name);
-    if (id >= 0) return id;
-    eng::SpriteId b = sprite(base);
-    const eng::SpriteAsset* a = eng::assets().sprite(b);
-    if (!a || a->h == 0) return b;
-    eng::SpriteAsset s = *a;
-    s.name = name;
-    s.pivot.y -= up * s.ppu / float(s.h);
-    return eng::assets().addSprite(std::move(s));
-}
-
-}  // namespace
+using templates::fit;
 
 eng::GameObject& leaving(eng::GameObject& t, float life) {
     if (!t.get<Destroyer>()) t.add<Destroyer>();
@@ -126,7 +92,7 @@ eng::GameObject& laneHeron(eng::World& w) {
     eng::GameObject& t = templates::heron(w);
     t.setName("Caply");
     t.transform.localScale = {kScale, kScale, 1};
-    fit(t, raisedSprite("heron", "heron_lane", kRaise / kScale), {0.8f, 0.75f});
+    fit(t, templates::shiftedSprite("heron", "heron_lane", {0, kRaise / kScale}), {0.8f, 0.75f});
     t.get<Moving>()->IsLine = true;
     return t;
 }

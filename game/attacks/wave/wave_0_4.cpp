@@ -71,7 +71,7 @@ void CaplyAndFly::StartAttack() {
     setBox({42, 102});
     eng::Vec3 c = C();
     OldPos = {c.x, c.y};
-    moveBox({292, 163, 0});
+    moveBox(kMovedBox);
     c = C();
     placeHeart({c.x + 60, c.y - 60, 0});
     invokeRepeating("CaplyiSpawn", 1, 2, [this] { CaplyiSpawn(); });

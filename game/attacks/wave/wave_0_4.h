@@ -32,6 +32,8 @@ private:
 // Herons across an enlarged, moved box, a blue piece lying in it.
 class CaplyAndFly : public eng::ComponentT<CaplyAndFly, WaveRun> {
 public:
+    // Where the attack moves the box while it runs.
+    static constexpr eng::Vec3 kMovedBox{292, 163, 0};
     eng::ObjRef Caply;
     eng::Vec2 OldPos{};
     eng::ObjRef Hleb;

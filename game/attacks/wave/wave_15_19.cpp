@@ -1,10 +1,12 @@
 #include "game/attacks/wave/wave_15_19.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/attacks/common/behaviours.h"
+#include "game/arena/wave/scene.h"
 #include "game/attacks/common/helpers.h"
 #include "game/frontend/comfort.h"
 
@@ -12,6 +14,43 @@ namespace game {
 
 namespace {
 eng::World& W() { return eng::world(); }
+
+// How far a blaster's centre keeps from the box's walls and the screen's
+// edges: its half-diagonal, plus the frame's width on the box side.
+constexpr float kClearOfBox = 26, kClearOfScreen = 18;
+// The HUD's row along the top of the screen stays clear of blasters.
+constexpr float kScreenTop = wave_scene::kHudBarBottom - kClearOfScreen;
+
+// The circle position at angle `a` (radians), radius `r`, around the box
+// centre, moved out along its ray to stand clear of the box, then back in to
+// stand on the screen: a wide box or a long radius would put it in the box or
+// off the screen.
+eng::Vec3 blasterSpot(const eng::GameObject* box, eng::Vec3 c, float r, float a) {
+    const eng::Vec2 d{std::cos(a), std::sin(a)};
+    // The distance along the ray from c to the edge of the rectangle
+    // [x0, x1] x [y0, y1] that holds c.
+    auto exitAt = [&](float x0, float x1, float y0, float y1) {
+        float t = 1e9f;
+        if (d.x > 1e-6f) t = std::min(t, (x1 - c.x) / d.x);
+        if (d.x < -1e-6f) t = std::min(t, (x0 - c.x) / d.x);
+        if (d.y > 1e-6f) t = std::min(t, (y1 - c.y) / d.y);
+        if (d.y < -1e-6f) t = std::min(t, (y0 - c.y) / d.y);
+        return t;
+    };
+    if (box) {
+        const eng::GameObject* top = box->child("1st");
+        const eng::GameObject* left = box->child("2st");
+        const eng::GameObject* bottom = box->child("3st");
+        const eng::GameObject* right = box->child("4st");
+        if (top && left && bottom && right)
+            r = std::max(r, exitAt(left->transform.position().x - kClearOfBox,
+                                   right->transform.position().x + kClearOfBox,
+                                   bottom->transform.position().y - kClearOfBox,
+                                   top->transform.position().y + kClearOfBox));
+    }
+    r = std::min(r, exitAt(kClearOfScreen, 640 - kClearOfScreen, kClearOfScreen, kScreenTop));
+    return circlePos(c, r, a);
+}
 }  // namespace
 
 // ---- TarelkiAgain -----------------------------------------------------------
@@ -57,7 +96,7 @@ void CircleBlasters::StartAttack() {
 void CircleBlasters::Spawn() {
     const eng::Vec3 c = C();
     for (size_t k = 0; k < 8; ++k) {
-        eng::GameObject* b = spawn(Blaster, circlePos(c, float(radius), 40.0f * float(k)));
+        eng::GameObject* b = spawn(Blaster, blasterSpot(boxObj(), c, float(radius), 40.0f * float(k)));
         Bls[k] = refOf(b);
         if (b) blasterAim(*b, P());
     }
@@ -116,7 +155,7 @@ void BlasterV2::StartAttack() {
 eng::Routine BlasterV2::BlasterSpawn() {
     co_await eng::wait(spawnWait(Iter));
     const int a = W().random().range(0, 359);
-    eng::GameObject* b = spawn(Blaster, circlePos(C(), float(radius), float(a)));
+    eng::GameObject* b = spawn(Blaster, blasterSpot(boxObj(), C(), float(radius), float(a)));
     sound(11);
     if (b) {
         W().destroy(*b, 2);
@@ -192,7 +231,7 @@ eng::Routine FinaleBlaster::BlasterSpawn() {
             co_return;
         }
         const eng::Vec3 c = C();
-        eng::GameObject* b = spawn(Blaster, circlePos(c, float(radius), 0.5f * float(k)));
+        eng::GameObject* b = spawn(Blaster, blasterSpot(boxObj(), c, float(radius), 0.5f * float(k)));
         sound(11);
         if (b) {
             blasterAim(*b, c);

@@ -1,5 +1,8 @@
 #include "game/attacks/wave/wave_templates.h"
 
+#include <cmath>
+
+#include "engine/assets.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "game/attacks/common/behaviours.h"
@@ -34,6 +37,22 @@ eng::GameObject& lyingPiece(eng::World& w) {
     return t;
 }
 
+void FaceTravel::Update() {
+    const eng::Vec2 now = transform().position().xy();
+    // The first frame is the jump onto the ring, not travel.
+    if (seen_) {
+        const eng::Vec2 d{now.x - last_.x, now.y - last_.y};
+        if (d.x * d.x + d.y * d.y > 1e-6f)
+            transform().localRotation = eng::Orient::fromDegrees(std::atan2(d.y, d.x) * 57.29578f - 90);
+    }
+    seen_ = true;
+    last_ = now;
+}
+
+void facesTravel(eng::GameObject& planeTemplate) {
+    if (!planeTemplate.get<FaceTravel>()) planeTemplate.add<FaceTravel>();
+}
+
 void CheckerSquare::Start() {
     auto* c = gameObject().get<eng::BoxCollider>();
     auto* r = gameObject().get<eng::SpriteRenderer>();
@@ -49,6 +68,13 @@ void CheckerSquare::Start() {
 eng::GameObject& checkerSquare(eng::World& w) {
     eng::GameObject& t = w.createTemplate("Warning");
     templates::dress(t, "checker_warning", 0.9f, 12);
+    // The board is laid from its top left corner: each square hangs right of
+    // and below its point, so the rows fill the box from its top edge down.
+    if (const eng::SpriteAsset* a = eng::assets().sprite(sprite("checker_warning"))) {
+        const eng::Vec2 half{float(a->w) / a->ppu / 2, float(a->h) / a->ppu / 2};
+        templates::fit(t, templates::shiftedSprite("checker_warning", "checker_corner", {half.x, -half.y}),
+                       {0.9f, 0.9f});
+    }
     t.add<CheckerSquare>();
     t.add<Destroyer>();
     return t;
@@ -96,19 +122,39 @@ eng::GameObject& warningFigure(eng::World& w) {
     return t;
 }
 
-eng::GameObject& strikingFigure(eng::World& w, float reachFromOrigin) {
+eng::GameObject& strikingFigure(eng::World& w, float reachFromOrigin, eng::Vec2 cover) {
     eng::GameObject& t = w.createTemplate("Vurdal2");
     auto& r = t.add<eng::SpriteRenderer>();
     r.sprite = sprite("figure_strike");
     r.sortingOrder = 15;
-    constexpr float scale = 4.5f;
-    t.transform.localScale = {scale, scale, 1};
-    // The blow covers the whole 18 x 60 box it is used in (151 x 132).
-    auto& c = t.add<eng::BoxCollider>();
-    c.size = eng::Vec2{156, 136} / scale;
-    c.offset = {reachFromOrigin / scale, 0};
-    c.isTrigger = true;
+    const eng::SpriteAsset* a = eng::assets().sprite(r.sprite);
+    if (!a) return t;
+    // Stretched over the whole box, and hurting exactly where it is drawn:
+    // no safe-looking margin that is not.
+    const eng::Vec2 size{float(a->w) / a->ppu, float(a->h) / a->ppu};
+    const eng::Vec2 scale{cover.x / size.x, cover.y / size.y};
+    t.transform.localScale = {scale.x, scale.y, 1};
+    const float drawnAt = (0.5f - a->pivot.x) * size.x;
+    const eng::Vec2 shift{reachFromOrigin / scale.x - drawnAt, 0};
+    templates::fit(t, templates::shiftedSprite("figure_strike", "figure_strike_box", shift), {1, 1});
     t.tag = "enemy";
+    return t;
+}
+
+eng::GameObject& laneHeron(eng::World& w, float raise) {
+    eng::GameObject& t = templates::heron(w);
+    constexpr float scale = 1.5f;
+    t.transform.localScale = {scale, scale, 1};
+    templates::fit(t, templates::shiftedSprite("heron", "heron_wave_lane", {0, raise / scale}), {0.8f, 0.75f});
+    t.get<Moving>()->IsLine = true;
+    return t;
+}
+
+eng::GameObject& plateStack(eng::World& w) {
+    eng::GameObject& t = templates::plate(w);
+    // Each stack covers its half of the box and a little past the middle, so
+    // no height of the box stays out of reach.
+    templates::fit(t, sprite("plate_stack"), {0.85f, 0.95f});
     return t;
 }
 
@@ -155,6 +201,7 @@ eng::GameObject& smallCirclingPlane(eng::World& w) {
     eng::GameObject& t = w.createTemplate("Plane");
     templates::dress(t, "plane_small", 0.6f);
     t.add<plane3_obj>();
+    facesTravel(t);
     t.add<Destroyer>();
     return t;
 }
