@@ -35,7 +35,9 @@ void Ending::Start() {
 
 void Ending::Update() {
     hideStick();
-    if (!eng::world().input().tap()) return;
+    // While a step waits to run, a tap is no advance: every step runs, one per
+    // advancing tap, up to the one that loads the next scene.
+    if (stepDue_ || !eng::world().input().tap()) return;
     CutDialog = IsReady = true;
     int was = couter++;
     if (was == 0) DSkip1(Qwote);
@@ -52,13 +54,17 @@ void Ending::DSkip2() {
 
 void Ending::Chalanger() {
     GlobalController* c = controller();
-    // The step is read when the call runs, so two quick advances skip one.
-    if (c && c->description.endings == BossDescription::Endings::Capitan) {
-        if (c->IsGoodEnd) invoke("ControlCapGood", 1.0, [this] { ControlCapGood(); });
-        else invoke("ControlCapBad", 1.0, [this] { ControlCapBad(); });
-    } else if (c) {
-        if (c->IsGoodEnd) invoke("Control2", 1.0, [this] { Control2(); });
-        else invoke("Control", 1.0, [this] { Control(); });
+    if (c) {
+        bool capitan = c->description.endings == BossDescription::Endings::Capitan;
+        void (Ending::*step)() = capitan ? (c->IsGoodEnd ? &Ending::ControlCapGood : &Ending::ControlCapBad)
+                                         : (c->IsGoodEnd ? &Ending::Control2 : &Ending::Control);
+        const char* name = capitan ? (c->IsGoodEnd ? "ControlCapGood" : "ControlCapBad")
+                                   : (c->IsGoodEnd ? "Control2" : "Control");
+        stepDue_ = true;
+        invoke(name, 1.0, [this, step] {
+            stepDue_ = false;
+            (this->*step)();
+        });
     }
     hideStick();
 }
