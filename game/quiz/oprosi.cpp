@@ -38,6 +38,7 @@ void Oprosi::load(std::vector<std::string> answers, std::vector<std::string> que
 void Oprosi::StartAttack() {
     Atk = true;
     centreHeart();
+    gate_.close();
     show(FoRQwest, true);
     show(FoRQwest2, true);
     setBox(kQuizBox);
@@ -70,9 +71,14 @@ void Oprosi::IsAnswered(int Otvet) {
     }
     Qnum += 1;
     if (Qnum == KolvoQw) invoke("EndAttack", 0, [this] { EndAttack(); });
-    // Out of the zone it touched, clear of all four.
+    // Out of the zone it touched, clear of all four, until the push ends.
     centreHeart();
+    gate_.close();
     if (Qnum < KolvoQw) showCurrent();
+}
+
+void Oprosi::Update() {
+    if (Atk && gate_.hold(heart())) centreHeart();
 }
 
 void Oprosi::EndAttack() {

@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/quiz/answer_gate.h"
 #include "game/quiz/answer_zone.h"
 
 namespace game {
@@ -44,9 +45,11 @@ public:
     void StartAttack() override;
     void IsAnswered(int Otvet) override;
     void EndAttack() override;
+    void Update() override;
 
 private:
     int conter = 0;
+    AnswerGate gate_;
 
     void GoodAnswer();
     void BadAnswer();

@@ -42,6 +42,7 @@ std::vector<int> BonusRaund::rightZones() const {
 void BonusRaund::StartAttack() {
     if (ScoreContrl* sc = SC.get()) sc->IsAttack = false;  // no points, no bonuses in the round
     centreHeart();
+    gate_.close();
     game::show(FoRQwest, true);
     game::show(FoRQwest2, true);
     setBox({38, 65});
@@ -71,9 +72,14 @@ void BonusRaund::IsAnswered(int Otvet) {
     }
     Qnum += 1;
     if (Qnum >= KolvoQw) invoke("EndAttack", 0, [this] { EndAttack(); });
-    // Back to the middle, out of the zone it touched.
+    // Back to the middle, out of the zone it touched, until the push ends.
     centreHeart();
+    gate_.close();
     if (Qnum < questions().size()) show();
+}
+
+void BonusRaund::Update() {
+    if (gate_.hold(heart())) centreHeart();
 }
 
 void BonusRaund::EndAttack() {

@@ -8,6 +8,7 @@
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/wave/wave_run.h"
+#include "game/quiz/answer_gate.h"
 #include "game/quiz/answer_zone.h"
 #include "game/quiz/question_table.h"
 
@@ -35,6 +36,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
+    void Update() override;
     // TrueAnswer: the zone (1 to 4) of each right answer in the language in force.
     ENG_FIELDS(BonusRaund, ENG_BASE(Attack), ENG_FIELD(GlobIter), ENG_FIELD(KolvoQw), ENG_FIELD(Qnum),
                ENG_FIELD_AS("TrueAnswer", self.rightZones()));
@@ -50,6 +52,7 @@ public:
 private:
     void show();
     bool rus_ = false;
+    AnswerGate gate_;
 };
 
 }  // namespace game
