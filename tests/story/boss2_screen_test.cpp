@@ -150,3 +150,21 @@ TEST(Boss2Figures, TheColonelKeepsHisOwnPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu line is still typing when a command is picked: the box ends with
+// what the command says, not with the rest of the menu line.
+TEST(Boss2Menu, ACommandPickedWhileTheMenuLineTypesKeepsItsOwnLine) {
+    Story s(StoryOptions().boss2());
+    ASSERT_TRUE(s.reachMenu());
+    ASSERT_NE(s.ctl->AttNum, -1);
+    s.tick(3);  // the menu line has just begun
+    s.click("ACT");
+    s.click("Check");
+    s.run(4);
+    auto bare = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+    EXPECT_EQ(bare(s.text("Qwote")), bare(s.phrases().Act_Qwotes.at(1)));
+}
+
+}  // namespace
