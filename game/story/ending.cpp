@@ -4,6 +4,7 @@
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
+#include "game/story/epilogue.h"
 #include "game/story/global_controller.h"
 #include "game/story/phrases.h"
 #include "game/text.h"
@@ -170,7 +171,10 @@ void Ending::ControlCapGood() {
     case 2: line(2, FirstSound, SecondSound); break;
     case 3: slide(7, true); line(3, FirstSound, SecondSound); break;
     case 4: line(4, 14, 7); break;
-    case 5: finish("Capitan"); break;
+    case 5:
+        epilogueAfter(true);
+        finish("Capitan");
+        break;
     default: break;
     }
     // Reported again with every step, as the services only keep the first.
@@ -184,7 +188,10 @@ void Ending::ControlCapBad() {
     case 1: slide(2, true); line(6, 23, 24); break;
     case 2: slide(3, true); line(7, 30, 30); break;
     case 3: slide(4, true); line(8, 31, 31); break;
-    case 4: finish("Capitan"); break;
+    case 4:
+        epilogueAfter(false);
+        finish("Capitan");
+        break;
     default: break;
     }
     GlobalController* c = controller();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content.h"
 #include "tests/story/story_fixture.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct Route {
     std::vector<size_t> lines;  // the ending lines typed, in order
     bool title;                 // a title follows them
     std::string scene;          // where the last step goes
+    const char* epilogue;       // the epilogue's picture, for the second boss
 };
 
 int attackStarts(const Story& s) {
@@ -79,6 +81,11 @@ TEST_P(EndingTaps, QuickTapsPlayEveryStepOnceAndReachTheNextScene) {
         else s.tick();
     }
     ASSERT_EQ(s.w.sceneName(), r.scene);
+    if (r.epilogue) {
+        eng::GameObject* bg = s.w.find("EpilogueBg");
+        ASSERT_NE(bg, nullptr);
+        EXPECT_EQ(bg->get<eng::Image>()->sprite, game::sprite(r.epilogue));
+    }
 
     std::vector<std::string> want;
     for (size_t i : r.lines) want.push_back(lines.at(i));
@@ -89,10 +96,10 @@ TEST_P(EndingTaps, QuickTapsPlayEveryStepOnceAndReachTheNextScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEnding, EndingTaps,
-    ::testing::Values(Route{"Boss1Killed", How::Boss1Killed, {0, 1, 2, 3}, true, "SampleScene"},
-                      Route{"Boss1Spared", How::Boss1Spared, {0, 1, 2, 4}, true, "SampleScene"},
-                      Route{"Boss2Killed", How::Boss2Killed, {5, 6, 7, 8}, false, "Capitan"},
-                      Route{"Boss2Won", How::Boss2Won, {0, 1, 2, 3, 4}, false, "Capitan"}),
+    ::testing::Values(Route{"Boss1Killed", How::Boss1Killed, {0, 1, 2, 3}, true, "SampleScene", nullptr},
+                      Route{"Boss1Spared", How::Boss1Spared, {0, 1, 2, 4}, true, "SampleScene", nullptr},
+                      Route{"Boss2Killed", How::Boss2Killed, {5, 6, 7, 8}, false, "Capitan", "cap_end_fishing"},
+                      Route{"Boss2Won", How::Boss2Won, {0, 1, 2, 3, 4}, false, "Capitan", "cap_end_salute"}),
     [](const ::testing::TestParamInfo<Route>& i) { return std::string(i.param.name); });
 
 }  // namespace
