@@ -62,6 +62,7 @@ void Oprosi::IsAnswered(int Otvet) {
     ForPalyer[size_t(GlobIter)] = Otvet;
     GlobIter += 1;
     bool right = Qnum >= 0 && size_t(Qnum) < TrueAnswer.size() && TrueAnswer[size_t(Qnum)] == Otvet;
+    judged(right);
     if (!right) {
         if (StoryHost* h = storyHost(ctx_)) h->loseHp(1);
         sound(kWrongSound);
@@ -111,6 +112,14 @@ void Oprosi::BadAnswer() {
 }
 
 // ---- content -----------------------------------------------------------------------------------
+
+int boss2QuizOfTurn(int turn) {
+    switch (turn) {
+    case 5: return 1;
+    case 8: return 2;
+    default: return 0;
+    }
+}
 
 QuizSet boss2Quiz(int n) {
     static const std::vector<int> kRight[3] = {{1, 2}, {3, 3, 3, 3}, {1}};

@@ -62,6 +62,8 @@ struct QuizSet {
     std::vector<int> right;
 };
 QuizSet boss2Quiz(int n);
+// The quiz (1 or 2) the second boss's turn `turn` asks; 0 for any other turn.
+int boss2QuizOfTurn(int turn);
 
 // The record pattern that wins the battle after the second quiz (every answer
 // right) and the one that earns the film achievement (entries 0, 1 and 6 are

@@ -7,6 +7,7 @@
 
 #include "game/arena/timed/arena_s.h"
 #include "game/arena/wave/att_controller.h"
+#include "game/arena/wave/bonus_raund.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/frontend/gpgs_ids.h"
@@ -14,6 +15,7 @@
 #include "game/heart/battle_box.h"
 #include "game/quiz/oprosi.h"
 #include "game/story/global_controller.h"
+#include "game/text.h"
 #include "tests/practice/practice_fixture.h"
 
 namespace {
@@ -194,6 +196,48 @@ TEST_F(Practice, HitsAreCountedAndTheHpNeverEndsTheRun) {
     w.tick();
     ASSERT_EQ(w.sceneName(), "SampleScene");
     EXPECT_NE(textOf("PracticeStatus").find("Попаданий: " + std::to_string(hits)), std::string::npos);
+}
+
+// A quiz practised alone has its questions, asks more than one of them, and
+// says after each answer whether it was right.
+TEST_F(Practice, AQuizSaysRightOrWrongAndAsksSeveralQuestions) {
+    struct Case {
+        Mode mode;
+        int row;
+        int atLeast;  // questions asked
+    };
+    const std::string right = game::line("practice", "quiz_right", game::Variant::russian());
+    const std::string wrong = game::line("practice", "quiz_wrong", game::Variant::russian());
+    for (Case c : {Case{Mode::Wave, 14, 4}, Case{Mode::Boss2, 5, 2}, Case{Mode::Boss2, 8, 4}}) {
+        SCOPED_TRACE(::testing::Message() << practice::modeName(c.mode) << " " << c.row);
+        const practice::Entry* e = practice::find(c.mode, c.row);
+        ASSERT_NE(e, nullptr);
+        open(*e);
+        w.ticks(30);
+        int asked = 0;
+        for (; asked < 30 && w.sceneName() == "Practice"; ++asked) {
+            ASSERT_FALSE(textOf("Qwestion").empty());
+            practice::PracticeRun* r = run();
+            // Right answers and wrong ones by turns.
+            const bool answerRight = asked % 2 == 0;
+            std::string zone;
+            if (auto* q = dynamic_cast<game::Oprosi*>(r->Chosen.get())) {
+                int t = q->TrueAnswer.at(size_t(q->Qnum));
+                zone = "Otvet" + std::to_string(answerRight ? t : (t + 1) % 4);
+            } else if (auto* b = dynamic_cast<game::BonusRaund*>(r->Chosen.get())) {
+                int z = b->rightZones().at(size_t(b->Qnum));
+                zone = "Zone" + std::to_string(answerRight ? z : z % 4 + 1);
+            }
+            eng::GameObject* z = w.find(zone);
+            ASSERT_NE(z, nullptr) << zone;
+            w.find("heart")->transform.setPosition(z->transform.position());
+            w.tick();
+            EXPECT_EQ(textOf("DialogText"), answerRight ? right : wrong) << asked;
+            w.ticks(5);
+        }
+        EXPECT_GE(asked, c.atLeast);
+        ASSERT_TRUE(untilMenu(1));
+    }
 }
 
 // The practice speed is the practice's alone: the menu and the battles keep theirs.

@@ -75,8 +75,8 @@ TEST_P(EndingTaps, QuickTapsPlayEveryStepOnceAndReachTheNextScene) {
     for (int t = 0; t < 40 * 60 && s.w.sceneName() == battle; ++t) {
         const std::string& now = s.ending().ThisStr;
         if (!now.empty() && (typed.empty() || typed.back() != now)) typed.push_back(now);
-        EXPECT_EQ(s.ctl->AttNum, turn) << "tick " << t;
-        EXPECT_EQ(attackStarts(s), starts) << "tick " << t;
+        ASSERT_EQ(s.ctl->AttNum, turn) << "tick " << t;
+        ASSERT_EQ(attackStarts(s), starts) << "tick " << t;
         if (t % 5 == 0) s.tap();
         else s.tick();
     }

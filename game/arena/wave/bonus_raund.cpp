@@ -57,6 +57,12 @@ void BonusRaund::StartAttack() {
     show();
 }
 
+void BonusRaund::askFrom(int qnum) {
+    if (qnum < 0 || qnum >= questions().size()) return;
+    Qnum = qnum;
+    show();
+}
+
 void BonusRaund::show() {
     std::array<eng::Text*, 4> vars{};
     for (size_t k = 0; k < vars.size() && k < Vars.size(); ++k) vars[k] = Vars[k].get();
@@ -65,7 +71,9 @@ void BonusRaund::show() {
 
 void BonusRaund::IsAnswered(int Otvet) {
     GlobIter += 1;
-    if (questions().isRight(Qnum, Otvet - 1)) {
+    const bool right = questions().isRight(Qnum, Otvet - 1);
+    judged(right);
+    if (right) {
         if (ScoreContrl* sc = SC.get()) sc->Point += kRight;
         if (auto* c = dynamic_cast<NewArenaContr*>(context().host.get())) c->GiveAchic(c->Afan);
         if (ScoreContrl* sc = SC.get()) sc->showScore();

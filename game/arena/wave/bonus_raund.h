@@ -45,6 +45,8 @@ public:
     // The table of the language in force (the flag read when the round started).
     const QuestionTable& questions() const { return rus_ ? Questions : QuestionsENG; }
     std::vector<int> rightZones() const;
+    // Shows question `qnum` instead of the drawn one (while the round runs).
+    void askFrom(int qnum);
     // Reads both languages from assets/text/wave_quiz.json; false (with the
     // tables left empty) when either does not line up.
     bool loadQuestions(std::string& error);
