@@ -124,7 +124,9 @@ void buildPractice(eng::World& w) {
     ui::label(w, "PracticeTitle", nullptr, {250, 346}, {460, 16}, 5, title, 11, ui::kYellow, 0);
     eng::Text& hp = ui::label(w, "HpScore", nullptr, {250, 14}, {160, 18}, 5, "", 13, ui::kWhite);
     eng::Text& hits = ui::label(w, "Hits", nullptr, {400, 14}, {140, 18}, 5, "", 13, ui::kOrange);
-    eng::Text& said = ui::label(w, "DialogText", nullptr, {320, 326}, {500, 18}, 5, "", 11, ui::kWhite);
+    // What the boss says, right of where the figures stand (as the battle's
+    // bubble is), in two lines at most: never across a face.
+    eng::Text& said = ui::label(w, "DialogText", nullptr, {500, 304}, {256, 36}, 5, "", 11, ui::kWhite, 0);
     eng::Ref<PracticeRun> me = run.ref<PracticeRun>();
     ui::button(w, "Restart", nullptr, {516, 342}, {76, 20}, 6, line("practice", "restart", v), 10, [me] {
         if (PracticeRun* p = me.get()) p->Restart();

@@ -12,7 +12,10 @@
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/pref_keys.h"
+#include "engine/assets.h"
+#include "engine/render.h"
 #include "game/heart/battle_box.h"
+#include "game/practice/practice_panel.h"
 #include "game/quiz/oprosi.h"
 #include "game/story/global_controller.h"
 #include "game/text.h"
@@ -302,3 +305,85 @@ TEST(PracticeTitles, EveryEntryHasItsOwnTitleInBothLanguages) {
         }
     }
 }
+
+namespace {
+
+// Every entry of the panel fits its button on one line, in both languages,
+// at a size still worth reading; short ones keep the panel's usual size.
+TEST(PracticePanelLabels, EveryEntryFitsItsButtonOnOneLine) {
+    for (bool rus : {false, true}) {
+        SCOPED_TRACE(rus ? "Russian" : "English");
+        eng::World w;
+        game::prefs().openMemory();
+        eng::GameObject& p = practice::buildPracticePanel(w, rus, std::nullopt);
+        int entries = 0;
+        for (eng::GameObject* o : w.objects()) {
+            const std::string& n = o->name();
+            if (n.rfind("Practice", 0) != 0 || n.find('_') == std::string::npos || n.find("Frame") != std::string::npos)
+                continue;
+            const eng::Text* t = o->get<eng::Text>();
+            const eng::UIRect* r = o->get<eng::UIRect>();
+            if (!t || !r) continue;
+            ++entries;
+            EXPECT_GE(t->fontSize, 7) << t->text;
+            EXPECT_LE(practice::lineWidth(t->text, t->fontSize), r->size.x - 8) << t->text;
+            if (practice::lineWidth(t->text, 9) <= r->size.x - 8) {
+                EXPECT_EQ(t->fontSize, 9) << t->text;
+            }
+        }
+        EXPECT_EQ(entries, int(practice::catalogue().size()));
+        (void)p;
+    }
+}
+
+// The estimate follows the font: wider for capitals and Cyrillic, spaces narrow.
+TEST(PracticePanelLabels, WidthGrowsWithTheTextAndItsSize) {
+    EXPECT_FLOAT_EQ(practice::lineWidth("", 9), 0);
+    EXPECT_LT(practice::lineWidth("a b", 9), practice::lineWidth("abc", 9));
+    EXPECT_LT(practice::lineWidth("abc", 9), practice::lineWidth("ABC", 9));
+    EXPECT_LT(practice::lineWidth("abc", 9), practice::lineWidth("абв", 9));
+    EXPECT_LT(practice::lineWidth("abc", 8), practice::lineWidth("abc", 9));
+    EXPECT_EQ(practice::fittedFontSize("1  Herons", 86), 9);
+    EXPECT_EQ(practice::fittedFontSize(std::string(200, 'x'), 86), 7);
+}
+
+}  // namespace
+
+namespace {
+
+class PracticeLines : public PracticeWorld {};
+
+// What a boss says in practice stays clear of every figure on the stage.
+TEST_F(PracticeLines, TheBossLineIsNotAcrossAFace) {
+    struct Case {
+        Mode mode;
+        int row;
+        double at;  // seconds in: the line is said and the figures are out
+    };
+    for (Case c : {Case{Mode::Boss1, 16, 8}, Case{Mode::Boss2, 10, 6}}) {
+        SCOPED_TRACE(::testing::Message() << practice::modeName(c.mode) << " " << c.row);
+        open(*practice::find(c.mode, c.row));
+        w.ticks(int(c.at * 60));
+        ASSERT_FALSE(textOf("DialogText").empty());
+        eng::GameObject* said = w.find("DialogText");
+        const eng::Vec2 sp = said->transform.position().xy(), sh = said->get<eng::UIRect>()->size * 0.5f;
+        int figures = 0;
+        for (const char* name : {"Vurdal0", "Boss", "DopBoss"}) {
+            eng::GameObject* f = w.find(name);
+            if (!f) continue;
+            ++figures;
+            const eng::SpriteAsset* a = eng::assets().sprite(f->get<eng::SpriteRenderer>()->sprite);
+            ASSERT_NE(a, nullptr);
+            const eng::Vec3 s = f->transform.localScale;
+            const eng::Vec2 fp = f->transform.position().xy(), fh{a->w * s.x / a->ppu / 2, a->h * s.y / a->ppu / 2};
+            const bool apart = sp.x + sh.x <= fp.x - fh.x || fp.x + fh.x <= sp.x - sh.x ||
+                               sp.y + sh.y <= fp.y - fh.y || fp.y + fh.y <= sp.y - sh.y;
+            EXPECT_TRUE(apart) << name;
+        }
+        EXPECT_EQ(figures, c.mode == Mode::Boss2 ? 2 : 1);
+        key(eng::Key::X);
+        settle();
+    }
+}
+
+}  // namespace
