@@ -47,8 +47,8 @@ float lineWidth(const std::string& text, int fontSize) {
     return ems * float(fontSize);
 }
 
-int fittedFontSize(const std::string& text, float width) {
-    int size = 9;
+int fittedFontSize(const std::string& text, float width, int largest) {
+    int size = largest;
     while (size > 7 && lineWidth(text, size) > width) --size;
     return size;
 }

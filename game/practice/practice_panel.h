@@ -35,9 +35,9 @@ public:
 
 // The width a label takes on one line at `fontSize`, by the UI font's usual
 // advances (the panel lays its entries out before anything is drawn), and
-// the largest size from 9 down to 7 at which it fits `width`.
+// the largest size from `largest` down to 7 at which it fits `width`.
 float lineWidth(const std::string& text, int fontSize);
-int fittedFontSize(const std::string& text, float width);
+int fittedFontSize(const std::string& text, float width, int largest = 9);
 
 // Builds the panel (hidden) as a child-free object named "PracticePanel" at the
 // menu's panel place; `rus` picks the language.

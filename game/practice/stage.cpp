@@ -64,8 +64,9 @@ void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.figure = &figure(w, "Boss", sprite("boss2"), {290, 300, 0}, 1.5f);
     s.skins = {sprite("dopboss"), sprite("boss2_exam")};
     // The colonel, whom some turns bring out beside the captain (left of him,
-    // as in the battle: the boss's line takes the right).
-    s.extra = &figure(w, "DopBoss", sprite("dopboss"), {170, 300, 0}, 1.5f);
+    // as in the battle: the boss's line takes the right), low enough to
+    // stay clear of the title above.
+    s.extra = &figure(w, "DopBoss", sprite("dopboss"), {170, 288, 0}, 1.5f);
     s.extra->setActive(false);
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kBoss2AttackHost;

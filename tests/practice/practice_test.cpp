@@ -353,7 +353,7 @@ namespace {
 
 class PracticeLines : public PracticeWorld {};
 
-// What a boss says in practice stays clear of every figure on the stage.
+// What a boss says in practice, and the title, stay clear of every figure on the stage.
 TEST_F(PracticeLines, TheBossLineIsNotAcrossAFace) {
     struct Case {
         Mode mode;
@@ -365,8 +365,6 @@ TEST_F(PracticeLines, TheBossLineIsNotAcrossAFace) {
         open(*practice::find(c.mode, c.row));
         w.ticks(int(c.at * 60));
         ASSERT_FALSE(textOf("DialogText").empty());
-        eng::GameObject* said = w.find("DialogText");
-        const eng::Vec2 sp = said->transform.position().xy(), sh = said->get<eng::UIRect>()->size * 0.5f;
         int figures = 0;
         for (const char* name : {"Vurdal0", "Boss", "DopBoss"}) {
             eng::GameObject* f = w.find(name);
@@ -376,9 +374,13 @@ TEST_F(PracticeLines, TheBossLineIsNotAcrossAFace) {
             ASSERT_NE(a, nullptr);
             const eng::Vec3 s = f->transform.localScale;
             const eng::Vec2 fp = f->transform.position().xy(), fh{a->w * s.x / a->ppu / 2, a->h * s.y / a->ppu / 2};
-            const bool apart = sp.x + sh.x <= fp.x - fh.x || fp.x + fh.x <= sp.x - sh.x ||
-                               sp.y + sh.y <= fp.y - fh.y || fp.y + fh.y <= sp.y - sh.y;
-            EXPECT_TRUE(apart) << name;
+            for (const char* text : {"DialogText", "PracticeTitle"}) {
+                eng::GameObject* t = w.find(text);
+                const eng::Vec2 tp = t->transform.position().xy(), th = t->get<eng::UIRect>()->size * 0.5f;
+                const bool apart = tp.x + th.x <= fp.x - fh.x || fp.x + fh.x <= tp.x - th.x ||
+                                   tp.y + th.y <= fp.y - fh.y || fp.y + fh.y <= tp.y - th.y;
+                EXPECT_TRUE(apart) << text << " over " << name;
+            }
         }
         EXPECT_EQ(figures, c.mode == Mode::Boss2 ? 2 : 1);
         key(eng::Key::X);
