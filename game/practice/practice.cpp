@@ -10,6 +10,7 @@
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/ui_kit.h"
+#include "game/practice/practice_panel.h"
 #include "game/practice/practice_run.h"
 #include "game/practice/stage.h"
 #include "game/text.h"
@@ -121,10 +122,15 @@ void buildPractice(eng::World& w) {
     if (entry) title += " · " + label(*entry, v);
     if (comfort::practiceSpeed() != 1.0f)
         title += " · " + line("practice", "speed", v) + " " + (comfort::practiceSpeed() == 0.5f ? "0.5" : "0.75");
-    ui::label(w, "PracticeTitle", nullptr, {250, 346}, {460, 16}, 5, title, 11, ui::kYellow, 0);
+    // Along the top left, ending before the figures begin.
+    constexpr eng::Vec2 kTitleAt{132, 346}, kTitleSize{240, 16};
+    ui::label(w, "PracticeTitle", nullptr, kTitleAt, kTitleSize, 5, title, fittedFontSize(title, kTitleSize.x, 11),
+              ui::kYellow, 0);
     eng::Text& hp = ui::label(w, "HpScore", nullptr, {250, 14}, {160, 18}, 5, "", 13, ui::kWhite);
     eng::Text& hits = ui::label(w, "Hits", nullptr, {400, 14}, {140, 18}, 5, "", 13, ui::kOrange);
-    eng::Text& said = ui::label(w, "DialogText", nullptr, {320, 326}, {500, 18}, 5, "", 11, ui::kWhite);
+    // What the boss says, right of where the figures stand (as the battle's
+    // bubble is), in two lines at most: never across a face.
+    eng::Text& said = ui::label(w, "DialogText", nullptr, {500, 304}, {256, 36}, 5, "", 11, ui::kWhite, 0);
     eng::Ref<PracticeRun> me = run.ref<PracticeRun>();
     ui::button(w, "Restart", nullptr, {516, 342}, {76, 20}, 6, line("practice", "restart", v), 10, [me] {
         if (PracticeRun* p = me.get()) p->Restart();

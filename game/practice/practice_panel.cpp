@@ -16,6 +16,10 @@ namespace {
 constexpr int kOrder = 10;
 constexpr float kColumns[4] = {282, 382, 482, 582};
 constexpr float kFirstRow = 262, kRowStep = 28;
+// An entry's button, 3 units apart from the next; its label keeps 4 units
+// from the frame on either side.
+constexpr eng::Vec2 kEntry{97, 24};
+constexpr float kEntryText = kEntry.x - 2 - 8;
 constexpr size_t kPerMode = 20;
 
 std::string capitalised(const char* s) {
@@ -27,6 +31,27 @@ std::string capitalised(const char* s) {
 const eng::Color kTabOn = ui::kYellow;
 
 }  // namespace
+
+float lineWidth(const std::string& text, int fontSize) {
+    // Advances in ems, a little over the font's own: a space, a digit, a
+    // capital or small Latin letter, and a Cyrillic or other letter.
+    float ems = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;  // inside a multi-byte character
+        if (c == ' ') ems += 0.32f;
+        else if (std::isdigit(c)) ems += 0.64f;
+        else if (c < 0x80) ems += std::isupper(c) ? 0.7f : 0.58f;
+        else ems += 0.66f;
+    }
+    return ems * float(fontSize);
+}
+
+int fittedFontSize(const std::string& text, float width, int largest) {
+    int size = largest;
+    while (size > 7 && lineWidth(text, size) > width) --size;
+    return size;
+}
 
 void PracticePanel::show(Mode m) {
     Shown = int(m);
@@ -82,8 +107,9 @@ eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Resul
             const Entry& e = entries[k];
             const eng::Vec2 at{kColumns[k % 4], kFirstRow - kRowStep * float(k / 4)};
             const Choice c{m, e.row};
-            eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), &group, at, {94, 24},
-                                        kOrder, label(e, v), 9, [c] { start(c); });
+            const std::string caption = label(e, v);
+            eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), &group, at, kEntry,
+                                        kOrder, caption, fittedFontSize(caption, kEntryText), [c] { start(c); });
             panel.Entries.back().push_back(b.ref<eng::Button>());
             panel.Rows.back().push_back(e.row);
         }

@@ -4,6 +4,7 @@
 // practice the panel is open on that mode, the attack focused and its hits
 // shown.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core.h"
@@ -31,6 +32,12 @@ public:
     // The entry button of `row` in mode `m`, or nullptr.
     eng::Button* entry(Mode m, int row) const;
 };
+
+// The width a label takes on one line at `fontSize`, by the UI font's usual
+// advances (the panel lays its entries out before anything is drawn), and
+// the largest size from `largest` down to 7 at which it fits `width`.
+float lineWidth(const std::string& text, int fontSize);
+int fittedFontSize(const std::string& text, float width, int largest = 9);
 
 // Builds the panel (hidden) as a child-free object named "PracticePanel" at the
 // menu's panel place; `rus` picks the language.

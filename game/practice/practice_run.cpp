@@ -1,13 +1,17 @@
 #include "game/practice/practice_run.h"
 
+#include <algorithm>
+
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "game/arena/timed/arena_s.h"
+#include "game/arena/wave/bonus_raund.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/frontend/comfort.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/heart/heart_controller.h"
+#include "game/quiz/oprosi.h"
 #include "game/text.h"
 
 namespace game::practice {
@@ -57,12 +61,40 @@ void PracticeRun::begin() {
         c.sound = Sd;
         c.handBack = handBackTo(*this, &PracticeRun::finish);
         a->Sd = Sd;
+        prepareQuiz(*a);
         launchAttack(*a, std::move(c));
+        followQuiz(*a);
     } else if (Spawner) {
         startRoutine("drill", drill());
     } else {
         finish();
     }
+}
+
+// A quiz practised alone gets the questions its turn would load.
+void PracticeRun::prepareQuiz(Attack& a) {
+    auto* q = dynamic_cast<Oprosi*>(&a);
+    if (!q) return;
+    if (int n = boss2QuizOfTurn(Row)) {
+        QuizSet s = boss2Quiz(n);
+        q->load(std::move(s.answers), std::move(s.questions), std::move(s.right));
+    }
+}
+
+// Enough questions to practise on (the wave arena's round may draw its last
+// one), and a word after each answer on whether it was right: practice keeps
+// no score that would tell.
+void PracticeRun::followQuiz(Attack& a) {
+    if (auto* r = dynamic_cast<BonusRaund*>(&a)) r->askFrom(std::min(r->Qnum, r->KolvoQw - kQuizQuestions));
+    auto* t = dynamic_cast<AnswerTaker*>(&a);
+    if (!t) return;
+    eng::Ref<eng::Text> label = LineLabel;
+    eng::Ref<AudioManagare> sd = Sd;
+    t->onJudged = [label, sd](bool right) {
+        if (eng::Text* l = label.get()) l->text = line("practice", right ? "quiz_right" : "quiz_wrong", language());
+        if (right)
+            if (AudioManagare* s = sd.get()) s->SoundPlay(kRightSound);
+    };
 }
 
 eng::Routine PracticeRun::drill() {

@@ -44,6 +44,9 @@ public:
     // An attack that ends only when the player reaches something (a goal, an
     // answer), or never by itself, comes back after this long.
     static constexpr double kMostSeconds = 60;
+    // Questions a practised quiz round asks at least; the sound of a right answer.
+    static constexpr int kQuizQuestions = 4;
+    static constexpr int kRightSound = 22;
 
     void Start() override;
     void Update() override;
@@ -74,6 +77,8 @@ private:
     bool begun_ = false;
 
     void begin();
+    void prepareQuiz(Attack& a);
+    void followQuiz(Attack& a);
     void finish();
     void showHp();
     eng::Routine drill();

@@ -62,9 +62,11 @@ void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.stick = buildStick(w, kStickRest, true);
     s.heart = &buildHeart(w, kBoss2BoxCentre, 0, false, s.sd, s.stick.stick);
     s.figure = &figure(w, "Boss", sprite("boss2"), {290, 300, 0}, 1.5f);
-    s.skins = {sprite("boss2"), sprite("boss2_exam")};
-    // The colonel, whom some turns bring out beside the captain.
-    s.extra = &figure(w, "DopBoss", sprite("dopboss"), {420, 300, 0}, 1.5f);
+    s.skins = {sprite("dopboss"), sprite("boss2_exam")};
+    // The colonel, whom some turns bring out beside the captain (left of him,
+    // as in the battle: the boss's line takes the right), low enough to
+    // stay clear of the title above.
+    s.extra = &figure(w, "DopBoss", sprite("dopboss"), {170, 288, 0}, 1.5f);
     s.extra->setActive(false);
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kBoss2AttackHost;

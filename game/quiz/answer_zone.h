@@ -2,6 +2,8 @@
 // The answer zones of a quiz inside the box: steering the heart into one
 // gives that zone's answer. The second boss's quizzes and the wave arena's
 // quiz round both answer this way.
+#include <functional>
+
 #include "engine/core.h"
 
 namespace game {
@@ -11,6 +13,13 @@ class AnswerTaker {
 public:
     virtual ~AnswerTaker() = default;
     virtual void IsAnswered(int Otvet) = 0;
+    // Told of every answer counted, right or not (the practice shows which).
+    std::function<void(bool right)> onJudged;
+
+protected:
+    void judged(bool right) {
+        if (onJudged) onJudged(right);
+    }
 };
 
 class AnswerZone : public eng::ComponentT<AnswerZone> {

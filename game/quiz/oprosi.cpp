@@ -38,6 +38,7 @@ void Oprosi::load(std::vector<std::string> answers, std::vector<std::string> que
 void Oprosi::StartAttack() {
     Atk = true;
     centreHeart();
+    gate_.close();
     show(FoRQwest, true);
     show(FoRQwest2, true);
     setBox(kQuizBox);
@@ -61,6 +62,7 @@ void Oprosi::IsAnswered(int Otvet) {
     ForPalyer[size_t(GlobIter)] = Otvet;
     GlobIter += 1;
     bool right = Qnum >= 0 && size_t(Qnum) < TrueAnswer.size() && TrueAnswer[size_t(Qnum)] == Otvet;
+    judged(right);
     if (!right) {
         if (StoryHost* h = storyHost(ctx_)) h->loseHp(1);
         sound(kWrongSound);
@@ -70,9 +72,14 @@ void Oprosi::IsAnswered(int Otvet) {
     }
     Qnum += 1;
     if (Qnum == KolvoQw) invoke("EndAttack", 0, [this] { EndAttack(); });
-    // Out of the zone it touched, clear of all four.
+    // Out of the zone it touched, clear of all four, until the push ends.
     centreHeart();
+    gate_.close();
     if (Qnum < KolvoQw) showCurrent();
+}
+
+void Oprosi::Update() {
+    if (Atk && gate_.hold(heart())) centreHeart();
 }
 
 void Oprosi::EndAttack() {
@@ -105,6 +112,14 @@ void Oprosi::BadAnswer() {
 }
 
 // ---- content -----------------------------------------------------------------------------------
+
+int boss2QuizOfTurn(int turn) {
+    switch (turn) {
+    case 5: return 1;
+    case 8: return 2;
+    default: return 0;
+    }
+}
 
 QuizSet boss2Quiz(int n) {
     static const std::vector<int> kRight[3] = {{1, 2}, {3, 3, 3, 3}, {1}};

@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/quiz/answer_gate.h"
 #include "game/quiz/answer_zone.h"
 
 namespace game {
@@ -44,9 +45,11 @@ public:
     void StartAttack() override;
     void IsAnswered(int Otvet) override;
     void EndAttack() override;
+    void Update() override;
 
 private:
     int conter = 0;
+    AnswerGate gate_;
 
     void GoodAnswer();
     void BadAnswer();
@@ -59,6 +62,8 @@ struct QuizSet {
     std::vector<int> right;
 };
 QuizSet boss2Quiz(int n);
+// The quiz (1 or 2) the second boss's turn `turn` asks; 0 for any other turn.
+int boss2QuizOfTurn(int turn);
 
 // The record pattern that wins the battle after the second quiz (every answer
 // right) and the one that earns the film achievement (entries 0, 1 and 6 are

@@ -99,7 +99,7 @@ BossDescription boss2Description() {
     d.turns.resize(20);
     // The first quiz (2 questions) and the second (4), in the player's language.
     for (int turn : {5, 8})
-        d.turns[size_t(turn)].before = [quiz = turn == 5 ? 1 : 2](GlobalController& c) {
+        d.turns[size_t(turn)].before = [quiz = boss2QuizOfTurn(turn)](GlobalController& c) {
             QuizSet q = boss2Quiz(quiz);
             c.NewOpros(std::move(q.answers), std::move(q.questions), std::move(q.right));
         };

@@ -27,6 +27,7 @@ std::string GlobalController::actLine(size_t i) const {
 
 void GlobalController::closePanel() {
     ArrayContrl(Act, false);
+    setActive(Talke, false);
     ChangeButtons(false);
     setActive(Qwote, true);
 }
@@ -183,6 +184,8 @@ void GlobalController::Spared() {
     setActive(BSpare, false);
     narrate(" ");
     IsGoodEnd = true;
+    // The show plays over the battle: no command may start a turn under it.
+    ChangeButtons(false);
     if (auto* e = gameObject().get<Ending>()) e->setEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
+#include "game/story/epilogue.h"
 #include "game/story/global_controller.h"
 #include "game/story/phrases.h"
 #include "game/text.h"
@@ -35,7 +36,9 @@ void Ending::Start() {
 
 void Ending::Update() {
     hideStick();
-    if (!eng::world().input().tap()) return;
+    // While a step waits to run, a tap is no advance: every step runs, one per
+    // advancing tap, up to the one that loads the next scene.
+    if (stepDue_ || !eng::world().input().tap()) return;
     CutDialog = IsReady = true;
     int was = couter++;
     if (was == 0) DSkip1(Qwote);
@@ -52,13 +55,17 @@ void Ending::DSkip2() {
 
 void Ending::Chalanger() {
     GlobalController* c = controller();
-    // The step is read when the call runs, so two quick advances skip one.
-    if (c && c->description.endings == BossDescription::Endings::Capitan) {
-        if (c->IsGoodEnd) invoke("ControlCapGood", 1.0, [this] { ControlCapGood(); });
-        else invoke("ControlCapBad", 1.0, [this] { ControlCapBad(); });
-    } else if (c) {
-        if (c->IsGoodEnd) invoke("Control2", 1.0, [this] { Control2(); });
-        else invoke("Control", 1.0, [this] { Control(); });
+    if (c) {
+        bool capitan = c->description.endings == BossDescription::Endings::Capitan;
+        void (Ending::*step)() = capitan ? (c->IsGoodEnd ? &Ending::ControlCapGood : &Ending::ControlCapBad)
+                                         : (c->IsGoodEnd ? &Ending::Control2 : &Ending::Control);
+        const char* name = capitan ? (c->IsGoodEnd ? "ControlCapGood" : "ControlCapBad")
+                                   : (c->IsGoodEnd ? "Control2" : "Control");
+        stepDue_ = true;
+        invoke(name, 1.0, [this, step] {
+            stepDue_ = false;
+            (this->*step)();
+        });
     }
     hideStick();
 }
@@ -164,7 +171,10 @@ void Ending::ControlCapGood() {
     case 2: line(2, FirstSound, SecondSound); break;
     case 3: slide(7, true); line(3, FirstSound, SecondSound); break;
     case 4: line(4, 14, 7); break;
-    case 5: finish("Capitan"); break;
+    case 5:
+        epilogueAfter(true);
+        finish("Capitan");
+        break;
     default: break;
     }
     // Reported again with every step, as the services only keep the first.
@@ -178,7 +188,10 @@ void Ending::ControlCapBad() {
     case 1: slide(2, true); line(6, 23, 24); break;
     case 2: slide(3, true); line(7, 30, 30); break;
     case 3: slide(4, true); line(8, 31, 31); break;
-    case 4: finish("Capitan"); break;
+    case 4:
+        epilogueAfter(false);
+        finish("Capitan");
+        break;
     default: break;
     }
     GlobalController* c = controller();

@@ -60,6 +60,8 @@ private:
     void finish(const char* scene);
     void capitanStep();
     eng::Routine showDialog(std::string text);
+
+    bool stepDue_ = false;  // a step is scheduled and has not run yet
 };
 
 }  // namespace game

@@ -9,6 +9,12 @@
 
 namespace game {
 
+namespace {
+bool afterGoodEnding = true;
+}
+
+void epilogueAfter(bool goodEnding) { afterGoodEnding = goodEnding; }
+
 void Epilogue::Start() { startRoutine("tell", tell()); }
 
 void Epilogue::Update() {
@@ -42,7 +48,10 @@ eng::Routine Epilogue::tell() {
 void buildEpilogue(eng::World& w) {
     AudioManagare& sd = addAudioManagare(w);
     eng::GameObject& bg = ui::node(w, "EpilogueBg", nullptr, {320, 180}, {640, 360}, 0);
-    ui::addImage(bg, "cap_end_salute", eng::Color::rgb(90, 90, 110));
+    // The salute with the medal after the quizzes were won; the pond the
+    // retired captain fishes at after he was beaten.
+    ui::addImage(bg, afterGoodEnding ? "cap_end_salute" : "cap_end_fishing", eng::Color::rgb(90, 90, 110));
+    afterGoodEnding = true;
     eng::GameObject& text = ui::node(w, "Qwote", nullptr, {320, 64}, {560, 90}, 2);
     ui::addText(text, "", 18, eng::Color::rgb(255, 255, 255), 1, 1);
     eng::GameObject& host = w.create("Canvas");

@@ -31,6 +31,11 @@ private:
     eng::Routine tell();
 };
 
+// Which ending leads into the epilogue, told by that ending just before it
+// loads the scene; the next epilogue built reads it once. Loaded on its own,
+// the epilogue follows the good ending.
+void epilogueAfter(bool goodEnding);
+
 void buildEpilogue(eng::World& w);
 
 }  // namespace game

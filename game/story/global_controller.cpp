@@ -79,6 +79,8 @@ void GlobalController::colourSoundButton() {
 // ---- taps and the advance --------------------------------------------------------------
 
 void GlobalController::Update() {
+    // While an ending plays the taps are its own: none may start a turn under the slides.
+    if (const Ending* e = gameObject().get<Ending>(); e && e->enabled) return;
     if (eng::world().input().tap()) taps();
 }
 
@@ -177,6 +179,7 @@ void GlobalController::BattlePhase() {
 
 void GlobalController::startAttack(int attNum) {
     const BossDescription& d = description;
+    clearMenuText();
     int draw = d.isEndless(attNum) ? eng::world().random().range(0, int(d.endless.size()) - 1) : 0;
     const BossTurn* turn = d.turnFor(attNum);
     if (turn && turn->before) turn->before(*this);
@@ -186,6 +189,17 @@ void GlobalController::startAttack(int attNum) {
     // once the stick has been re-armed, so the battle goes on.
     else if (d.emptyTurnsHandBack && (turn || d.isEndless(attNum))) invoke("MainMenu", 1.2, [this] { MainMenu(); });
     if (turn && turn->after) turn->after(*this);
+}
+
+// What the menu said and offered has no place over a running attack, a quiz
+// or the exam: the narration box sits over the box's top edge.
+void GlobalController::clearMenuText() {
+    stopRoutine("showText");
+    stopRoutine("Simple");
+    setText(Qwote, "");
+    setActive(Qwote, false);
+    ArrayContrl(Act, false);
+    setActive(Talke, false);
 }
 
 AttackContext GlobalController::attackContext() {

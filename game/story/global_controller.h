@@ -201,6 +201,7 @@ private:
     void HpOut();
     void TextYellow();
     void closePanel();
+    void clearMenuText();
     void Cap_Dmg_Info_Off();
     void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
     void ChangeButtons(bool Mode);

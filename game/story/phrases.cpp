@@ -130,7 +130,12 @@ eng::Routine GlobalController::SshowDialog(std::string text) {
     return typeDialog(std::move(text), true);
 }
 
-void GlobalController::narrate(const std::string& line) { startRoutine("showText", showText(line)); }
+// A command picked before the menu line has finished typing: that line must
+// not go on typing over what the command says.
+void GlobalController::narrate(const std::string& line) {
+    stopRoutine("Simple");
+    startRoutine("showText", showText(line));
+}
 
 void GlobalController::speak(const std::string& line) { startRoutine("showDialog", showDialog(line)); }
 

@@ -57,7 +57,9 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     GlobalController& ctl = *p.ctl;
 
     ctl.Boss = p.figure->ref();
-    ctl.Skins = {sprite("boss2"), sprite("boss2_exam")};
+    // [0] is the colonel, whom the tea break and the shielded turns show;
+    // [1] the captain at his exam.
+    ctl.Skins = {sprite("dopboss"), sprite("boss2_exam")};
     ctl.BossHp = kCapitanHp;
 
     // The colonel, whom the tea break brings out beside the captain (left of
@@ -80,7 +82,9 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     slider.background = eng::Color::rgb(60, 60, 60);
     hpBar.setActive(false);
     ctl.BossHpBar = hpBar.ref();
-    eng::GameObject& dmg = ui::node(w, "DMGTEXT", nullptr, {372, 300}, {90, 22}, 12);
+    // Between the HP bar and the box, clear of the speech bubble that opens
+    // with it, and drawn above everything of the battle.
+    eng::GameObject& dmg = ui::node(w, "DMGTEXT", nullptr, {290, 232}, {90, 22}, 22);
     ui::addText(dmg, "", 20, eng::Color::rgb(240, 40, 40));
     dmg.setActive(false);
     ctl.DMGTEXT = dmg.ref();

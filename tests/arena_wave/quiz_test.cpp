@@ -181,3 +181,33 @@ TEST(WaveQuiz, WithNothingToAskTheRoundGivesWayOnTheNextFrame) {
     EXPECT_EQ(s.text("Qwestion"), "<hidden>");
     EXPECT_EQ(s.ctl->TimreBeforeAttack, 6);  // the countdown runs again
 }
+
+namespace {
+void keys(eng::World& w, eng::InputEvent::Type t) {
+    eng::InputFrame f;
+    for (eng::Key k : {eng::Key::Right, eng::Key::Up}) f.events.push_back({t, 0, 0, k});
+    w.tick(f);
+}
+}  // namespace
+
+// Holding the stick after an answer keeps the heart in the middle: one push,
+// one answer, however long it is held.
+TEST(WaveQuiz, AHeldStickAnswersOnceUntilItIsLetGo) {
+    WaveScene s(-1, 3);
+    auto* q = startQuiz(s);
+    fiveQuestions(q);
+    q->Qnum = 0;
+    s.run(0.5);
+    keys(s.w, eng::InputEvent::KeyDown);
+    s.run(5);
+    EXPECT_EQ(q->GlobIter, 1);
+    EXPECT_EQ(q->Qnum, 1);
+    const eng::Vec3 c = s.box()->transform.position();
+    EXPECT_NEAR(s.heart()->transform.position().x, c.x, 4);
+    EXPECT_NEAR(s.heart()->transform.position().y, c.y, 4);
+    keys(s.w, eng::InputEvent::KeyUp);
+    s.run(0.1);
+    keys(s.w, eng::InputEvent::KeyDown);
+    s.run(3);
+    EXPECT_EQ(q->GlobIter, 2);
+}

@@ -7,13 +7,18 @@
 
 #include "game/arena/timed/arena_s.h"
 #include "game/arena/wave/att_controller.h"
+#include "game/arena/wave/bonus_raund.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/pref_keys.h"
+#include "engine/assets.h"
+#include "engine/render.h"
 #include "game/heart/battle_box.h"
+#include "game/practice/practice_panel.h"
 #include "game/quiz/oprosi.h"
 #include "game/story/global_controller.h"
+#include "game/text.h"
 #include "tests/practice/practice_fixture.h"
 
 namespace {
@@ -196,6 +201,48 @@ TEST_F(Practice, HitsAreCountedAndTheHpNeverEndsTheRun) {
     EXPECT_NE(textOf("PracticeStatus").find("Попаданий: " + std::to_string(hits)), std::string::npos);
 }
 
+// A quiz practised alone has its questions, asks more than one of them, and
+// says after each answer whether it was right.
+TEST_F(Practice, AQuizSaysRightOrWrongAndAsksSeveralQuestions) {
+    struct Case {
+        Mode mode;
+        int row;
+        int atLeast;  // questions asked
+    };
+    const std::string right = game::line("practice", "quiz_right", game::Variant::russian());
+    const std::string wrong = game::line("practice", "quiz_wrong", game::Variant::russian());
+    for (Case c : {Case{Mode::Wave, 14, 4}, Case{Mode::Boss2, 5, 2}, Case{Mode::Boss2, 8, 4}}) {
+        SCOPED_TRACE(::testing::Message() << practice::modeName(c.mode) << " " << c.row);
+        const practice::Entry* e = practice::find(c.mode, c.row);
+        ASSERT_NE(e, nullptr);
+        open(*e);
+        w.ticks(30);
+        int asked = 0;
+        for (; asked < 30 && w.sceneName() == "Practice"; ++asked) {
+            ASSERT_FALSE(textOf("Qwestion").empty());
+            practice::PracticeRun* r = run();
+            // Right answers and wrong ones by turns.
+            const bool answerRight = asked % 2 == 0;
+            std::string zone;
+            if (auto* q = dynamic_cast<game::Oprosi*>(r->Chosen.get())) {
+                int t = q->TrueAnswer.at(size_t(q->Qnum));
+                zone = "Otvet" + std::to_string(answerRight ? t : (t + 1) % 4);
+            } else if (auto* b = dynamic_cast<game::BonusRaund*>(r->Chosen.get())) {
+                int z = b->rightZones().at(size_t(b->Qnum));
+                zone = "Zone" + std::to_string(answerRight ? z : z % 4 + 1);
+            }
+            eng::GameObject* z = w.find(zone);
+            ASSERT_NE(z, nullptr) << zone;
+            w.find("heart")->transform.setPosition(z->transform.position());
+            w.tick();
+            EXPECT_EQ(textOf("DialogText"), answerRight ? right : wrong) << asked;
+            w.ticks(5);
+        }
+        EXPECT_GE(asked, c.atLeast);
+        ASSERT_TRUE(untilMenu(1));
+    }
+}
+
 // The practice speed is the practice's alone: the menu and the battles keep theirs.
 TEST_F(Practice, TheSpeedIsForPracticeOnly) {
     struct Case {
@@ -258,3 +305,87 @@ TEST(PracticeTitles, EveryEntryHasItsOwnTitleInBothLanguages) {
         }
     }
 }
+
+namespace {
+
+// Every entry of the panel fits its button on one line, in both languages,
+// at a size still worth reading; short ones keep the panel's usual size.
+TEST(PracticePanelLabels, EveryEntryFitsItsButtonOnOneLine) {
+    for (bool rus : {false, true}) {
+        SCOPED_TRACE(rus ? "Russian" : "English");
+        eng::World w;
+        game::prefs().openMemory();
+        eng::GameObject& p = practice::buildPracticePanel(w, rus, std::nullopt);
+        int entries = 0;
+        for (eng::GameObject* o : w.objects()) {
+            const std::string& n = o->name();
+            if (n.rfind("Practice", 0) != 0 || n.find('_') == std::string::npos || n.find("Frame") != std::string::npos)
+                continue;
+            const eng::Text* t = o->get<eng::Text>();
+            const eng::UIRect* r = o->get<eng::UIRect>();
+            if (!t || !r) continue;
+            ++entries;
+            EXPECT_GE(t->fontSize, 7) << t->text;
+            EXPECT_LE(practice::lineWidth(t->text, t->fontSize), r->size.x - 8) << t->text;
+            if (practice::lineWidth(t->text, 9) <= r->size.x - 8) {
+                EXPECT_EQ(t->fontSize, 9) << t->text;
+            }
+        }
+        EXPECT_EQ(entries, int(practice::catalogue().size()));
+        (void)p;
+    }
+}
+
+// The estimate follows the font: wider for capitals and Cyrillic, spaces narrow.
+TEST(PracticePanelLabels, WidthGrowsWithTheTextAndItsSize) {
+    EXPECT_FLOAT_EQ(practice::lineWidth("", 9), 0);
+    EXPECT_LT(practice::lineWidth("a b", 9), practice::lineWidth("abc", 9));
+    EXPECT_LT(practice::lineWidth("abc", 9), practice::lineWidth("ABC", 9));
+    EXPECT_LT(practice::lineWidth("abc", 9), practice::lineWidth("абв", 9));
+    EXPECT_LT(practice::lineWidth("abc", 8), practice::lineWidth("abc", 9));
+    EXPECT_EQ(practice::fittedFontSize("1  Herons", 86), 9);
+    EXPECT_EQ(practice::fittedFontSize(std::string(200, 'x'), 86), 7);
+}
+
+}  // namespace
+
+namespace {
+
+class PracticeLines : public PracticeWorld {};
+
+// What a boss says in practice, and the title, stay clear of every figure on the stage.
+TEST_F(PracticeLines, TheBossLineIsNotAcrossAFace) {
+    struct Case {
+        Mode mode;
+        int row;
+        double at;  // seconds in: the line is said and the figures are out
+    };
+    for (Case c : {Case{Mode::Boss1, 16, 8}, Case{Mode::Boss2, 10, 6}}) {
+        SCOPED_TRACE(::testing::Message() << practice::modeName(c.mode) << " " << c.row);
+        open(*practice::find(c.mode, c.row));
+        w.ticks(int(c.at * 60));
+        ASSERT_FALSE(textOf("DialogText").empty());
+        int figures = 0;
+        for (const char* name : {"Vurdal0", "Boss", "DopBoss"}) {
+            eng::GameObject* f = w.find(name);
+            if (!f) continue;
+            ++figures;
+            const eng::SpriteAsset* a = eng::assets().sprite(f->get<eng::SpriteRenderer>()->sprite);
+            ASSERT_NE(a, nullptr);
+            const eng::Vec3 s = f->transform.localScale;
+            const eng::Vec2 fp = f->transform.position().xy(), fh{a->w * s.x / a->ppu / 2, a->h * s.y / a->ppu / 2};
+            for (const char* text : {"DialogText", "PracticeTitle"}) {
+                eng::GameObject* t = w.find(text);
+                const eng::Vec2 tp = t->transform.position().xy(), th = t->get<eng::UIRect>()->size * 0.5f;
+                const bool apart = tp.x + th.x <= fp.x - fh.x || fp.x + fh.x <= tp.x - th.x ||
+                                   tp.y + th.y <= fp.y - fh.y || fp.y + fh.y <= tp.y - th.y;
+                EXPECT_TRUE(apart) << text << " over " << name;
+            }
+        }
+        EXPECT_EQ(figures, c.mode == Mode::Boss2 ? 2 : 1);
+        key(eng::Key::X);
+        settle();
+    }
+}
+
+}  // namespace

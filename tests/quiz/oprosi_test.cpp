@@ -306,3 +306,49 @@ TEST(Oprosi, AWrongAnswerAtOneHpShowsTheDefeatAndTheQuizGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+void keys(eng::World& w, eng::InputEvent::Type t, std::initializer_list<eng::Key> ks) {
+    eng::InputFrame f;
+    for (eng::Key k : ks) f.events.push_back({t, 0, 0, k});
+    w.tick(f);
+}
+
+// A stick held after an answer does not walk the heart into the next
+// question's zone: it waits in the middle until the push ends.
+TEST(Oprosi, AHeldStickGivesOneAnswerUntilItIsLetGo) {
+    Boss2Scene s;
+    game::Oprosi& q = startQuiz(s, 2);
+    s.w.ticks(30);  // the player reads the question
+    keys(s.w, eng::InputEvent::KeyDown, {eng::Key::Right, eng::Key::Up});
+    s.w.ticks(5 * 60);
+    EXPECT_EQ(q.GlobIter, 1);
+    EXPECT_EQ(q.Qnum, 1);
+    EXPECT_EQ(s.heart->transform.position(), kC);
+    // Let go, then a fresh push answers the question now shown.
+    keys(s.w, eng::InputEvent::KeyUp, {eng::Key::Right, eng::Key::Up});
+    s.w.ticks(3);
+    keys(s.w, eng::InputEvent::KeyDown, {eng::Key::Right, eng::Key::Up});
+    s.w.ticks(3 * 60);
+    EXPECT_EQ(q.GlobIter, 2);
+    EXPECT_EQ(q.ForPalyer[0], 1);
+    EXPECT_EQ(q.ForPalyer[1], 1);
+}
+
+// A push already going on when the quiz opens does not answer its first question.
+TEST(Oprosi, APushFromBeforeTheQuizDoesNotAnswerIt) {
+    Boss2Scene s;
+    keys(s.w, eng::InputEvent::KeyDown, {eng::Key::Left, eng::Key::Down});
+    s.w.ticks(10);
+    game::Oprosi& q = startQuiz(s, 1);
+    s.w.ticks(4 * 60);
+    EXPECT_EQ(q.GlobIter, 0);
+    keys(s.w, eng::InputEvent::KeyUp, {eng::Key::Left, eng::Key::Down});
+    keys(s.w, eng::InputEvent::KeyDown, {eng::Key::Left, eng::Key::Down});
+    s.w.ticks(3 * 60);
+    EXPECT_EQ(q.GlobIter, 1);
+    EXPECT_EQ(q.ForPalyer[0], 2);
+}
+
+}  // namespace

@@ -21,7 +21,7 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     ASSERT_TRUE(s.active("Boss"));
     EXPECT_EQ(c.bossFigure(), s.w.find("Boss"));
     EXPECT_EQ(c.Boss->get<eng::SpriteRenderer>()->sprite, game::sprite("boss2"));
-    EXPECT_EQ(c.Skins, (std::vector<eng::SpriteId>{game::sprite("boss2"), game::sprite("boss2_exam")}));
+    EXPECT_EQ(c.Skins, (std::vector<eng::SpriteId>{game::sprite("dopboss"), game::sprite("boss2_exam")}));
     for (eng::SpriteId id : c.Skins) EXPECT_GE(id, 0);
     // The colonel waits off stage; the hit readouts show only after a hit.
     ASSERT_NE(c.extraFigure(), nullptr);

@@ -1,5 +1,6 @@
 // "Capitan", the epilogue after the second boss: its lines typed in order,
 // then the main menu, by itself or at a tap.
+#include "game/content.h"
 #include "game/text.h"
 #include "tests/story/story_fixture.h"
 
@@ -73,6 +74,27 @@ TEST(Boss2Epilogue, SpeaksThePlayersLanguageAndManner) {
     ASSERT_NE(e.epilogue(), nullptr);
     EXPECT_EQ(e.epilogue()->Lines, game::lines("story_capitan", "epilogue", game::Variant::english(true)));
     EXPECT_NE(e.epilogue()->Lines, game::lines("story_capitan", "epilogue", game::Variant::english(false)));
+}
+
+}  // namespace
+
+namespace {
+
+// Loaded on its own the epilogue shows the salute; a bad ending's choice of
+// picture holds for the one epilogue it leads into.
+TEST(Boss2Epilogue, ItsPictureFollowsTheEndingAndOnlyOnce) {
+    auto picture = [](Epi& e) { return e.w.find("EpilogueBg")->get<eng::Image>()->sprite; };
+    {
+        Epi e;
+        EXPECT_EQ(picture(e), game::sprite("cap_end_salute"));
+    }
+    game::epilogueAfter(false);
+    {
+        Epi e;
+        EXPECT_EQ(picture(e), game::sprite("cap_end_fishing"));
+    }
+    Epi again;
+    EXPECT_EQ(picture(again), game::sprite("cap_end_salute"));
 }
 
 }  // namespace

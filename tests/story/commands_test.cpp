@@ -171,7 +171,7 @@ TEST(StoryFeeding, FeedingPacifiesAndHeals) {
         s.ctl->Pokushat();
         EXPECT_EQ(s.ctl->Hp, 36);
         EXPECT_EQ(s.text("HpScore"), (rus == 0 ? "HP 36/36" : "Хп 36/36"));
-        EXPECT_EQ(s.ctl->standart, rus == 1 ? "*Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
+        EXPECT_EQ(s.ctl->standart, rus == 1 ? "* Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
         EXPECT_EQ(s.ctl->ThisStr, "A3");
         EXPECT_EQ(s.ctl->CTalk, 5);
         EXPECT_EQ(s.ctl->AttNum, 15);

@@ -170,9 +170,9 @@ TEST(StoryDispatch, AttackEndReopensTheMenuWithANewLine) {
 
 TEST(StoryDispatch, SmilingMenuLineIsKeptButTheFedOneIsNot) {
     Story s(StoryOptions().with([](game::GlobalController& c) { c.NewLine->Qwotes_UnCulture = {"* other"}; }));
-    s.ctl->standart = "*Вурдал весело улыбается";
+    s.ctl->standart = "* Вурдал весело улыбается";
     s.ctl->BattlePhase();
-    EXPECT_EQ(s.ctl->standart, "*Вурдал весело улыбается");
+    EXPECT_EQ(s.ctl->standart, "* Вурдал весело улыбается");
     s.ctl->standart = game::smilesLine(true);
     s.ctl->BattlePhase();
     EXPECT_EQ(s.ctl->standart, "* other");

@@ -196,24 +196,29 @@ TEST(StoryEnding, TheTapThatKillsTheBossDoesNotReachTheEnding) {
     EXPECT_EQ(s.count(25), 1);
 }
 
-TEST(StoryEnding, TwoAdvancesWithinASecondSkipAStepAndRunTheNextTwice) {
+TEST(StoryEnding, TapsWhileAStepWaitsDoNotAdvanceAgain) {
     Story s;
     s.ctl->End1();
     for (int i = 0; i < 3; ++i) {
         s.run(5);
         s.tap();
     }
-    // Step 3 is scheduled; two more taps advance again before it runs.
+    // Step 3 is scheduled; two more taps come before it runs.
     s.tick(3);
-    s.tap();  // completes the (empty) line
+    s.tap();
     s.tick(3);
     s.tap();
     game::takePlayedSounds();
     s.run(1.5);
+    EXPECT_EQ(s.ending().cout, 3);
+    EXPECT_TRUE(s.active("Slide4"));  // step 3 ran, once
+    EXPECT_FALSE(s.active("Slide5"));
+    EXPECT_EQ(s.count(12), 1);
+    // Its picture moves on at the next tap, to step 4.
+    s.tap();
+    s.run(1.5);
     EXPECT_EQ(s.ending().cout, 4);
-    EXPECT_FALSE(s.active("Slide4"));  // step 3 never ran
     EXPECT_TRUE(s.active("Slide5"));
-    EXPECT_EQ(s.count(12), 2);  // step 4 ran twice
 }
 
 }  // namespace

@@ -206,6 +206,14 @@ struct Story {
         tap();
         tick(2);
     }
+    // Taps through whatever is said until the turn menu is open.
+    bool reachMenu(double seconds = 20) {
+        for (int t = 0; t < int(seconds * 60) && !ctl->IsMenu; ++t) {
+            if (t % 30 == 0) tap();
+            else tick();
+        }
+        return ctl->IsMenu;
+    }
     // FIGHT, then a tap once the bar is at the field's centre: a hard hit.
     void fightAndHit() {
         click("FIGHT");

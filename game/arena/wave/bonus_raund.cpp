@@ -42,6 +42,7 @@ std::vector<int> BonusRaund::rightZones() const {
 void BonusRaund::StartAttack() {
     if (ScoreContrl* sc = SC.get()) sc->IsAttack = false;  // no points, no bonuses in the round
     centreHeart();
+    gate_.close();
     game::show(FoRQwest, true);
     game::show(FoRQwest2, true);
     setBox({38, 65});
@@ -56,6 +57,12 @@ void BonusRaund::StartAttack() {
     show();
 }
 
+void BonusRaund::askFrom(int qnum) {
+    if (qnum < 0 || qnum >= questions().size()) return;
+    Qnum = qnum;
+    show();
+}
+
 void BonusRaund::show() {
     std::array<eng::Text*, 4> vars{};
     for (size_t k = 0; k < vars.size() && k < Vars.size(); ++k) vars[k] = Vars[k].get();
@@ -64,16 +71,23 @@ void BonusRaund::show() {
 
 void BonusRaund::IsAnswered(int Otvet) {
     GlobIter += 1;
-    if (questions().isRight(Qnum, Otvet - 1)) {
+    const bool right = questions().isRight(Qnum, Otvet - 1);
+    judged(right);
+    if (right) {
         if (ScoreContrl* sc = SC.get()) sc->Point += kRight;
         if (auto* c = dynamic_cast<NewArenaContr*>(context().host.get())) c->GiveAchic(c->Afan);
         if (ScoreContrl* sc = SC.get()) sc->showScore();
     }
     Qnum += 1;
     if (Qnum >= KolvoQw) invoke("EndAttack", 0, [this] { EndAttack(); });
-    // Back to the middle, out of the zone it touched.
+    // Back to the middle, out of the zone it touched, until the push ends.
     centreHeart();
+    gate_.close();
     if (Qnum < questions().size()) show();
+}
+
+void BonusRaund::Update() {
+    if (gate_.hold(heart())) centreHeart();
 }
 
 void BonusRaund::EndAttack() {

@@ -8,6 +8,7 @@
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/wave/wave_run.h"
+#include "game/quiz/answer_gate.h"
 #include "game/quiz/answer_zone.h"
 #include "game/quiz/question_table.h"
 
@@ -35,6 +36,7 @@ public:
 
     void StartAttack() override;
     void EndAttack() override;
+    void Update() override;
     // TrueAnswer: the zone (1 to 4) of each right answer in the language in force.
     ENG_FIELDS(BonusRaund, ENG_BASE(Attack), ENG_FIELD(GlobIter), ENG_FIELD(KolvoQw), ENG_FIELD(Qnum),
                ENG_FIELD_AS("TrueAnswer", self.rightZones()));
@@ -43,6 +45,8 @@ public:
     // The table of the language in force (the flag read when the round started).
     const QuestionTable& questions() const { return rus_ ? Questions : QuestionsENG; }
     std::vector<int> rightZones() const;
+    // Shows question `qnum` instead of the drawn one (while the round runs).
+    void askFrom(int qnum);
     // Reads both languages from assets/text/wave_quiz.json; false (with the
     // tables left empty) when either does not line up.
     bool loadQuestions(std::string& error);
@@ -50,6 +54,7 @@ public:
 private:
     void show();
     bool rus_ = false;
+    AnswerGate gate_;
 };
 
 }  // namespace game
