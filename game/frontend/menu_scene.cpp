@@ -17,6 +17,7 @@
 #include "game/heart/audio_managare.h"
 #include "game/practice/practice_panel.h"
 #include "game/scenes.h"
+#include "game/sound_recipes.h"
 #include "game/text.h"
 
 namespace game {
@@ -286,6 +287,7 @@ void buildMainMenu(eng::World& w) {
     eng::GameObject& music = w.create("MenuMusic");
     auto& src = music.add<eng::AudioSource>();
     src.clip = game::music("menu");
+    src.volume = kMusicVolume;
     src.loop = true;
     src.playOnStart = true;
 
