@@ -61,7 +61,7 @@ void SoftLimiter::process(int16_t* samples, size_t frames) {
         if (peak > threshold_) want = (threshold_ + knee * std::tanh((peak - threshold_) / knee)) / peak;
         if (want < gain_) gain_ = want;
         else gain_ += (want - gain_) * release_;
-        if (gain_ >= 1.0f - 1e-6f) {
+        if (gain_ >= 0.999f) {
             gain_ = 1;
             continue;
         }
