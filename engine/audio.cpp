@@ -35,12 +35,21 @@ int AudioSystem::start(ClipId clip, bool loop, float volume) {
         if (w != startedIn_ || w->tickCount() != startedTick_) {
             startedIn_ = w;
             startedTick_ = w->tickCount();
-            startedClips_.clear();
+            started_.clear();
         }
-        if (std::find(startedClips_.begin(), startedClips_.end(), clip) != startedClips_.end()) return 0;
-        startedClips_.push_back(clip);
+        for (const Started& s : started_)
+            if (s.clip == clip) return 0;
+        int voice = device_->play(clip, loop, volume, clipGroup(clip));
+        if (voice) started_.push_back({clip, voice});
+        return voice;
     }
     return device_->play(clip, loop, volume, clipGroup(clip));
+}
+
+void AudioSystem::stop(int voice) {
+    if (!voice) return;
+    std::erase_if(started_, [voice](const Started& s) { return s.voice == voice; });
+    device_->stop(voice);
 }
 
 SoftLimiter::SoftLimiter(int rate, int channels, float threshold, float ceiling, float releaseSeconds)
@@ -85,7 +94,7 @@ void AudioSource::unpause() {
     state_ = State::Playing;
 }
 void AudioSource::stop() {
-    if (voice_) audio().device().stop(voice_);
+    audio().stop(voice_);
     voice_ = 0;
     state_ = State::Stopped;
 }

@@ -55,9 +55,12 @@ public:
     AudioGroup clipGroup(ClipId clip) const;
 
     // Starts `clip` on the device. The same clip started again in the same tick of
-    // the running world would only double its level (two blasters firing together):
-    // it is not started twice, and 0 comes back for the second.
+    // the running world, while the first is still on, would only double its level
+    // (two blasters firing together): it is not started twice, and 0 comes back
+    // for the second.
     int start(ClipId clip, bool loop, float volume);
+    // Stops a voice start() gave (a restart in the same tick is then a new sound).
+    void stop(int voice);
 
 private:
     static size_t index(AudioGroup g) { return g == AudioGroup::Music ? 1 : 0; }
@@ -69,7 +72,11 @@ private:
     std::unordered_map<ClipId, AudioGroup> clipGroups_;
     const World* startedIn_ = nullptr;
     uint64_t startedTick_ = 0;
-    std::vector<ClipId> startedClips_;  // started in that tick
+    struct Started {
+        ClipId clip;
+        int voice;
+    };
+    std::vector<Started> started_;  // started in that tick and still on
 };
 
 AudioSystem& audio();

@@ -69,6 +69,23 @@ TEST(AudioStart, TheSameClipStartsOncePerTick) {
     b.play();
     ASSERT_EQ(g.dev.plays.size(), 3u);
     EXPECT_EQ(g.dev.plays[2].clip, 7);
+
+    // A source restarting its own sound in one tick is heard again: the first
+    // start is over.
+    w.tick();
+    a.play();
+    a.play();
+    b.play();
+    ASSERT_EQ(g.dev.plays.size(), 5u);
+    EXPECT_EQ(g.dev.stopped, (std::vector<int>{1, 4, 3}));  // each restart stops its own first
+    // Nothing given to the device (no sound there) holds back the next start.
+    w.tick();
+    eng::NullAudio none;
+    eng::audio().setDevice(&none);
+    c.play();
+    eng::audio().setDevice(&g.dev);
+    c.play();
+    EXPECT_EQ(g.dev.plays.size(), 6u);
 }
 
 TEST(AudioStart, MusicClipsGoToTheMusicGroupAndVolumesReachTheDevice) {
