@@ -60,7 +60,9 @@ void renderTone(const Tone& tone, std::vector<float>& out, int rate) {
         double inc = f * dt;
         double v = 0;
         switch (tone.wave) {
-            case Wave::Square: v = phase < tone.duty ? 1.0 : -1.0; break;
+            // Centred on zero whatever the duty: a narrow pulse's offset would only
+            // thump under the envelope and eat headroom.
+            case Wave::Square: v = (phase < tone.duty ? 1.0 : -1.0) - (2.0 * tone.duty - 1.0); break;
             case Wave::Triangle: v = 4.0 * std::abs(phase - 0.5) - 1.0; break;
             case Wave::Saw: v = 2.0 * phase - 1.0; break;
             case Wave::Sine: v = std::sin(kTwoPi * phase); break;
@@ -156,11 +158,60 @@ double recipeLength(const Recipe& r) {
 
 size_t clipFrames(const Recipe& r, int rate) { return size_t(std::llround(recipeLength(r) * rate)); }
 
+void removeDc(std::vector<float>& s, int rate) {
+    const size_t n = s.size();
+    if (n < 3) return;
+    const size_t ramp = std::max<size_t>(1, std::min(n / 4, size_t(rate / 200)));
+    auto weight = [&](size_t i) {
+        size_t edge = std::min(i, n - 1 - i);
+        if (edge >= ramp) return 1.0;
+        return 0.5 - 0.5 * std::cos(kTwoPi * 0.5 * double(edge) / double(ramp));
+    };
+    double sum = 0, wsum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sum += s[i];
+        wsum += weight(i);
+    }
+    if (wsum <= 0) return;
+    const double mean = sum / wsum;
+    for (size_t i = 0; i < n; ++i) s[i] = float(double(s[i]) - mean * weight(i));
+}
+
+double rmsOf(const std::vector<float>& s) {
+    if (s.empty()) return 0;
+    double sq = 0;
+    for (float v : s) sq += double(v) * double(v);
+    return std::sqrt(sq / double(s.size()));
+}
+
+double peakOf(const std::vector<float>& s) {
+    double p = 0;
+    for (float v : s) p = std::max(p, double(std::abs(v)));
+    return p;
+}
+
+namespace {
+
+void scale(std::vector<float>& s, double g) {
+    for (float& v : s) v = float(double(v) * g);
+}
+
+}  // namespace
+
 void renderMix(const Recipe& r, std::vector<float>& out, int rate) {
     out.assign(clipFrames(r, rate), 0.0f);
     for (const Tone& t : r.layers) renderTone(t, out, rate);
-    float g = float(r.gain);
-    for (float& s : out) s = std::clamp(s * g, -1.0f, 1.0f);
+    scale(out, r.gain);
+    if (r.centre) removeDc(out, rate);
+    if (r.rms > 0) {
+        double now = rmsOf(out);
+        if (now > 0) scale(out, r.rms / now);
+    }
+    if (r.peak > 0) {
+        double now = peakOf(out);
+        if (now > 0 && (now > r.peak || r.rms <= 0)) scale(out, r.peak / now);
+    }
+    for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
 }
 
 Clip makeClip(const std::string& name, const Recipe& r, int rate) {
@@ -184,6 +235,8 @@ Recipe loopRecipe(const LoopScore& score, double* lengthOut) {
     for (const LoopPart& p : score.parts) patternSteps = std::max(patternSteps, p.steps.size());
     Recipe r;
     r.gain = score.gain;
+    r.rms = score.rms;
+    r.peak = score.peak;
     if (patternSteps == 0) {
         if (lengthOut) *lengthOut = 0;
         return r;

@@ -41,10 +41,25 @@ struct Tone {
     uint32_t seed = 1;       // noise generator seed
 };
 
+// The mix is finished in this order: `gain`, centring, `rms`, `peak`, then clamping
+// to full scale.
 struct Recipe {
     std::vector<Tone> layers;
-    double gain = 1;  // applied to the mix before clamping to full scale
+    double gain = 1;     // applied to the mix
+    bool centre = true;  // removes the mix's DC (edges kept where they are)
+    double rms = 0;      // > 0: the whole mix scaled to this RMS level (full scale 1)
+    // > 0: the loudest sample's level; with `rms` set, only a ceiling (the mix is
+    // scaled down if it would pass it).
+    double peak = 0;
 };
+
+// Subtracts the mean of `s` under a window that is flat in the middle and falls to 0
+// over the first and last few milliseconds, so the mix sums to zero and its first and
+// last samples do not move.
+void removeDc(std::vector<float>& s, int rate = kRate);
+// Root mean square and largest magnitude of `s` (0 when empty).
+double rmsOf(const std::vector<float>& s);
+double peakOf(const std::vector<float>& s);
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 double noteHz(double midi);
@@ -84,6 +99,8 @@ struct LoopScore {
     double drumVolume = 0.3;
     double minLength = 8;    // s
     double gain = 1;
+    double rms = 0;          // > 0: the loop's level (see Recipe)
+    double peak = 0;
 };
 
 double loopStepSeconds(const LoopScore& score);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/spritegrid.h"
 #include "engine/synth.h"
@@ -76,8 +77,9 @@ void loadContent() {
         eng::synth::LoopScore score = musicScore(music);
         std::string name = musicClipName(music);
         size_t frames = eng::synth::loopFrames(score);
-        eng::assets().addClip(name, eng::synth::kRate, frames,
-                              [name, score] { return eng::synth::buildLoop(name, score); });
+        eng::ClipId id = eng::assets().addClip(name, eng::synth::kRate, frames,
+                                               [name, score] { return eng::synth::buildLoop(name, score); });
+        eng::audio().setClipGroup(id, eng::AudioGroup::Music);
     }
 }
 

@@ -2,17 +2,19 @@
 
 #include "game/frontend/comfort.h"
 #include "game/frontend/services.h"
+#include "game/frontend/volume.h"
 #include "game/practice/practice.h"
 
 namespace game {
 
 namespace {
 
-// Every scene is built with the player's comfort options in effect, and
+// Every scene is built with the player's comfort options and volumes in effect, and
 // reports its achievements and scores unless it is a practice.
 eng::SceneRegistry::Builder comfortable(void (*build)(eng::World&), bool reports = true) {
     return [build, reports](eng::World& w) {
         comfort::apply(w);
+        volume::apply();
         services().setHeld(!reports);
         build(w);
     };

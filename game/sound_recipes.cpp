@@ -228,8 +228,11 @@ Recipe trophyChime() {
 }
 
 Recipe softClick() {
-    return mix({T(Wave::Triangle, 1500, 0.012, 0.35).env(0.0005, 0.003, 0.4, 0.006),
-                T(Wave::Noise, 44100, 0.006, 0.15).lp(3000).env(0.0005, 0.001, 0.5, 0.004).seed(16)});
+    // Long and bright enough to be heard over the menu music: a wooden tick with a
+    // short body under it.
+    return mix({T(Wave::Triangle, 1500, 0.045, 0.35).to(1100).env(0.0005, 0.015, 0.7, 0.02),
+                T(Wave::Square, 750, 0.04, 0.2).to(600).env(0.0005, 0.01, 0.6, 0.015),
+                T(Wave::Noise, 44100, 0.008, 0.15).lp(3000).env(0.0005, 0.001, 0.5, 0.005).seed(16)});
 }
 
 Recipe toggle(bool on) {
@@ -276,7 +279,9 @@ Recipe wingFlap() {
 
 }  // namespace
 
-Recipe soundRecipe(int index) {
+namespace {
+
+Recipe designed(int index) {
     switch (index) {
         case 0: return boss1End();
         case 1: return menuMove();
@@ -316,6 +321,14 @@ Recipe soundRecipe(int index) {
         case 35: return wingFlap();
         default: return {};
     }
+}
+
+}  // namespace
+
+Recipe soundRecipe(int index) {
+    Recipe r = designed(index);
+    if (!r.layers.empty()) r.peak = kEffectPeak;
+    return r;
 }
 
 std::string soundClipName(int index) {
@@ -456,12 +469,16 @@ LoopScore ending() {
 }  // namespace
 
 LoopScore musicScore(const std::string& name) {
-    if (name == "battle") return battle();
-    if (name == "menu") return menu();
-    if (name == "arena") return arena();
-    if (name == "boss2") return boss2();
-    if (name == "ending") return ending();
-    return {};
+    LoopScore s;
+    if (name == "battle") s = battle();
+    else if (name == "menu") s = menu();
+    else if (name == "arena") s = arena();
+    else if (name == "boss2") s = boss2();
+    else if (name == "ending") s = ending();
+    else return s;
+    s.rms = kMusicRms;
+    s.peak = kMusicPeak;
+    return s;
 }
 
 }  // namespace game

@@ -9,6 +9,16 @@ namespace game {
 
 constexpr int kSoundCount = 36;
 
+// Levels as made (full scale 1), before the scene's and the player's volumes. Every
+// music loop has the same RMS, so scenes do not jump in loudness; effects sit a few
+// dB above the music, each one's loudest sample at the same level, low enough that
+// a couple of them over the music stay under full scale.
+constexpr double kMusicRms = 0.133;   // -17.5 dBFS; -21.9 at the scenes' volume
+constexpr double kMusicPeak = 0.79;   // a ceiling only (-2 dBFS)
+constexpr double kEffectPeak = 0.45;  // -6.9 dBFS
+// The volume every scene plays its music at.
+constexpr float kMusicVolume = 0.6f;
+
 // Empty recipe outside 0..kSoundCount-1.
 eng::synth::Recipe soundRecipe(int index);
 // "sfx00".."sfx35": the clip name of a sound index.

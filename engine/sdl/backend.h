@@ -56,12 +56,14 @@ public:
     MixerAudio();
     ~MixerAudio() override;
     bool open();
-    int play(ClipId clip, bool loop, float volume) override;
+    int play(ClipId clip, bool loop, float volume, AudioGroup group = AudioGroup::Effects) override;
     void stop(int voice) override;
+    void release(int voice) override;
     void pause(int voice) override;
     void resume(int voice) override;
     bool playing(int voice) const override;
     void setMaster(float volume) override;
+    void setGroupVolume(AudioGroup group, float volume) override;
 
 private:
     struct Impl;

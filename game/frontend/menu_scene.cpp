@@ -10,6 +10,7 @@
 #include "game/frontend/comfort_panel.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/ui_kit.h"
+#include "game/frontend/volume_panel.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/service_views.h"
@@ -17,6 +18,7 @@
 #include "game/heart/audio_managare.h"
 #include "game/practice/practice_panel.h"
 #include "game/scenes.h"
+#include "game/sound_recipes.h"
 #include "game/text.h"
 
 namespace game {
@@ -34,6 +36,7 @@ constexpr int kBase = 0;
 // Panels after the three of the left column.
 constexpr int kPracticePanel = 3;
 constexpr int kComfortPanel = 4;
+constexpr int kVolumePanel = 5;
 constexpr int kPanel = 10;
 constexpr int kLanguage = 50;
 
@@ -210,11 +213,15 @@ struct Builder {
                                           line("comfort", "open", Variant{rus}), 11, kOpen,
                                           [](MainMenu& mm) { mm.Button(kComfortPanel); });
         comfortButton = comfortOpen.ref<eng::Button>();
+        eng::Button& volumeOpen = button("VolumeOpen", &p, {cap, 72}, {150, 18}, kPanel,
+                                         line("volume", "open", Variant{rus}), 11, kOpen,
+                                         [](MainMenu& mm) { mm.Button(kVolumePanel); });
+        volumeButton = volumeOpen.ref<eng::Button>();
         ui::label(w, "WindowHint", &p, {432, 46}, {370, 20}, kPanel, labelOf("window_hint", rus), 9, ui::kDim);
         menu.Panels.push_back(p.ref());
     }
 
-    eng::Ref<eng::Button> comfortButton;
+    eng::Ref<eng::Button> comfortButton, volumeButton;
 
     // The value a switch shows, written by the menu, on the switch's face.
     eng::Ref<eng::Text> valueLabel(const std::string& name, eng::Button& b) {
@@ -286,6 +293,7 @@ void buildMainMenu(eng::World& w) {
     eng::GameObject& music = w.create("MenuMusic");
     auto& src = music.add<eng::AudioSource>();
     src.clip = game::music("menu");
+    src.volume = kMusicVolume;
     src.loop = true;
     src.playOnStart = true;
 
@@ -295,7 +303,7 @@ void buildMainMenu(eng::World& w) {
     menu.Gold = eng::Color::rgb(255, 200, 40);
     menu.RuText = lines("menu", "Text", Variant::russian());
     menu.EngText = lines("menu", "Text", Variant::english());
-    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}};
+    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}};
 
     b.background();
     b.title();
@@ -332,6 +340,11 @@ void buildMainMenu(eng::World& w) {
     menu.Panels.push_back(buildComfortPanel(w, rus).ref());
     // Closing the comfort panel by the back key gives the focus to its button in the settings.
     menu.PanelButtons.push_back(b.comfortButton);
+    eng::Ref<MainMenu> mm = menu.ref<MainMenu>();
+    menu.Panels.push_back(buildVolumePanel(w, rus, [mm](int n) {
+                              if (MainMenu* m = mm.get()) m->SoundPlay(n);
+                          }).ref());
+    menu.PanelButtons.push_back(b.volumeButton);
     for (auto& p : menu.Panels)
         if (eng::GameObject* o = p.get()) o->setActive(false);
     // Back from a practice: on the practice panel again.

@@ -57,6 +57,10 @@ inline constexpr const char* kPnd = "Pnd";
 inline constexpr const char* kCalm = "Calm";        // 1: gentle fades instead of flashes
 inline constexpr const char* kCbPal = "CbPal";      // 1: the colour-blind palette for blue and orange
 inline constexpr const char* kPrSpeed = "PrSpeed";  // practice speed in percent: 50, 75 or 100
+// Volumes in percent, 0 to 100 in steps of 10; under the "Snd" mute. One reader
+// each, so their default is listed.
+inline constexpr const char* kMusicVol = "MusicVol";
+inline constexpr const char* kSfxVol = "SfxVol";
 // The player's keys per action, key names joined by ","; missing: today's keys.
 inline constexpr const char* kKeyConfirm = "KeyConfirm";
 inline constexpr const char* kKeyBack = "KeyBack";
@@ -102,6 +106,8 @@ inline constexpr Key kAll[] = {
     detail::flag(kCalm),
     detail::flag(kCbPal),
     {.name = kPrSpeed, .type = Type::Int, .min = 50, .max = 100},
+    {.name = kMusicVol, .type = Type::Int, .min = 0, .max = 100, .intDefault = 100},
+    {.name = kSfxVol, .type = Type::Int, .min = 0, .max = 100, .intDefault = 100},
     {.name = kKeyConfirm, .type = Type::String},
     {.name = kKeyBack, .type = Type::String},
     {.name = kKeyPause, .type = Type::String},

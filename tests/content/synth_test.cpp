@@ -23,10 +23,11 @@ float peak(const std::vector<float>& s) {
     return p;
 }
 
-std::vector<float> render(std::initializer_list<Tone> layers, double gain = 1) {
+std::vector<float> render(std::initializer_list<Tone> layers, double gain = 1, bool centre = true) {
     eng::synth::Recipe r;
     r.layers = layers;
     r.gain = gain;
+    r.centre = centre;
     std::vector<float> out;
     eng::synth::renderMix(r, out);
     return out;
@@ -120,7 +121,7 @@ TEST(Synth, LowpassTakesTheEdgeOff) {
 TEST(Synth, LayersMixAtTheirStartAndClampAtFullScale) {
     Tone a = tone(Wave::Square, 200, 0.1), b = a;
     b.start = 0.2;
-    std::vector<float> s = render({a, b});
+    std::vector<float> s = render({a, b}, 1, false);
     EXPECT_EQ(s.size(), size_t(std::lround(0.3 * 44100)));
     float gap = 0;
     for (size_t i = 4410 + 10; i < 8820 - 10; ++i) gap = std::max(gap, std::abs(s[i]));
@@ -131,6 +132,66 @@ TEST(Synth, LayersMixAtTheirStartAndClampAtFullScale) {
     loud.volume = 0.9;
     std::vector<float> sum = render({loud, loud}, 2);
     EXPECT_FLOAT_EQ(peak(sum), 1.0f);
+}
+
+TEST(Synth, CentringRemovesTheOffsetAndKeepsTheEdges) {
+    // A narrow pulse and a lone offset: both centred, first and last samples unmoved.
+    Tone pulse = tone(Wave::Square, 300, 0.2);
+    pulse.duty = 0.125;
+    std::vector<float> raw = render({pulse}, 1, false), centred = render({pulse});
+    double sumRaw = 0, sum = 0;
+    for (float v : raw) sumRaw += v;
+    for (float v : centred) sum += v;
+    EXPECT_LT(std::abs(sum / double(centred.size())), 1e-4);
+    EXPECT_FLOAT_EQ(centred.front(), raw.front());
+    // The oscillator itself is centred, so only the envelope's share is left to take out.
+    EXPECT_LT(std::abs(sumRaw / double(raw.size())), 0.01);
+
+    for (size_t n : {size_t(2), size_t(3), size_t(40), size_t(4410)}) {
+        std::vector<float> s(n, 0.25f);
+        s.front() = 0;
+        s.back() = 0;
+        eng::synth::removeDc(s);
+        double mean = 0;
+        for (float v : s) mean += v;
+        mean /= double(n);
+        EXPECT_EQ(s.front(), 0.0f) << n;
+        EXPECT_EQ(s.back(), 0.0f) << n;
+        if (n >= 3) {
+            EXPECT_LT(std::abs(mean), 1e-6) << n;
+        }
+    }
+}
+
+TEST(Synth, LevelsScaleTheMixToTheirTarget) {
+    struct Case {
+        double rms, peak;
+        double wantRms, wantPeak;  // 0: not checked
+    };
+    // A sine at volume 0.5: RMS 0.354, peak 0.5.
+    const Case cases[] = {
+        {0.1, 0, 0.1, 0},       // to an RMS
+        {0, 0.25, 0, 0.25},     // to a peak, down
+        {0, 0.9, 0, 0.9},       // and up
+        {0.3, 0.35, 0, 0.35},   // the RMS would pass the ceiling: the ceiling wins
+        {0.1, 0.8, 0.1, 0},     // a ceiling far above leaves the RMS
+    };
+    for (const Case& c : cases) {
+        eng::synth::Recipe r;
+        Tone t = tone(Wave::Sine, 441, 0.2);
+        t.env = {0, 0, 1, 0};
+        r.layers = {t};
+        r.rms = c.rms;
+        r.peak = c.peak;
+        std::vector<float> s;
+        eng::synth::renderMix(r, s);
+        if (c.wantRms > 0) {
+            EXPECT_NEAR(eng::synth::rmsOf(s), c.wantRms, 1e-4) << c.rms << " " << c.peak;
+        }
+        if (c.wantPeak > 0) {
+            EXPECT_NEAR(eng::synth::peakOf(s), c.wantPeak, 1e-4) << c.rms << " " << c.peak;
+        }
+    }
 }
 
 TEST(Synth, SequencePlacesNotesOneAfterAnother) {
