@@ -26,6 +26,13 @@ eng::Ref<MainMenu>& liveRef() {
 // Labels in the menu's language.
 const std::string& label(const char* key) { return line("menu", key, Variant{prefs().GetInt(keys::kRus, 1) == 1}); }
 constexpr int kFocusMove = 1;
+
+bool arrowPressed(const eng::Input& in) {
+    for (eng::Key k : {eng::Key::Left, eng::Key::Right, eng::Key::Up, eng::Key::Down, eng::Key::PadLeft,
+                       eng::Key::PadRight, eng::Key::PadUp, eng::Key::PadDown})
+        if (in.keyPressed(k)) return true;
+    return false;
+}
 constexpr int kBack = 4;
 
 }  // namespace
@@ -81,22 +88,22 @@ void MainMenu::Start() {
 
 void MainMenu::Update() {
     eng::World& w = eng::world();
-    if (eng::GameObject* screen = openServiceScreen(w)) {
-        // The screen handles its own keys.
-        (void)screen;
-    } else if (eng::GameObject* l = LanguageChoose.get(); l && l->activeSelf()) {
-        // The first run must end in a choice: no way back from here.
-        trap_.keep(w, *l);
+    eng::GameObject* l = LanguageChoose.get();
+    // A service screen handles its own keys; the first run must end in a
+    // choice, so there is no way back from the language question.
+    if (openServiceScreen(w) || (l && l->activeSelf())) {
     } else if (ui::backPressed(w.input()) && numed >= 0) {
         SoundPlay(kBack);
         size_t open = size_t(numed);
-        Button(numed);
+        int back = open < PanelBack.size() ? PanelBack[open] : -1;
+        Button(back >= 0 ? back : numed);
         if (open < PanelButtons.size()) {
             if (eng::Button* b = PanelButtons[open].get()) w.setFocus(b);
         }
     }
+    // The blip follows the player's moves, not a screen that opens on its button.
     eng::Button* f = w.focusVisible() ? w.focusedButton() : nullptr;
-    if (f && f != lastFocus_.get()) SoundPlay(kFocusMove);
+    if (f && f != lastFocus_.get() && arrowPressed(w.input())) SoundPlay(kFocusMove);
     lastFocus_ = f ? f->ref<eng::Button>() : eng::Ref<eng::Button>();
 }
 

@@ -32,6 +32,7 @@ constexpr int kChoose = 5;
 
 constexpr int kBase = 0;
 // Panels after the three of the left column.
+constexpr int kSettingsPanel = 0;
 constexpr int kPracticePanel = 3;
 constexpr int kComfortPanel = 4;
 constexpr int kPanel = 10;
@@ -332,8 +333,18 @@ void buildMainMenu(eng::World& w) {
     menu.Panels.push_back(buildComfortPanel(w, rus).ref());
     // Closing the comfort panel by the back key gives the focus to its button in the settings.
     menu.PanelButtons.push_back(b.comfortButton);
+    // The back key from the comfort options returns to the settings they open from.
+    menu.PanelBack.assign(menu.Panels.size(), -1);
+    menu.PanelBack[kComfortPanel] = kSettingsPanel;
+    // Each panel, and the main screen under them, opens with the keyboard on it.
     for (auto& p : menu.Panels)
-        if (eng::GameObject* o = p.get()) o->setActive(false);
+        if (eng::GameObject* o = p.get()) {
+            o->add<eng::FocusScope>().modal = false;
+            o->setActive(false);
+        }
+    auto& home = root.add<eng::FocusScope>();
+    home.modal = false;
+    home.first = w.find("Play")->getRef<eng::Button>();
     // Back from a practice: on the practice panel again.
     if (last) menu.Button(kPracticePanel);
     b.languageChoice();

@@ -55,11 +55,7 @@ void PauseOverlay::Update() {
         return;
     }
     if (!Paused) return;
-    if (in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::PadB)) {
-        Resume();
-        return;
-    }
-    if (eng::GameObject* m = Menu.get()) trap_.keep(eng::world(), *m);
+    if (in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::PadB)) Resume();
 }
 
 void PauseOverlay::Toggle() {

@@ -41,9 +41,6 @@ public:
     void ToMenu();
     // False while the scene shows its defeat screen or a video break.
     bool canPause() const;
-
-private:
-    ui::FocusTrap trap_;
 };
 
 // Call it at the end of a battle scene's builder: a scene that passes its own
