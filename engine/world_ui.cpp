@@ -126,49 +126,54 @@ Button* defaultOf(const FocusScope& s, const std::vector<Button*>& own) {
 }
 }  // namespace
 
-void WorldState::runUi() {
-    Input& input = w.input_;
-    std::vector<Button*> buttons;
+namespace {
+// What of the UI is shown at one moment of a tick.
+struct UiScan {
+    std::vector<Button*> buttons;  // in creation order
+    std::vector<Button*> own;      // those on the screen in use
     bool stickShown = false, blocked = false;
-    FocusScope* scope = nullptr;
-    std::vector<ObjId> scopesNow;
-    for (Component* c : uiComponents) {
-        if (!c->owner_->activeInHierarchy()) continue;
-        if (auto* b = dynamic_cast<Button*>(c); buttonLive(b)) buttons.push_back(b);
-        else if (auto* s = dynamic_cast<AnalogStick*>(c); s && s->enabled) stickShown = true;
-        else if (dynamic_cast<InputBlocker*>(c) && c->enabled) blocked = true;
+    FocusScope* scope = nullptr;   // the screen the keyboard works on
+    std::vector<ObjId> scopes;     // every shown one
+    // Where the arrows may go: a modal screen keeps them on its own buttons.
+    const std::vector<Button*>& stops() const { return scope && scope->modal ? own : buttons; }
+};
+
+UiScan scanUi(const std::vector<Component*>& ui) {
+    UiScan s;
+    for (Component* c : ui) {
+        if (!c->gameObject().activeInHierarchy()) continue;
+        if (auto* b = dynamic_cast<Button*>(c); buttonLive(b)) s.buttons.push_back(b);
+        else if (auto* k = dynamic_cast<AnalogStick*>(c); k && k->enabled) s.stickShown = true;
+        else if (dynamic_cast<InputBlocker*>(c) && c->enabled) s.blocked = true;
         else if (auto* fs = dynamic_cast<FocusScope*>(c); fs && fs->enabled) {
-            scopesNow.push_back(fs->owner_->id());
-            if (!scope || above(*fs, *scope)) scope = fs;
+            s.scopes.push_back(fs->gameObject().id());
+            if (!s.scope || above(*fs, *s.scope)) s.scope = fs;
         }
     }
-    this->blocked = blocked;
-    // A modal overlay, or a press that a button takes, keeps this tick's tap
-    // from the components.
-    struct BlockAtEnd {
-        Input& in;
-        bool on;
-        ~BlockAtEnd() { if (on) in.blockTaps(); }
-    } blockAtEnd{input, blocked};
     // Creation order, so ties on the canvas go to the later (upper) button.
-    std::sort(buttons.begin(), buttons.end(),
+    std::sort(s.buttons.begin(), s.buttons.end(),
               [](Button* a, Button* b) { return a->gameObject().serial() < b->gameObject().serial(); });
-    // Where the arrows may go: a modal screen keeps them on its own buttons.
-    std::vector<Button*> own;
-    if (scope) {
-        for (Button* b : buttons)
-            if (within(b->gameObject(), scope->gameObject())) own.push_back(b);
-    }
-    const std::vector<Button*>& stops = scope && scope->modal ? own : buttons;
-    if (scope) {
-        bool opened = std::find(openScopes.begin(), openScopes.end(), scope->owner_->id()) == openScopes.end();
+    if (s.scope)
+        for (Button* b : s.buttons)
+            if (within(b->gameObject(), s.scope->gameObject())) s.own.push_back(b);
+    return s;
+}
+
+// A screen that opens takes the focus to its default button, outlined; one
+// in use gets it back when it is lost.
+void settleFocus(WorldState& st, const UiScan& s) {
+    World& w = st.w;
+    std::vector<ObjId>& openScopes = st.openScopes;
+    bool& focusVisible = st.focusVisible;
+    if (FocusScope* scope = s.scope) {
+        bool opened = std::find(openScopes.begin(), openScopes.end(), scope->gameObject().id()) == openScopes.end();
         Button* f = w.focusedButton();
         bool inScope = f && f->focusable && within(f->gameObject(), scope->gameObject());
         bool usable = inScope || (f && f->focusable && !scope->modal);
         if ((opened && !inScope) || !usable) {
             // A screen without a button of its own leaves a usable focus where it is.
-            Button* d = defaultOf(*scope, own);
-            if (!d && !usable) d = topLeft(stops);
+            Button* d = defaultOf(*scope, s.own);
+            if (!d && !usable) d = topLeft(s.stops());
             if (d) w.setFocus(d);
         }
         if (opened || !usable) focusVisible = w.focusedButton() != nullptr;
@@ -176,10 +181,30 @@ void WorldState::runUi() {
         // The last screen closed: the game has the keys again, the outline goes.
         focusVisible = false;
     }
-    openScopes = std::move(scopesNow);
+    openScopes = s.scopes;
+}
+}  // namespace
+
+void WorldState::runUi() {
+    Input& input = w.input_;
+    UiScan ui = scanUi(uiComponents);
+    blocked = ui.blocked;
+    // A modal overlay, or a press that a button takes, keeps this tick's tap
+    // from the components.
+    struct BlockAtEnd {
+        Input& in;
+        bool on;
+        ~BlockAtEnd() { if (on) in.blockTaps(); }
+    } blockAtEnd{input, ui.blocked};
+    settleFocus(*this, ui);
+    // A click may open or close a screen: the focus follows at once.
+    auto clicked = [&] {
+        ui = scanUi(uiComponents);
+        settleFocus(*this, ui);
+    };
     if (input.pointerDown()) {
         Button* top = nullptr;
-        for (Button* b : buttons)
+        for (Button* b : ui.buttons)
             if (inside(b->gameObject(), input.pointer()) &&
                 (!top || canvasOrder(b->gameObject()) >= canvasOrder(top->gameObject())))
                 top = b;
@@ -189,7 +214,7 @@ void WorldState::runUi() {
             // On a screen the keyboard works on, the pressed button keeps the
             // outline, so Enter goes on from there; elsewhere the press hides it.
             if (top->focusable) w.setFocus(top);
-            if (!scope) focusVisible = false;
+            if (!ui.scope) focusVisible = false;
             if (!top->leavesTap) blockAtEnd.on = true;
         }
     }
@@ -198,11 +223,15 @@ void WorldState::runUi() {
         pressedButtonObj = {};
         if (o && size_t(pressedButtonComp) < o->components().size()) {
             auto* b = dynamic_cast<Button*>(o->components()[size_t(pressedButtonComp)].get());
-            if (buttonLive(b) && inside(*o, input.pointer())) b->click();
+            if (buttonLive(b) && inside(*o, input.pointer())) {
+                b->click();
+                clicked();
+            }
         }
     }
     // A shown stick takes the arrows, unless a screen over it wants them.
-    if ((stickShown && !blocked && !scope) || stops.empty()) return;
+    const std::vector<Button*>& stops = ui.stops();
+    if ((ui.stickShown && !ui.blocked && !ui.scope) || stops.empty()) return;
     Vec2 dir{};
     if (input.keyPressed(Key::Left) || input.keyPressed(Key::PadLeft)) dir = {-1, 0};
     if (input.keyPressed(Key::Right) || input.keyPressed(Key::PadRight)) dir = {1, 0};
@@ -238,6 +267,7 @@ void WorldState::runUi() {
         (input.keyPressed(Key::Enter) || input.keyPressed(Key::Z) || input.keyPressed(Key::PadA))) {
         blockAtEnd.on = true;
         f->click();
+        clicked();
     }
 }
 
