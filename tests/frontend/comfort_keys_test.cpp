@@ -39,7 +39,9 @@ TEST_F(ComfortKeys, TodaysKeysByDefault) {
                           {Key::D, Key::D},         {Key::F11, Key::F11},       {Key::Q, Key::Q},
                           {Key::PadA, Key::PadA},   {Key::PadStart, Key::PadStart}};
     for (const Case& c : cases) EXPECT_EQ(m(c.pressed), c.seen) << eng::keyName(c.pressed);
-    EXPECT_EQ(comfort::keysText(comfort::bindings().of(Action::Confirm)), "Z / Enter / Space");
+    EXPECT_EQ(comfort::keysText(comfort::bindings().of(Action::Confirm), false), "Z / Enter / Space");
+    EXPECT_EQ(comfort::keysText(comfort::bindings().of(Action::Confirm), true), "Z / Ввод / Пробел");
+    EXPECT_EQ(comfort::keysText({Key::PadA, Key::F11, Key::Num5}, true), "Кнопка A / F11 / 5");
 }
 
 TEST_F(ComfortKeys, BindingMovesAKeyAndKeepsEveryActionReachable) {
@@ -133,7 +135,7 @@ TEST_F(ComfortPanelKeys, ABindingMadeInTheSettingsIsKeptAndUsed) {
     start();
     menu().Button(4);
     ASSERT_TRUE(shown("ComfortPanel"));
-    EXPECT_EQ(textOf("KeyConfirm"), "Выбор: Z / Enter / Space");
+    EXPECT_EQ(textOf("KeyConfirm"), "Выбор: Z / Ввод / Пробел");
     click("KeyConfirm");
     EXPECT_EQ(textOf("KeyConfirm"), "Выбор: жми клавишу…");
     // While it listens an arrow moves nothing and X closes nothing: it is the answer.
