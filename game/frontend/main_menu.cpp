@@ -23,6 +23,18 @@ eng::Ref<MainMenu>& liveRef() {
     return r;
 }
 
+// The panel a language switch was made from: the menu it reloads opens it
+// again. Good only for the load that very tick asked for.
+struct Reopen {
+    const eng::World* world = nullptr;
+    uint64_t tick = 0;
+    int panel = -1;
+};
+Reopen& reopen() {
+    static Reopen r;
+    return r;
+}
+
 // Labels in the menu's language.
 const std::string& label(const char* key) { return line("menu", key, Variant{prefs().GetInt(keys::kRus, 1) == 1}); }
 constexpr int kFocusMove = 1;
@@ -38,6 +50,12 @@ constexpr int kBack = 4;
 }  // namespace
 
 MainMenu* MainMenu::live() { return liveRef().get(); }
+
+int MainMenu::takeReopened(const eng::World& w) {
+    Reopen r = reopen();
+    reopen() = {};
+    return r.world == &w && r.tick == w.tickCount() ? r.panel : -1;
+}
 
 const std::string& MainMenu::entry(size_t i) const {
     static const std::string none;
@@ -126,7 +144,9 @@ void MainMenu::ChLng() {
     int was = prefs().GetInt(keys::kRus, 0);
     setText(Language, line("menu", "language_name", Variant{was == 0}));
     prefs().SetInt(keys::kRus, 1 - prefs().GetInt(keys::kRus, 0));
-    eng::world().loadScene(0);
+    eng::World& w = eng::world();
+    reopen() = {&w, w.tickCount(), numed};
+    w.loadScene(0);
 }
 
 void MainMenu::Snd() {

@@ -63,6 +63,9 @@ public:
 
     // The live menu of the running scene, or nullptr.
     static MainMenu* live();
+    // The panel to show again in the menu `w` is building now (the settings
+    // after a language switch), or -1.
+    static int takeReopened(const eng::World& w);
 
 private:
     void setText(const eng::Ref<eng::Text>& t, const std::string& s);

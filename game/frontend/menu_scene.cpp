@@ -347,6 +347,8 @@ void buildMainMenu(eng::World& w) {
     home.first = w.find("Play")->getRef<eng::Button>();
     // Back from a practice: on the practice panel again.
     if (last) menu.Button(kPracticePanel);
+    // Back from a language switch: on the same panel, in the other language.
+    else if (int again = MainMenu::takeReopened(w); again >= 0) menu.Button(again);
     b.languageChoice();
     hookServiceViews();
 }

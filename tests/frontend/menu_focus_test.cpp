@@ -97,6 +97,31 @@ TEST_F(MenuFocus, TheFirstRunQuestionHoldsTheFocusAndTheBackKey) {
     EXPECT_EQ(pref(keys::kRus), 0);
 }
 
+TEST_F(MenuFocus, SwitchingTheLanguageKeepsTheSettingsOpenRelabelled) {
+    game::prefs().SetInt(keys::kWas, 1);
+    game::prefs().SetInt(keys::kRus, 1);
+    start();
+    click("Settings");
+    const std::string ruCaption = textOf("LanguageCaption");
+    for (int round = 0; round < 2; ++round) {
+        click("Language");
+        settle();
+        const bool rus = round == 1;
+        EXPECT_EQ(pref(keys::kRus), rus ? 1 : 0);
+        ASSERT_TRUE(shown("SettingsPanel")) << round;
+        EXPECT_EQ(menu().numed, 0);
+        EXPECT_EQ(textOf("Language"), rus ? "Рус" : "Eng");
+        EXPECT_EQ(textOf("LanguageCaption") == ruCaption, rus) << "the panel speaks the new language";
+        EXPECT_EQ(focused(), "Language") << "Enter switches back at once";
+        EXPECT_TRUE(w.focusVisible());
+    }
+    // A plain visit to the menu later opens no panel.
+    w.loadSceneNow(0);
+    w.tick();
+    EXPECT_EQ(menu().numed, -1);
+    EXPECT_FALSE(shown("SettingsPanel"));
+}
+
 // The first run through the program's runner, as a newcomer meets it.
 class FreshStart : public testing_support::ScenarioTest {
 protected:
