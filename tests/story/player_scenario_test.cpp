@@ -310,6 +310,10 @@ TEST(PlayerRun, TheHudAndTheBossAreDrawnOverEveryProjectile) {
     ctl.BattlePhase();
     w.ticks(150);
     ctl.SpecQwote("* a line over the bread");
+    // A thumb on the stick, so that it is drawn.
+    eng::InputFrame press;
+    press.events.push_back({eng::InputEvent::PointerDown, 200, 80});
+    w.tick(press);
     w.ticks(5);
     eng::DrawList list;
     eng::buildDrawList(w, list);
