@@ -174,7 +174,8 @@ void settleFocus(WorldState& st, const UiScan& s) {
             // A screen without a button of its own leaves a usable focus where it is.
             Button* d = defaultOf(*scope, s.own);
             if (!d && !usable) d = topLeft(s.stops());
-            if (d) w.setFocus(d);
+            // Nothing to press on a modal screen yet: no focus left behind it either.
+            if (d || (scope->modal && !inScope)) w.setFocus(d);
         }
         if (opened || !usable) focusVisible = w.focusedButton() != nullptr;
     } else if (!openScopes.empty()) {

@@ -382,6 +382,27 @@ TEST(FocusScope, TheTopmostScreenWinsAndClosingItGivesTheOneBelowItsFocus) {
     EXPECT_EQ(focusName(ui), "T1");
 }
 
+TEST(FocusScope, AModalScreenWithNothingToPressYetHoldsEnterBack) {
+    Ui ui;
+    eng::Button& under = ui.button("Under", {100, 100});
+    Screen s = screen(ui, "Break", true, 9, {{"Skip", {500, 50}}});
+    eng::Button* found = nullptr;
+    for (eng::GameObject* o : ui.w.objects())
+        if (o->name() == "Skip") found = o->get<eng::Button>();
+    ASSERT_NE(found, nullptr);
+    eng::Button& skip = *found;
+    skip.interactable = false;
+    ui.w.showFocus(&under);
+    s.root->setActive(true);
+    ui.w.tick();
+    EXPECT_EQ(ui.w.focusedButton(), nullptr);
+    EXPECT_EQ(ui.key(Key::Enter), Log{}) << "nothing under the screen is pressed";
+    skip.interactable = true;
+    ui.w.tick();
+    EXPECT_EQ(focusName(ui), "Skip") << "the button that becomes usable takes the focus";
+    EXPECT_EQ(ui.key(Key::Enter), Log{"click:Skip"});
+}
+
 TEST(FocusScope, APressMovesTheFocusAndKeepsTheOutline) {
     Ui ui;
     Screen s = screen(ui, "Panel", false, 0, {{"A", {100, 100}}, {"B", {300, 100}}});
