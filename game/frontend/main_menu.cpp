@@ -38,6 +38,7 @@ Reopen& reopen() {
 // Labels in the menu's language.
 const std::string& label(const char* key) { return line("menu", key, Variant{prefs().GetInt(keys::kRus, 1) == 1}); }
 constexpr int kFocusMove = 1;
+constexpr int kBack = 4;
 
 bool arrowPressed(const eng::Input& in) {
     for (eng::Key k : {eng::Key::Left, eng::Key::Right, eng::Key::Up, eng::Key::Down, eng::Key::PadLeft,
@@ -45,7 +46,6 @@ bool arrowPressed(const eng::Input& in) {
         if (in.keyPressed(k)) return true;
     return false;
 }
-constexpr int kBack = 4;
 
 }  // namespace
 
@@ -109,8 +109,8 @@ void MainMenu::Update() {
     eng::GameObject* l = LanguageChoose.get();
     // A service screen handles its own keys; the first run must end in a
     // choice, so there is no way back from the language question.
-    if (openServiceScreen(w) || (l && l->activeSelf())) {
-    } else if (ui::backPressed(w.input()) && numed >= 0) {
+    const bool held = openServiceScreen(w) || (l && l->activeSelf());
+    if (!held && ui::backPressed(w.input()) && numed >= 0) {
         SoundPlay(kBack);
         size_t open = size_t(numed);
         int back = open < PanelBack.size() ? PanelBack[open] : -1;

@@ -120,7 +120,6 @@ void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause) {
     bool rus = prefs().GetInt(keys::kRus, 1) == 1;
     eng::GameObject& ctl = w.create("PauseControl");
     auto& p = ctl.add<PauseOverlay>();
-    p.rus = rus;
     p.SceneOwnPause = std::move(sceneOwnPause);
     eng::Ref<PauseOverlay> me = p.ref<PauseOverlay>();
 

@@ -27,7 +27,6 @@ public:
     // Set in scenes that pause themselves (the wave arena): the button and the
     // keys call it and this overlay stays out of the way.
     std::function<void()> SceneOwnPause;
-    bool rus = true;
     // Sticks switched off while paused, so the arrows move the focus instead.
     std::vector<eng::Ref<eng::AnalogStick>> Sticks;
 
