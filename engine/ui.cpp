@@ -10,7 +10,10 @@ void AnalogStick::Update() {
     if (in.pointerDown() && (in.pointer() - centre).length() <= grabRadius) dragging = true;
     if (!in.pointerHeld()) dragging = false;
     Vec2 v;
-    if (dragging) {
+    if (world().inputBlocked()) {
+        // An overlay over the game owns the arrows and the pad.
+        dragging = false;
+    } else if (dragging) {
         v = (in.pointer() - centre) / radius;
         if (v.length() > 1) v = v.normalized();
     } else if (in.padAxis().length() > 0.2f) {

@@ -71,6 +71,18 @@ public:
 // see no tap and no pointer press.
 class InputBlocker : public ComponentT<InputBlocker> {};
 
+// A screen the keyboard works on (a menu, a panel, an overlay). When it shows,
+// the focus goes to `first` (or, when that cannot be used, to the top-left
+// button on the screen) with its outline on, so the first Enter presses it.
+// The topmost shown screen (canvas order, then the later one) is the one in
+// use; a `modal` one keeps the arrows on its own buttons. While one is in use
+// a press on a button moves the focus there and keeps the outline.
+class FocusScope : public ComponentT<FocusScope> {
+public:
+    Ref<Button> first;
+    bool modal = true;
+};
+
 // The on-screen analog stick: drag under the pointer, arrow keys and WASD, or a
 // gamepad's left stick. value() is the normalised axis of the last tick.
 class AnalogStick : public ComponentT<AnalogStick> {

@@ -182,6 +182,7 @@ struct WorldState {
     int focusComp = -1;
     bool focusVisible = false;
     bool blocked = false;  // an active modal overlay holds the input this tick
+    std::vector<ObjId> openScopes;  // the focus scopes shown last tick
 
     void runUi();
     void forgetUi(GameObject& o);

@@ -77,7 +77,8 @@ uint8_t detail::rolesOf(const Component& c) {
     if (fresh) {
         const Component* p = &c;
         if (dynamic_cast<const Collider*>(p)) it->second |= kColliderRole;
-        if (dynamic_cast<const Button*>(p) || dynamic_cast<const AnalogStick*>(p) || dynamic_cast<const InputBlocker*>(p))
+        if (dynamic_cast<const Button*>(p) || dynamic_cast<const AnalogStick*>(p) || dynamic_cast<const InputBlocker*>(p) ||
+            dynamic_cast<const FocusScope*>(p))
             it->second |= kUiRole;
     }
     return it->second;
@@ -92,37 +93,129 @@ void WorldState::forgetUi(GameObject& o) {
         }
 }
 
+namespace {
+bool within(const GameObject& o, const GameObject& root) {
+    for (const GameObject* p = &o; p; p = p->transform.parent())
+        if (p == &root) return true;
+    return false;
+}
+
+// The top-left-most of `buttons` the arrows may stop at freely.
+Button* topLeft(const std::vector<Button*>& buttons) {
+    Button* best = nullptr;
+    for (Button* b : buttons) {
+        if (!freeStop(b)) continue;
+        Vec3 p = b->gameObject().transform.position();
+        if (!best) { best = b; continue; }
+        Vec3 q = best->gameObject().transform.position();
+        if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) best = b;
+    }
+    return best;
+}
+
+bool above(const Component& a, const Component& b) {
+    int oa = canvasOrder(a.gameObject()), ob = canvasOrder(b.gameObject());
+    return oa != ob ? oa > ob : a.gameObject().serial() > b.gameObject().serial();
+}
+
+// The button a screen opens on: its own choice, else its top-left button.
+Button* defaultOf(const FocusScope& s, const std::vector<Button*>& own) {
+    Button* first = s.first.get();
+    if (buttonLive(first) && first->focusable && within(first->gameObject(), s.gameObject())) return first;
+    return topLeft(own);
+}
+}  // namespace
+
+namespace {
+// What of the UI is shown at one moment of a tick.
+struct UiScan {
+    std::vector<Button*> buttons;  // in creation order
+    std::vector<Button*> own;      // those on the screen in use
+    bool stickShown = false, blocked = false;
+    FocusScope* scope = nullptr;   // the screen the keyboard works on
+    std::vector<ObjId> scopes;     // every shown one
+    // Where the arrows may go: a modal screen keeps them on its own buttons.
+    const std::vector<Button*>& stops() const { return scope && scope->modal ? own : buttons; }
+};
+
+UiScan scanUi(const std::vector<Component*>& ui) {
+    UiScan s;
+    for (Component* c : ui) {
+        if (!c->gameObject().activeInHierarchy()) continue;
+        if (auto* b = dynamic_cast<Button*>(c); buttonLive(b)) s.buttons.push_back(b);
+        else if (auto* k = dynamic_cast<AnalogStick*>(c); k && k->enabled) s.stickShown = true;
+        else if (dynamic_cast<InputBlocker*>(c) && c->enabled) s.blocked = true;
+        else if (auto* fs = dynamic_cast<FocusScope*>(c); fs && fs->enabled) {
+            s.scopes.push_back(fs->gameObject().id());
+            if (!s.scope || above(*fs, *s.scope)) s.scope = fs;
+        }
+    }
+    // Creation order, so ties on the canvas go to the later (upper) button.
+    std::sort(s.buttons.begin(), s.buttons.end(),
+              [](Button* a, Button* b) { return a->gameObject().serial() < b->gameObject().serial(); });
+    if (s.scope)
+        for (Button* b : s.buttons)
+            if (within(b->gameObject(), s.scope->gameObject())) s.own.push_back(b);
+    return s;
+}
+
+// A screen that opens takes the focus to its default button, outlined; one
+// in use gets it back when it is lost.
+void settleFocus(WorldState& st, const UiScan& s) {
+    World& w = st.w;
+    std::vector<ObjId>& openScopes = st.openScopes;
+    bool& focusVisible = st.focusVisible;
+    if (FocusScope* scope = s.scope) {
+        bool opened = std::find(openScopes.begin(), openScopes.end(), scope->gameObject().id()) == openScopes.end();
+        Button* f = w.focusedButton();
+        bool inScope = f && f->focusable && within(f->gameObject(), scope->gameObject());
+        bool usable = inScope || (f && f->focusable && !scope->modal);
+        if ((opened && !inScope) || !usable) {
+            // A screen without a button of its own leaves a usable focus where it is.
+            Button* d = defaultOf(*scope, s.own);
+            if (!d && !usable) d = topLeft(s.stops());
+            // Nothing to press on a modal screen yet: no focus left behind it either.
+            if (d || (scope->modal && !inScope)) w.setFocus(d);
+        }
+        if (opened || !usable) focusVisible = w.focusedButton() != nullptr;
+    } else if (!openScopes.empty()) {
+        // The last screen closed: the game has the keys again, the outline goes.
+        focusVisible = false;
+    }
+    openScopes = s.scopes;
+}
+}  // namespace
+
 void WorldState::runUi() {
     Input& input = w.input_;
-    std::vector<Button*> buttons;
-    bool stickShown = false, blocked = false;
-    for (Component* c : uiComponents) {
-        if (!c->owner_->activeInHierarchy()) continue;
-        if (auto* b = dynamic_cast<Button*>(c); buttonLive(b)) buttons.push_back(b);
-        else if (auto* s = dynamic_cast<AnalogStick*>(c); s && s->enabled) stickShown = true;
-        else if (dynamic_cast<InputBlocker*>(c) && c->enabled) blocked = true;
-    }
-    this->blocked = blocked;
+    UiScan ui = scanUi(uiComponents);
+    blocked = ui.blocked;
     // A modal overlay, or a press that a button takes, keeps this tick's tap
     // from the components.
     struct BlockAtEnd {
         Input& in;
         bool on;
         ~BlockAtEnd() { if (on) in.blockTaps(); }
-    } blockAtEnd{input, blocked};
-    // Creation order, so ties on the canvas go to the later (upper) button.
-    std::sort(buttons.begin(), buttons.end(),
-              [](Button* a, Button* b) { return a->gameObject().serial() < b->gameObject().serial(); });
+    } blockAtEnd{input, ui.blocked};
+    settleFocus(*this, ui);
+    // A click may open or close a screen: the focus follows at once.
+    auto clicked = [&] {
+        ui = scanUi(uiComponents);
+        settleFocus(*this, ui);
+    };
     if (input.pointerDown()) {
         Button* top = nullptr;
-        for (Button* b : buttons)
+        for (Button* b : ui.buttons)
             if (inside(b->gameObject(), input.pointer()) &&
                 (!top || canvasOrder(b->gameObject()) >= canvasOrder(top->gameObject())))
                 top = b;
         pressedButtonObj = top ? top->gameObject().id() : ObjId{};
         pressedButtonComp = top ? top->index() : -1;
         if (top) {
-            focusVisible = false;
+            // On a screen the keyboard works on, the pressed button keeps the
+            // outline, so Enter goes on from there; elsewhere the press hides it.
+            if (top->focusable) w.setFocus(top);
+            if (!ui.scope) focusVisible = false;
             if (!top->leavesTap) blockAtEnd.on = true;
         }
     }
@@ -131,10 +224,15 @@ void WorldState::runUi() {
         pressedButtonObj = {};
         if (o && size_t(pressedButtonComp) < o->components().size()) {
             auto* b = dynamic_cast<Button*>(o->components()[size_t(pressedButtonComp)].get());
-            if (buttonLive(b) && inside(*o, input.pointer())) b->click();
+            if (buttonLive(b) && inside(*o, input.pointer())) {
+                b->click();
+                clicked();
+            }
         }
     }
-    if (stickShown || buttons.empty()) return;
+    // A shown stick takes the arrows, unless a screen over it wants them.
+    const std::vector<Button*>& stops = ui.stops();
+    if ((ui.stickShown && !ui.blocked && !ui.scope) || stops.empty()) return;
     Vec2 dir{};
     if (input.keyPressed(Key::Left) || input.keyPressed(Key::PadLeft)) dir = {-1, 0};
     if (input.keyPressed(Key::Right) || input.keyPressed(Key::PadRight)) dir = {1, 0};
@@ -145,23 +243,14 @@ void WorldState::runUi() {
     if (dir.x != 0 || dir.y != 0) {
         focusVisible = true;
         if (!f) {
-            // Start at the top-left-most button.
-            Button* best = nullptr;
-            for (Button* b : buttons) {
-                if (!freeStop(b)) continue;
-                Vec3 p = b->gameObject().transform.position();
-                if (!best) { best = b; continue; }
-                Vec3 q = best->gameObject().transform.position();
-                if (p.y > q.y + 1 || (std::fabs(p.y - q.y) <= 1 && p.x < q.x)) best = b;
-            }
-            w.setFocus(best);
+            w.setFocus(topLeft(stops));
         } else if (Button* to = linkFor(*f, dir)) {
             w.setFocus(to);
         } else if (!f->linksOnly) {
             Vec3 from = f->gameObject().transform.position();
             Button* best = nullptr;
             float bestScore = 1e30f;
-            for (Button* b : buttons) {
+            for (Button* b : stops) {
                 if (b == f || !freeStop(b)) continue;
                 Vec3 p = b->gameObject().transform.position();
                 Vec2 d{p.x - from.x, p.y - from.y};
@@ -179,6 +268,7 @@ void WorldState::runUi() {
         (input.keyPressed(Key::Enter) || input.keyPressed(Key::Z) || input.keyPressed(Key::PadA))) {
         blockAtEnd.on = true;
         f->click();
+        clicked();
     }
 }
 
@@ -188,6 +278,7 @@ void WorldState::clearUi() {
     pressedButtonObj = {};
     focusVisible = false;
     blocked = false;
+    openScopes.clear();
 }
 
 }  // namespace eng

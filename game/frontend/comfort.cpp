@@ -58,10 +58,13 @@ std::string join(const std::vector<Key>& keys) {
     return s;
 }
 
-std::string shown(Key k) {
+// A key as the player reads it: its name in the player's language, or its
+// letter or digit as printed on the key.
+std::string shown(Key k, bool rus) {
+    const std::string& named = line("keys", eng::keyName(k), Variant{rus});
+    if (!named.empty()) return named;
     std::string n = eng::keyName(k);
-    if (n.empty()) return n;
-    n[0] = char(std::toupper(static_cast<unsigned char>(n[0])));
+    for (char& c : n) c = char(std::toupper(static_cast<unsigned char>(c)));
     return n;
 }
 
@@ -104,11 +107,11 @@ Bindings bindings() {
     return b;
 }
 
-std::string keysText(const std::vector<eng::Key>& keys) {
+std::string keysText(const std::vector<eng::Key>& keys, bool rus) {
     std::string s;
     for (Key k : keys) {
         if (!s.empty()) s += " / ";
-        s += shown(k);
+        s += shown(k, rus);
     }
     return s;
 }
@@ -121,7 +124,7 @@ std::string keysHint(bool rus) {
     std::string s;
     for (int i = 0; i < kActions; ++i) {
         if (!s.empty()) s += " · ";
-        s += line("comfort", info(Action(i)).name, Variant{rus}) + " " + keysText(b.keys[i]);
+        s += line("comfort", info(Action(i)).name, Variant{rus}) + " " + keysText(b.keys[i], rus);
     }
     return s;
 }

@@ -33,8 +33,8 @@ struct Bindings {
     const std::vector<eng::Key>& of(Action a) const { return keys[int(a)]; }
 };
 Bindings bindings();
-// "Z / Enter / Space".
-std::string keysText(const std::vector<eng::Key>& keys);
+// "Z / Enter / Space", with the key names in the player's language.
+std::string keysText(const std::vector<eng::Key>& keys, bool rus);
 // What the game sees for each key with these bindings: one of today's keys
 // still in its action is itself, another bound key stands for its action's
 // key, a default key bound elsewhere or nowhere stands for nothing, any other

@@ -39,7 +39,7 @@ void ComfortPanel::refresh() {
     comfort::Bindings b = comfort::bindings();
     for (size_t i = 0; i < KeyLabels.size() && int(i) < comfort::kActions; ++i) {
         const comfort::Action a = comfort::Action(i);
-        std::string keys = int(i) == Listening ? say("press_key", rus) : comfort::keysText(b.of(a));
+        std::string keys = int(i) == Listening ? say("press_key", rus) : comfort::keysText(b.of(a), rus);
         if (eng::Text* t = KeyLabels[i].get()) t->text = say(comfort::nameKey(a), rus) + ": " + keys;
     }
 }

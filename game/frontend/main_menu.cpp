@@ -23,14 +23,39 @@ eng::Ref<MainMenu>& liveRef() {
     return r;
 }
 
+// The panel a language switch was made from: the menu it reloads opens it
+// again. Good only for the load that very tick asked for.
+struct Reopen {
+    const eng::World* world = nullptr;
+    uint64_t tick = 0;
+    int panel = -1;
+};
+Reopen& reopen() {
+    static Reopen r;
+    return r;
+}
+
 // Labels in the menu's language.
 const std::string& label(const char* key) { return line("menu", key, Variant{prefs().GetInt(keys::kRus, 1) == 1}); }
 constexpr int kFocusMove = 1;
 constexpr int kBack = 4;
 
+bool arrowPressed(const eng::Input& in) {
+    for (eng::Key k : {eng::Key::Left, eng::Key::Right, eng::Key::Up, eng::Key::Down, eng::Key::PadLeft,
+                       eng::Key::PadRight, eng::Key::PadUp, eng::Key::PadDown})
+        if (in.keyPressed(k)) return true;
+    return false;
+}
+
 }  // namespace
 
 MainMenu* MainMenu::live() { return liveRef().get(); }
+
+int MainMenu::takeReopened(const eng::World& w) {
+    Reopen r = reopen();
+    reopen() = {};
+    return r.world == &w && r.tick == w.tickCount() ? r.panel : -1;
+}
 
 const std::string& MainMenu::entry(size_t i) const {
     static const std::string none;
@@ -81,22 +106,22 @@ void MainMenu::Start() {
 
 void MainMenu::Update() {
     eng::World& w = eng::world();
-    if (eng::GameObject* screen = openServiceScreen(w)) {
-        // The screen handles its own keys.
-        (void)screen;
-    } else if (eng::GameObject* l = LanguageChoose.get(); l && l->activeSelf()) {
-        // The first run must end in a choice: no way back from here.
-        trap_.keep(w, *l);
-    } else if (ui::backPressed(w.input()) && numed >= 0) {
+    eng::GameObject* l = LanguageChoose.get();
+    // A service screen handles its own keys; the first run must end in a
+    // choice, so there is no way back from the language question.
+    const bool held = openServiceScreen(w) || (l && l->activeSelf());
+    if (!held && ui::backPressed(w.input()) && numed >= 0) {
         SoundPlay(kBack);
         size_t open = size_t(numed);
-        Button(numed);
+        int back = open < PanelBack.size() ? PanelBack[open] : -1;
+        Button(back >= 0 ? back : numed);
         if (open < PanelButtons.size()) {
             if (eng::Button* b = PanelButtons[open].get()) w.setFocus(b);
         }
     }
+    // The blip follows the player's moves, not a screen that opens on its button.
     eng::Button* f = w.focusVisible() ? w.focusedButton() : nullptr;
-    if (f && f != lastFocus_.get()) SoundPlay(kFocusMove);
+    if (f && f != lastFocus_.get() && arrowPressed(w.input())) SoundPlay(kFocusMove);
     lastFocus_ = f ? f->ref<eng::Button>() : eng::Ref<eng::Button>();
 }
 
@@ -119,7 +144,9 @@ void MainMenu::ChLng() {
     int was = prefs().GetInt(keys::kRus, 0);
     setText(Language, line("menu", "language_name", Variant{was == 0}));
     prefs().SetInt(keys::kRus, 1 - prefs().GetInt(keys::kRus, 0));
-    eng::world().loadScene(0);
+    eng::World& w = eng::world();
+    reopen() = {&w, w.tickCount(), numed};
+    w.loadScene(0);
 }
 
 void MainMenu::Snd() {

@@ -35,6 +35,8 @@ public:
     // The panel buttons, so that closing a panel by the back key gives the
     // focus back to the button that opened it.
     std::vector<eng::Ref<eng::Button>> PanelButtons;
+    // The panel the back key returns to from each panel, -1 for the main screen.
+    std::vector<int> PanelBack;
     // The speaker on the main screen (the second sound switch).
     eng::Ref<eng::Image> SoundIcon;
 
@@ -61,13 +63,15 @@ public:
 
     // The live menu of the running scene, or nullptr.
     static MainMenu* live();
+    // The panel to show again in the menu `w` is building now (the settings
+    // after a language switch), or -1.
+    static int takeReopened(const eng::World& w);
 
 private:
     void setText(const eng::Ref<eng::Text>& t, const std::string& s);
     const std::string& entry(size_t i) const;
     void showSound();
     eng::Ref<eng::Button> lastFocus_;
-    ui::FocusTrap trap_;
 };
 
 // The About panel's text: the game, one sentence for each mode `reg` holds,

@@ -34,6 +34,7 @@ constexpr int kChoose = 5;
 
 constexpr int kBase = 0;
 // Panels after the three of the left column.
+constexpr int kSettingsPanel = 0;
 constexpr int kPracticePanel = 3;
 constexpr int kComfortPanel = 4;
 constexpr int kVolumePanel = 5;
@@ -345,10 +346,23 @@ void buildMainMenu(eng::World& w) {
                               if (MainMenu* m = mm.get()) m->SoundPlay(n);
                           }).ref());
     menu.PanelButtons.push_back(b.volumeButton);
+    // The back key from the comfort and volume panels returns to the settings they open from.
+    menu.PanelBack.assign(menu.Panels.size(), -1);
+    menu.PanelBack[kComfortPanel] = kSettingsPanel;
+    menu.PanelBack[kVolumePanel] = kSettingsPanel;
+    // Each panel, and the main screen under them, opens with the keyboard on it.
     for (auto& p : menu.Panels)
-        if (eng::GameObject* o = p.get()) o->setActive(false);
+        if (eng::GameObject* o = p.get()) {
+            o->add<eng::FocusScope>().modal = false;
+            o->setActive(false);
+        }
+    auto& home = root.add<eng::FocusScope>();
+    home.modal = false;
+    home.first = w.find("Play")->getRef<eng::Button>();
     // Back from a practice: on the practice panel again.
     if (last) menu.Button(kPracticePanel);
+    // Back from a language switch: on the same panel, in the other language.
+    else if (int again = MainMenu::takeReopened(w); again >= 0) menu.Button(again);
     b.languageChoice();
     hookServiceViews();
 }

@@ -30,6 +30,15 @@ void recolourZvuk() {
     if (auto* sr = z->get<eng::SpriteRenderer>()) sr->color = soundOn() ? ui::kWhite : ui::kGrey;
 }
 
+// The sound switch's face follows the sound, whichever switch changed it.
+class SoundCaption : public eng::ComponentT<SoundCaption> {
+public:
+    bool rus = true;
+    void Update() override {
+        if (auto* t = gameObject().get<eng::Text>()) t->text = soundCaption(rus);
+    }
+};
+
 }  // namespace
 
 bool switchSound() {
@@ -55,11 +64,7 @@ void PauseOverlay::Update() {
         return;
     }
     if (!Paused) return;
-    if (in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::PadB)) {
-        Resume();
-        return;
-    }
-    if (eng::GameObject* m = Menu.get()) trap_.keep(eng::world(), *m);
+    if (in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::PadB)) Resume();
 }
 
 void PauseOverlay::Toggle() {
@@ -83,7 +88,6 @@ void PauseOverlay::Open() {
             s->setEnabled(false);
             Sticks.push_back(s->ref<eng::AnalogStick>());
         }
-    if (eng::Text* t = SoundLabel.get()) t->text = soundCaption(rus);
     if (eng::GameObject* m = Menu.get()) m->setActive(true);
     w.setFocus(nullptr);
 }
@@ -103,7 +107,6 @@ void PauseOverlay::Resume() {
 void PauseOverlay::SoundSwitch() {
     switchSound();
     recolourZvuk();
-    if (eng::Text* t = SoundLabel.get()) t->text = soundCaption(rus);
 }
 
 void PauseOverlay::ToMenu() {
@@ -117,7 +120,6 @@ void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause) {
     bool rus = prefs().GetInt(keys::kRus, 1) == 1;
     eng::GameObject& ctl = w.create("PauseControl");
     auto& p = ctl.add<PauseOverlay>();
-    p.rus = rus;
     p.SceneOwnPause = std::move(sceneOwnPause);
     eng::Ref<PauseOverlay> me = p.ref<PauseOverlay>();
 
@@ -130,21 +132,28 @@ void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause) {
     }
     if (p.SceneOwnPause) return;
 
-    eng::GameObject& menu = ui::shield(w, "PauseMenu", nullptr, kOrder);
-    ui::frame(w, "PauseBox", &menu, {320, 180}, {240, 170}, kOrder);
-    ui::label(w, "PauseTitle", &menu, {320, 240}, {220, 30}, kOrder, line("menu", "pause_title", Variant{rus}), 20);
-    ui::button(w, "Resume", &menu, {320, 200}, {180, 26}, kOrder, line("menu", "resume", Variant{rus}), 13, [me] {
-        if (me) me->Resume();
-    });
-    eng::Button& snd = ui::button(w, "Sound", &menu, {320, 166}, {180, 26}, kOrder, soundCaption(rus), 13, [me] {
-        if (me) me->SoundSwitch();
-    });
-    p.SoundLabel = snd.gameObject().getRef<eng::Text>();
-    ui::button(w, "ToMenu", &menu, {320, 132}, {180, 26}, kOrder, line("menu", "to_menu", Variant{rus}), 13, [me] {
-        if (me) me->ToMenu();
-    });
-    menu.setActive(false);
+    eng::GameObject& menu = buildPauseMenu(
+        w, "PauseMenu", line("menu", "pause_title", Variant{rus}), rus, [me] { if (me) me->Resume(); },
+        [me] { if (me) me->SoundSwitch(); }, [me] { if (me) me->ToMenu(); });
     p.Menu = menu.ref();
+}
+
+eng::GameObject& buildPauseMenu(eng::World& w, const std::string& name, const std::string& title, bool rus,
+                                std::function<void()> resume, std::function<void()> sound,
+                                std::function<void()> toMenu) {
+    eng::GameObject& menu = ui::shield(w, name, nullptr, kOrder);
+    ui::frame(w, "PauseBox", &menu, {320, 180}, {240, 170}, kOrder);
+    ui::label(w, "PauseTitle", &menu, {320, 240}, {220, 30}, kOrder, title, 20);
+    eng::Button& res = ui::button(w, "Resume", &menu, {320, 200}, {180, 26}, kOrder,
+                                  line("menu", "resume", Variant{rus}), 13, std::move(resume));
+    menu.get<eng::FocusScope>()->first = res.ref<eng::Button>();
+    eng::Button& snd = ui::button(w, "Sound", &menu, {320, 166}, {180, 26}, kOrder, soundCaption(rus), 13,
+                                  std::move(sound));
+    snd.gameObject().add<SoundCaption>().rus = rus;
+    ui::button(w, "ToMenu", &menu, {320, 132}, {180, 26}, kOrder, line("menu", "to_menu", Variant{rus}), 13,
+               std::move(toMenu));
+    menu.setActive(false);
+    return menu;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // Esc or the gamepad's start button, freeze the scene behind a small menu
 // ("Resume", "Sound", "ToMenu").
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core.h"
@@ -23,11 +24,9 @@ public:
     bool Paused = false;
     float PrevScale = 1;  // the time scale to give back on resume
     eng::ObjRef Menu;     // the overlay, hidden while the scene runs
-    eng::Ref<eng::Text> SoundLabel;
     // Set in scenes that pause themselves (the wave arena): the button and the
     // keys call it and this overlay stays out of the way.
     std::function<void()> SceneOwnPause;
-    bool rus = true;
     // Sticks switched off while paused, so the arrows move the focus instead.
     std::vector<eng::Ref<eng::AnalogStick>> Sticks;
 
@@ -41,10 +40,14 @@ public:
     void ToMenu();
     // False while the scene shows its defeat screen or a video break.
     bool canPause() const;
-
-private:
-    ui::FocusTrap trap_;
 };
+
+// The pause panel every battle shows, hidden: a title, "Resume", the sound
+// switch with its state (kept up to date after `sound`) and "ToMenu". It opens
+// with Resume focused.
+eng::GameObject& buildPauseMenu(eng::World& w, const std::string& name, const std::string& title, bool rus,
+                                std::function<void()> resume, std::function<void()> sound,
+                                std::function<void()> toMenu);
 
 // Call it at the end of a battle scene's builder: a scene that passes its own
 // pause keeps its own "Pause" button when it already made one.

@@ -83,9 +83,7 @@ void ServiceScreen::Update() {
     if (ui::backPressed(w.input())) {
         playSound(4);
         Close();
-        return;
     }
-    trap_.keep(w, gameObject());
 }
 
 void ServiceScreen::Close() {

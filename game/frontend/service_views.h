@@ -19,9 +19,6 @@ public:
     void Close();
     // The button the screen was opened from; it takes the focus back on close.
     eng::Ref<eng::Button> Opener;
-
-private:
-    ui::FocusTrap trap_;
 };
 
 inline constexpr const char* kAchievementsScreen = "AchievementsScreen";

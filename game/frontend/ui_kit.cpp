@@ -115,6 +115,7 @@ eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject*
     b.onClick = [] {};
     b.focusable = false;
     o.add<eng::InputBlocker>();
+    o.add<eng::FocusScope>();
     return o;
 }
 
@@ -161,34 +162,6 @@ bool isWithin(const eng::GameObject& o, const eng::GameObject& root) {
     for (const eng::GameObject* p = &o; p; p = p->transform.parent())
         if (p == &root) return true;
     return false;
-}
-
-namespace {
-eng::Button* firstIn(const eng::GameObject& o) {
-    if (o.activeSelf()) {
-        if (auto* b = o.get<eng::Button>(); b && b->enabled && b->interactable && b->focusable) return b;
-        for (eng::ObjId id : o.children())
-            if (eng::GameObject* c = eng::world().get(id))
-                if (eng::Button* b = firstIn(*c)) return b;
-    }
-    return nullptr;
-}
-}  // namespace
-
-eng::Button* firstButton(const eng::GameObject& root) { return firstIn(root); }
-
-void FocusTrap::keep(eng::World& w, const eng::GameObject& root) {
-    eng::Button* f = w.focusedButton();
-    if (f && isWithin(f->gameObject(), root)) {
-        last_ = f->ref<eng::Button>();
-        return;
-    }
-    eng::Button* back = last_.get();
-    if (back && !(back->interactable && back->gameObject().activeInHierarchy() && isWithin(back->gameObject(), root)))
-        back = nullptr;
-    if (!back) back = firstButton(root);
-    w.setFocus(f && w.focusVisible() ? back : nullptr);
-    if (w.focusedButton()) last_ = w.focusedButton()->ref<eng::Button>();
 }
 
 bool backPressed(const eng::Input& in) {

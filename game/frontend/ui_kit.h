@@ -64,7 +64,8 @@ eng::Button& onClick(eng::GameObject& o, eng::Ref<T> ref, F op) {
 }
 // Greys a button out (or back) and makes it (not) interactable.
 void setButtonEnabled(eng::Button& b, bool on);
-// A full-screen dimmer that swallows every press, so nothing underneath reacts.
+// A full-screen dimmer that swallows every press, so nothing underneath reacts;
+// the keyboard stays on its buttons and starts on the top-left one.
 eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject* parent, int order,
                         eng::Color c = eng::Color::rgb(0, 0, 0, 190));
 
@@ -87,18 +88,6 @@ void setActive(const eng::ObjRef& o, bool on);
 bool isActive(const eng::ObjRef& o);
 
 bool isWithin(const eng::GameObject& o, const eng::GameObject& root);
-// The first interactable, focusable button under `root` in creation order.
-eng::Button* firstButton(const eng::GameObject& root);
-// While a modal screen is up the keyboard focus stays on it: a move that
-// leaves it is undone, and a focus from outside lands on the screen's first
-// button (or nowhere until the player starts moving it).
-class FocusTrap {
-public:
-    void keep(eng::World& w, const eng::GameObject& root);
-
-private:
-    eng::Ref<eng::Button> last_;
-};
 // X, Escape or the gamepad's B: one step back.
 bool backPressed(const eng::Input& in);
 

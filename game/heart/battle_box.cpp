@@ -1,5 +1,8 @@
 #include "game/heart/battle_box.h"
 
+#include <algorithm>
+
+#include "engine/assets.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "game/content.h"
@@ -85,11 +88,26 @@ StickParts buildStick(eng::World& w, eng::Vec3 pos, bool jump, const char* name)
     return parts;
 }
 
+namespace {
+float spriteWidth(const eng::SpriteRenderer* r) {
+    const eng::SpriteAsset* a = r ? eng::assets().sprite(r->sprite) : nullptr;
+    return a ? float(a->w) : 0;
+}
+}  // namespace
+
 void StickLook::Update() {
     eng::AnalogStick* s = stick.get();
     eng::GameObject* k = knob.get();
     if (!s || !k) return;
-    k->transform.localPosition = {s->value().x * s->radius, s->value().y * s->radius, 0};
+    // On screen only while a thumb or the mouse holds it: keys and pads
+    // steer the heart without a stick to look at.
+    auto* ring = gameObject().get<eng::SpriteRenderer>();
+    auto* kr = k->get<eng::SpriteRenderer>();
+    if (ring) ring->enabled = s->dragging;
+    if (kr) kr->enabled = s->dragging;
+    // The knob keeps inside its ring, however far the stick's own travel.
+    float travel = std::max(0.0f, (spriteWidth(ring) - spriteWidth(kr)) / 2);
+    k->transform.localPosition = {s->value().x * travel, s->value().y * travel, 0};
 }
 
 HeartController& buildHeart(eng::World& w, eng::Vec3 pos, int mode, bool isArena, AudioManagare* sd,

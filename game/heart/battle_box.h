@@ -35,7 +35,7 @@ struct StickParts {
 // The stick at `pos`; with `jump` it re-centres under a press (the dynamic stick).
 StickParts buildStick(eng::World& w, eng::Vec3 pos, bool jump, const char* name = "Jostik");
 
-// Positions the knob picture from the stick's value.
+// Draws the stick while the pointer holds it, the knob inside its ring.
 class StickLook : public eng::ComponentT<StickLook> {
 public:
     eng::Ref<eng::AnalogStick> stick;

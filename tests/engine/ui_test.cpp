@@ -301,6 +301,141 @@ TEST(Focus, ShowFocusPutsTheOutlineOnAButton) {
     EXPECT_FALSE(ui.w.focusVisible());
 }
 
+// A screen with its own buttons, built hidden, over the buttons at the back.
+struct Screen {
+    eng::GameObject* root;
+    eng::FocusScope* scope;
+};
+Screen screen(Ui& ui, const std::string& name, bool modal, int order, std::vector<std::pair<std::string, eng::Vec2>> buttons) {
+    auto& root = ui.w.create(name);
+    root.add<eng::UIRect>().canvasOrder = order;
+    auto& scope = root.add<eng::FocusScope>();
+    scope.modal = modal;
+    if (modal) root.add<eng::InputBlocker>();
+    for (auto& [n, at] : buttons) {
+        eng::Button& b = ui.button(n, at, order);
+        b.gameObject().transform.setParent(&root, true);
+    }
+    root.setActive(false);
+    return {&root, &scope};
+}
+
+std::string focusName(Ui& ui) {
+    return ui.w.focusedButton() ? ui.w.focusedButton()->gameObject().name() : std::string("-");
+}
+
+TEST(FocusScope, OpensOnItsDefaultOutlinedAndTheFirstEnterPressesIt) {
+    struct Case { const char* first; const char* expect; };
+    // No choice, a usable choice, and a choice that cannot be used: the top-left button.
+    const Case cases[] = {{"", "TopLeft"}, {"Other", "Other"}, {"Off", "TopLeft"}};
+    for (const Case& c : cases) {
+        Ui ui;
+        ui.button("Back", {100, 300});
+        Screen s = screen(ui, "Panel", true, 5, {{"Other", {300, 200}}, {"TopLeft", {200, 200}}, {"Off", {200, 100}}});
+        for (eng::GameObject* o : ui.w.objects())
+            if (o->name() == "Off") o->get<eng::Button>()->interactable = false;
+        if (*c.first)
+            for (eng::GameObject* o : ui.w.objects())
+                if (o->name() == c.first) s.scope->first = o->getRef<eng::Button>();
+        ui.w.tick();
+        EXPECT_EQ(ui.w.focusedButton(), nullptr) << "nothing before the screen shows";
+        s.root->setActive(true);
+        ui.w.tick();
+        EXPECT_EQ(focusName(ui), c.expect) << c.first;
+        EXPECT_TRUE(ui.w.focusVisible());
+        EXPECT_EQ(ui.key(Key::Enter), Log{std::string("click:") + c.expect}) << c.first;
+    }
+}
+
+TEST(FocusScope, AModalScreenKeepsTheArrowsAnOpenOneLetsThemOut) {
+    for (bool modal : {true, false}) {
+        Ui ui;
+        ui.button("Outside", {100, 100});
+        Screen s = screen(ui, "Panel", modal, 5, {{"In", {400, 100}}});
+        s.root->setActive(true);
+        ui.w.tick();
+        ASSERT_EQ(focusName(ui), "In");
+        ui.key(Key::Left);
+        EXPECT_EQ(focusName(ui), modal ? "In" : "Outside") << modal;
+    }
+}
+
+TEST(FocusScope, TheTopmostScreenWinsAndClosingItGivesTheOneBelowItsFocus) {
+    Ui ui;
+    Screen back = screen(ui, "Back", false, 1, {{"B1", {100, 200}}, {"B2", {100, 100}}});
+    Screen top = screen(ui, "Top", true, 9, {{"T1", {300, 200}}});
+    back.root->setActive(true);
+    ui.w.tick();
+    ui.key(Key::Down);
+    ASSERT_EQ(focusName(ui), "B2");
+    top.root->setActive(true);
+    ui.w.tick();
+    EXPECT_EQ(focusName(ui), "T1");
+    top.root->setActive(false);
+    ui.w.tick();
+    EXPECT_EQ(focusName(ui), "B1") << "the lost focus goes to the screen's default";
+    EXPECT_TRUE(ui.w.focusVisible());
+    // A focus set by the game on the opening screen stays where it was put.
+    top.root->setActive(true);
+    ui.w.setFocus(ui.w.find("T1")->get<eng::Button>());
+    ui.w.tick();
+    EXPECT_EQ(focusName(ui), "T1");
+}
+
+TEST(FocusScope, AModalScreenWithNothingToPressYetHoldsEnterBack) {
+    Ui ui;
+    eng::Button& under = ui.button("Under", {100, 100});
+    Screen s = screen(ui, "Break", true, 9, {{"Skip", {500, 50}}});
+    eng::Button* found = nullptr;
+    for (eng::GameObject* o : ui.w.objects())
+        if (o->name() == "Skip") found = o->get<eng::Button>();
+    ASSERT_NE(found, nullptr);
+    eng::Button& skip = *found;
+    skip.interactable = false;
+    ui.w.showFocus(&under);
+    s.root->setActive(true);
+    ui.w.tick();
+    EXPECT_EQ(ui.w.focusedButton(), nullptr);
+    EXPECT_EQ(ui.key(Key::Enter), Log{}) << "nothing under the screen is pressed";
+    skip.interactable = true;
+    ui.w.tick();
+    EXPECT_EQ(focusName(ui), "Skip") << "the button that becomes usable takes the focus";
+    EXPECT_EQ(ui.key(Key::Enter), Log{"click:Skip"});
+}
+
+TEST(FocusScope, APressMovesTheFocusAndKeepsTheOutline) {
+    Ui ui;
+    Screen s = screen(ui, "Panel", false, 0, {{"A", {100, 100}}, {"B", {300, 100}}});
+    s.root->setActive(true);
+    ui.w.tick();
+    ASSERT_EQ(focusName(ui), "A");
+    ui.press(300, 100);
+    EXPECT_EQ(ui.release(300, 100), Log{"click:B"});
+    EXPECT_EQ(focusName(ui), "B");
+    EXPECT_TRUE(ui.w.focusVisible());
+    EXPECT_EQ(ui.key(Key::Enter), Log{"click:B"});
+}
+
+TEST(FocusScope, AnOverlayOverAShownStickTakesTheArrowsAndClosingItHidesTheOutline) {
+    Ui ui;
+    auto& stickObj = ui.w.create("stick");
+    stickObj.transform.localPosition = {500, 60};
+    auto& stick = stickObj.add<eng::AnalogStick>();
+    Screen s = screen(ui, "Pause", true, 9, {{"Resume", {320, 200}}, {"Quit", {320, 150}}});
+    s.root->setActive(true);
+    ui.w.tick();
+    ASSERT_EQ(focusName(ui), "Resume");
+    ui.run(keyDown(Key::Down));
+    EXPECT_EQ(focusName(ui), "Quit");
+    EXPECT_EQ(stick.value().y, 0.0f) << "the stick got no key under the overlay";
+    ui.w.tick(keyUp(Key::Down));
+    s.root->setActive(false);
+    ui.w.tick();
+    EXPECT_FALSE(ui.w.focusVisible());
+    ui.run(keyDown(Key::Down));
+    EXPECT_LT(stick.value().y, 0.0f) << "the stick has the arrows back";
+}
+
 TEST(Input, TakenKeyIsGoneForLaterReaders) {
     Ui ui;
     std::vector<bool> firstSaw, laterSaw;

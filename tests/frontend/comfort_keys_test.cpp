@@ -4,6 +4,8 @@
 // following it while the gamepad keeps its layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/game_host.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -37,7 +39,9 @@ TEST_F(ComfortKeys, TodaysKeysByDefault) {
                           {Key::D, Key::D},         {Key::F11, Key::F11},       {Key::Q, Key::Q},
                           {Key::PadA, Key::PadA},   {Key::PadStart, Key::PadStart}};
     for (const Case& c : cases) EXPECT_EQ(m(c.pressed), c.seen) << eng::keyName(c.pressed);
-    EXPECT_EQ(comfort::keysText(comfort::bindings().of(Action::Confirm)), "Z / Enter / Space");
+    EXPECT_EQ(comfort::keysText(comfort::bindings().of(Action::Confirm), false), "Z / Enter / Space");
+    EXPECT_EQ(comfort::keysText(comfort::bindings().of(Action::Confirm), true), "Z / Ввод / Пробел");
+    EXPECT_EQ(comfort::keysText({Key::PadA, Key::F11, Key::Num5}, true), "Кнопка A / F11 / 5");
 }
 
 TEST_F(ComfortKeys, BindingMovesAKeyAndKeepsEveryActionReachable) {
@@ -131,7 +135,7 @@ TEST_F(ComfortPanelKeys, ABindingMadeInTheSettingsIsKeptAndUsed) {
     start();
     menu().Button(4);
     ASSERT_TRUE(shown("ComfortPanel"));
-    EXPECT_EQ(textOf("KeyConfirm"), "Выбор: Z / Enter / Space");
+    EXPECT_EQ(textOf("KeyConfirm"), "Выбор: Z / Ввод / Пробел");
     click("KeyConfirm");
     EXPECT_EQ(textOf("KeyConfirm"), "Выбор: жми клавишу…");
     // While it listens an arrow moves nothing and X closes nothing: it is the answer.
@@ -181,25 +185,31 @@ TEST_F(ComfortScriptKeys, AReboundKeyChangesWhatAScriptsKeyPressDoes) {
         const char* prefs;
         const char* press;
         int numed;  // the panel the press opened, -1 for none
+        const char* scene;
     };
-    // Six downs reach the settings button (the four play buttons and practice
-    // before it); the press is made there.
+    // The menu opens on its first play button; five downs reach the settings
+    // button (the other play buttons and practice before it); the press is made there.
     const Case cases[] = {
-        {"", "z", 0},
-        {"pref str KeyConfirm k\n", "z", -1},
-        {"pref str KeyConfirm k\n", "k", 0},
-        {"pref str KeyConfirm k\n", "pad_a", 0},
-        {"pref str KeyDown j\n", "z", -1},  // the downs went nowhere: nothing focused
+        {"", "z", 0, "SampleScene"},
+        {"pref str KeyConfirm k\n", "z", -1, "SampleScene"},
+        {"pref str KeyConfirm k\n", "k", 0, "SampleScene"},
+        {"pref str KeyConfirm k\n", "pad_a", 0, "SampleScene"},
+        // The downs went nowhere: the press starts the first battle.
+        {"pref str KeyDown j\n", "z", -1, "Vurdalak"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.prefs) + c.press);
+        std::filesystem::remove_all(dir_ / "data");  // no binding left from the case before
         app::GameHost host;
         std::string script = std::string("pref int Was 1\n") + c.prefs + "wait 0.3\n";
-        for (int i = 0; i < 6; ++i) script += "key down\nframes 2\n";
+        for (int i = 0; i < 5; ++i) script += "key down\nframes 2\n";
         script += std::string("key ") + c.press + "\nframes 3\ndump\n";
         std::vector<eng::Json> d = runScript(host, {"--headless", "--scene", "0"}, script);
         ASSERT_GE(d.size(), 1u);
-        EXPECT_EQ(d[0]["fields"]["MainMenu"]["numed"], c.numed);
+        EXPECT_EQ(d[0]["scene"], c.scene);
+        if (std::string(c.scene) == "SampleScene") {
+            EXPECT_EQ(d[0]["fields"]["MainMenu"]["numed"], c.numed);
+        }
     }
 }
 

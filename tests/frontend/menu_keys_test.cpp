@@ -72,8 +72,7 @@ TEST_F(MenuKeys, ArrowsAndDpadReachEveryButton) {
 TEST_F(MenuKeys, EveryPressKeyPressesTheFocusedButton) {
     for (eng::Key k : {eng::Key::Z, eng::Key::Enter, eng::Key::PadA}) {
         start();
-        // No game scene is registered here, so the play buttons are skipped.
-        key(eng::Key::Down);
+        // No game scene is registered here, so the menu opens on the first button after the play buttons.
         ASSERT_EQ(focused(), "Practice") << eng::keyName(k);
         key(eng::Key::Down);
         ASSERT_EQ(focused(), "Settings") << eng::keyName(k);
@@ -88,10 +87,10 @@ TEST_F(MenuKeys, ClosingAServiceScreenGivesTheFocusBack) {
     start();
     key(eng::Key::Down);
     key(eng::Key::Down);
-    key(eng::Key::Down);
     ASSERT_EQ(focused(), "Records");
     key(eng::Key::Z);
     ASSERT_TRUE(shown("RecordsPanel"));
+    EXPECT_EQ(focused(), "Achievements") << "the panel opens on its first button";
     struct Case { const char* button; const char* screen; eng::Key back; };
     const Case cases[] = {{"Achievements", game::kAchievementsScreen, eng::Key::X},
                           {"Leaderboards", game::kLeaderboardsScreen, eng::Key::PadB}};
@@ -152,9 +151,12 @@ TEST_F(MenuRealScenes, PlayButtonsStartTheBattlesAndEachCanPause) {
         key(c.pauseKey);
         EXPECT_TRUE(pause()->Paused) << c.scene;
         EXPECT_EQ(w.timeScale(), 0.0f) << c.scene;
-        // The d-pad walks the overlay; A presses.
-        key(eng::Key::PadDown);
+        // The overlay opens on Resume, outlined; the d-pad walks it, A presses.
         EXPECT_EQ(focused(), "Resume") << c.scene;
+        EXPECT_TRUE(w.focusVisible()) << c.scene;
+        key(eng::Key::PadDown);
+        EXPECT_EQ(focused(), "Sound") << c.scene;
+        key(eng::Key::PadUp);
         key(eng::Key::PadA);
         EXPECT_FALSE(pause()->Paused) << c.scene;
         EXPECT_NE(w.timeScale(), 0.0f) << c.scene;

@@ -113,7 +113,6 @@ TEST_F(PauseTest, ToMenuLoadsTheMenuAtFullSpeed) {
 TEST_F(PauseTest, KeyboardReachesOnlyTheOverlay) {
     battle();
     key(eng::Key::Escape);
-    key(eng::Key::Down);
     EXPECT_EQ(focused(), "Resume");
     key(eng::Key::Down);
     EXPECT_EQ(focused(), "Sound");

@@ -61,8 +61,9 @@ TEST_F(MenuScenario, KeyboardOnlyFirstRun) {
 TEST_F(MenuScenario, ArrowsSkipTheButtonsOfMissingScenes) {
     game::prefs().SetInt(keys::kWas, 1);
     start();
-    key(eng::Key::PadDown);
+    // The menu opens with its first button focused and outlined.
     EXPECT_EQ(focused(), "Play");
+    EXPECT_TRUE(w.focusVisible());
     key(eng::Key::PadDown);
     EXPECT_EQ(focused(), "PlayTimed");  // "Play2" waits for its scene
     key(eng::Key::PadDown);
@@ -71,6 +72,7 @@ TEST_F(MenuScenario, ArrowsSkipTheButtonsOfMissingScenes) {
     EXPECT_EQ(focused(), "Settings");
     key(eng::Key::PadA);
     EXPECT_TRUE(shown("SettingsPanel"));
+    EXPECT_EQ(focused(), "Language") << "a panel opens on its first switch";
     key(eng::Key::Right);
     EXPECT_TRUE(game::ui::isWithin(w.focusedButton()->gameObject(), *any("SettingsPanel")));
     key(eng::Key::PadB);

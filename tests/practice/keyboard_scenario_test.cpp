@@ -18,12 +18,13 @@ protected:
     }
 };
 
-// Down past the four play buttons to the practice button, into the panel,
-// up the first column from turn 16 to turn 8.
+// From the first play button down past the other three to the practice
+// button, into the panel (it opens on its first tab), down the first column
+// from turn 0 to turn 8.
 const char* kToTurn8 =
-    "key down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\n"
+    "key down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\n"
     "key enter\nframes 2\n"
-    "key right\nframes 2\nkey up\nframes 2\nkey up\nframes 2\nkey enter\n";
+    "key down\nframes 2\nkey down\nframes 2\nkey down\nframes 2\nkey enter\n";
 
 TEST_F(PracticeKeys, OpensPracticePlaysTurn8AndComesBack) {
     app::GameHost host;

@@ -279,11 +279,14 @@ TEST_F(PlayerScenario, KeysReachEveryCommandAndCloseWhatTheyOpen) {
 TEST_F(PlayerScenario, KeysAloneFeedSpareAndReadTheEndingToItsLastSlide) {
     std::string s = "pref int Df 0\nwait 1\n" + keys({"right", "enter", "right", "enter"});  // ACT, Feed
     s += "wait 5\n" + keys({"enter"}) + "wait 2\n" + keys({"left", "left", "enter", "enter"});  // MERCY, Spare
-    for (int i = 0; i < 10; ++i) s += "wait 5\n" + keys({"enter"});
-    s += "wait 2\ndump\n";
+    // The menu opens with its first play button focused, so an Enter after
+    // the last slide would start a new battle: look for the menu after each one.
+    for (int i = 0; i < 10; ++i) s += "wait 5\n" + keys({"enter"}) + "wait 2\ndump\n";
     std::vector<eng::Json> d = run(s);
     ASSERT_FALSE(d.empty());
-    EXPECT_EQ(d[0]["scene"], "SampleScene") << "Enter moved the ending on, not a command left focused";
+    bool menu = false;
+    for (const eng::Json& x : d) menu = menu || x["scene"] == "SampleScene";
+    EXPECT_TRUE(menu) << "Enter moved the ending on, not a command left focused";
 }
 
 TEST_F(PlayerScenario, TheFirstArrowNeverLandsOnTheSoundSwitch) {
@@ -307,6 +310,10 @@ TEST(PlayerRun, TheHudAndTheBossAreDrawnOverEveryProjectile) {
     ctl.BattlePhase();
     w.ticks(150);
     ctl.SpecQwote("* a line over the bread");
+    // A thumb on the stick, so that it is drawn.
+    eng::InputFrame press;
+    press.events.push_back({eng::InputEvent::PointerDown, 200, 80});
+    w.tick(press);
     w.ticks(5);
     eng::DrawList list;
     eng::buildDrawList(w, list);

@@ -367,14 +367,10 @@ void buildWaveArena(eng::World& w) {
     eng::Text& dt = ui::label(w, "DialogText", &dialog, {283, 286}, {452, 40}, 8, "", 15, ui::kWhite, 0);
     dialog.setActive(false);
 
-    // The pause panel.
-    eng::GameObject& pause = ui::shield(w, "PauseOb", nullptr, 900);
-    ui::frame(w, "PauseBox", &pause, {320, 180}, {220, 120}, 900);
-    ui::label(w, "PauseTitle", &pause, {320, 210}, {200, 30}, 900, line(kWaveTable, "paused", v), 20);
-    ui::button(w, "Resume", &pause, {320, 160}, {160, 28}, 900, line(kWaveTable, "resume", v), 13, [me] {
-        if (me) me->Pause();
-    });
-    pause.setActive(false);
+    // The pause panel, with the same choices as every other battle's.
+    eng::GameObject& pause = buildPauseMenu(
+        w, "PauseOb", line(kWaveTable, "paused", v), v.rus, [me] { if (me) me->Pause(); },
+        [me] { if (me) me->SoundOff(); }, [me] { if (me) me->Restart("SampleScene"); });
 
     // The defeat screen leaves the score, the HP label and the sound button
     // (at the left edge) visible around it.
