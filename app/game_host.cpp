@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/sdl/pref_path.h"
+#include "game/content.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
@@ -11,6 +12,8 @@
 namespace app {
 
 namespace keys = game::keys;
+
+std::string GameHost::contentProblem() { return game::assetProblem(); }
 
 void GameHost::init(const Options& opt) {
     game::Config cfg;

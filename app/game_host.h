@@ -9,6 +9,8 @@ namespace app {
 
 class GameHost : public Host {
 public:
+    std::string contentProblem() override;
+    bool keepsSaves() override { return true; }
     void init(const Options& opt) override;
     void registerScenes(eng::SceneRegistry& reg) override;
     std::string defaultScene() override;

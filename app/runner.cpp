@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -319,7 +320,38 @@ std::string checkFiles(const Options& o) {
     return {};
 }
 
+// A folder made for one run and removed with everything in it when the run ends.
+class TempDataDir {
+public:
+    ~TempDataDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    bool make(std::string& err) {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string templ = (base / "heartbox-headless-XXXXXX").string();
+        if (!::mkdtemp(templ.data())) {
+            err = "cannot make a temporary folder in " + base.string() + " for the run's settings";
+            return false;
+        }
+        path_ = templ;
+        return true;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 }  // namespace
+
+#ifndef HB_VERSION
+#define HB_VERSION "0"
+#endif
+
+std::string versionText() { return std::string("heartbox ") + HB_VERSION + " (build " + buildId() + ")\n"; }
 
 int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err) {
     ParsedOptions parsed = parseOptions(args);
@@ -330,6 +362,10 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
     Options& opt = parsed.options;
     if (opt.help) {
         out << usage();
+        return 0;
+    }
+    if (opt.version) {
+        out << versionText();
         return 0;
     }
     if (std::string problem = checkFiles(opt); !problem.empty()) {
@@ -363,6 +399,21 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
             // A screenshot needs no display: the run goes on without a window.
             opt.headless = true;
         }
+    }
+    if (std::string problem = host.contentProblem(); !problem.empty()) {
+        err << "heartbox: " << problem << '\n';
+        return 1;
+    }
+    // A run without a person never touches the player's own saves unless told to.
+    TempDataDir tempData;
+    if (opt.headless && opt.dataDir.empty() && host.keepsSaves()) {
+        if (!tempData.make(e)) {
+            err << "heartbox: " << e << '\n';
+            return 1;
+        }
+        opt.dataDir = tempData.path();
+        err << "heartbox: headless run without --data-dir: settings kept in " << opt.dataDir
+            << " (removed at exit)\n";
     }
     try {
         eng::World world(opt.seed ? *opt.seed : 1);

@@ -20,6 +20,12 @@ namespace app {
 class Host {
 public:
     virtual ~Host() = default;
+    // "" when the game's content can be found, else the problem in one line;
+    // asked before anything is opened or written.
+    virtual std::string contentProblem() { return {}; }
+    // True when the game keeps saves in the data folder: a headless run without
+    // --data-dir then gets a fresh temporary one instead of the player's.
+    virtual bool keepsSaves() { return false; }
     // Called once the options are known, before anything reads the settings.
     virtual void init(const Options& opt) {}
     virtual void registerScenes(eng::SceneRegistry& reg) = 0;
@@ -89,5 +95,8 @@ private:
 // The whole program on a host: parses `args`, runs headless or on the
 // desktop, and returns the exit code. Problems go to `err`, dumps to `out`.
 int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err);
+
+// What --version prints: the program's version and its build id.
+std::string versionText();
 
 }  // namespace app
