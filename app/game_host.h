@@ -22,6 +22,14 @@ public:
     int windowScale() override;
     bool fullscreen() override;
     void saveWindow(int scale, bool fullscreen) override;
+    std::optional<eng::sdl::WindowRect> windowPlace() override;
+    void saveWindowPlace(const eng::sdl::WindowRect& r) override;
+    eng::SpriteAsset windowIcon() override;
+    std::string dataDir() override { return dataDir_; }
+    std::string screenshotNote(bool saved) override;
+
+private:
+    std::string dataDir_;
 };
 
 }  // namespace app

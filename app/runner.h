@@ -11,7 +11,10 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/script.h"
+#include "engine/assets.h"
 #include "engine/core.h"
+#include "engine/render.h"
+#include "engine/sdl/display.h"
 #include "engine/world.h"
 
 namespace app {
@@ -39,6 +42,15 @@ public:
     virtual int windowScale() { return 2; }
     virtual bool fullscreen() { return false; }
     virtual void saveWindow(int scale, bool fullscreen) {}
+    // Where the window was when last closed windowed; none when never kept.
+    virtual std::optional<eng::sdl::WindowRect> windowPlace() { return std::nullopt; }
+    virtual void saveWindowPlace(const eng::sdl::WindowRect& r) {}
+    // The window's icon; none when empty.
+    virtual eng::SpriteAsset windowIcon() { return {}; }
+    // The folder of the saves ("" for none): screenshots/ and gamecontrollerdb.txt live there.
+    virtual std::string dataDir() { return {}; }
+    // The short note shown after F12, in the player's language.
+    virtual std::string screenshotNote(bool saved) { return saved ? "Screenshot saved" : "Screenshot failed"; }
     // The program is about to end, the world still alive.
     virtual void quit() {}
 };
@@ -95,6 +107,11 @@ private:
 // The whole program on a host: parses `args`, runs headless or on the
 // desktop, and returns the exit code. Problems go to `err`, dumps to `out`.
 int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err);
+
+// Writes the picture of `list` as a new PNG in `dir`/screenshots/ (made when
+// missing), named by the local time. Returns its path, or "" with `err` set.
+std::string saveScreenshotIn(const std::string& dir, const eng::DrawList& list, const std::string& font,
+                             std::string& err);
 
 // What --version prints: the program's version and its build id.
 std::string versionText();

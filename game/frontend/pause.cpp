@@ -50,8 +50,13 @@ bool PauseOverlay::canPause() const {
 
 void PauseOverlay::Update() {
     const eng::Input& in = eng::world().input();
-    if (in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadStart)) {
+    if (in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadStart) || in.keyPressed(eng::Key::PadBack)) {
         Toggle();
+        return;
+    }
+    // A gamepad plugged in or pulled out mid-battle: the game waits for the player.
+    if (in.keyPressed(eng::Key::PadChanged)) {
+        Open();
         return;
     }
     if (!Paused) return;

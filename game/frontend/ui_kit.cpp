@@ -192,7 +192,8 @@ void FocusTrap::keep(eng::World& w, const eng::GameObject& root) {
 }
 
 bool backPressed(const eng::Input& in) {
-    return in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadB);
+    return in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadB) ||
+           in.keyPressed(eng::Key::PadBack);
 }
 
 }  // namespace game::ui
