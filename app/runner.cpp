@@ -206,24 +206,7 @@ struct ShotNote {
     std::chrono::steady_clock::time_point until{};
 
     void add(eng::DrawList& list, std::chrono::steady_clock::time_point now) const {
-        if (text.empty() || now >= until) return;
-        eng::DrawItem back;
-        back.corners[0] = {4, 330};
-        back.corners[1] = {636, 330};
-        back.corners[2] = {636, 354};
-        back.corners[3] = {4, 354};
-        back.color = eng::Color::rgb(0, 0, 0);
-        back.color.a = 0.75f;
-        list.items.push_back(back);
-        eng::DrawItem t = back;
-        t.kind = eng::DrawItem::Text;
-        t.text = text;
-        t.fontSize = 12;
-        t.halign = 0;
-        t.wrap = false;
-        t.color = eng::Color::rgb(255, 255, 255);
-        t.corners[0].x = t.corners[3].x = 10;
-        list.items.push_back(t);
+        if (!text.empty() && now < until) addScreenNote(list, text);
     }
 };
 
@@ -413,6 +396,25 @@ private:
 #ifndef HB_VERSION
 #define HB_VERSION "0"
 #endif
+
+void addScreenNote(eng::DrawList& list, const std::string& text) {
+    eng::DrawItem back;
+    back.corners[0] = {4, 330};
+    back.corners[1] = {636, 330};
+    back.corners[2] = {636, 354};
+    back.corners[3] = {4, 354};
+    back.color = eng::Color::rgb(0, 0, 0, 190);
+    list.items.push_back(back);
+    eng::DrawItem t = back;
+    t.kind = eng::DrawItem::Text;
+    t.text = text;
+    t.fontSize = 12;
+    t.halign = 0;
+    t.wrap = false;
+    t.color = eng::Color::rgb(255, 255, 255);
+    t.corners[0].x = t.corners[3].x = 10;
+    list.items.push_back(t);
+}
 
 std::string saveScreenshotIn(const std::string& dir, const eng::DrawList& list, const std::string& font,
                              std::string& err) {

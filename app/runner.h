@@ -113,6 +113,9 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
 std::string saveScreenshotIn(const std::string& dir, const eng::DrawList& list, const std::string& font,
                              std::string& err);
 
+// A one-line note along the top of the screen, above everything in `list`.
+void addScreenNote(eng::DrawList& list, const std::string& text);
+
 // What --version prints: the program's version and its build id.
 std::string versionText();
 

@@ -22,6 +22,7 @@
 #include "engine/sdl/backend.h"
 #include "engine/sdl/display.h"
 #include "game/content.h"
+#include "game/frontend/prefs.h"
 #include "game/game.h"
 #include "tests/support/scenario.h"
 
@@ -131,6 +132,47 @@ TEST_F(SdlDummy, TheWindowIconIsTheBuiltHeartIcon) {
     opt.icon = icon;
     ASSERT_TRUE(open(withIcon, opt));
     EXPECT_TRUE(withIcon.hasIcon());
+}
+
+// The note after F12 is in the player's language, drawn along the top above the game.
+TEST(SdlScreenNote, InBothLanguagesAboveTheGame) {
+    game::prefs().openMemory();
+    app::GameHost host;
+    game::prefs().SetInt("Rus", 1);
+    const std::string ru = host.screenshotNote(true), ruFailed = host.screenshotNote(false);
+    game::prefs().SetInt("Rus", 0);
+    const std::string en = host.screenshotNote(true);
+    EXPECT_EQ(en, "Screenshot saved");
+    EXPECT_EQ(host.screenshotNote(false), "Could not save the screenshot");
+    EXPECT_FALSE(ru.empty());
+    EXPECT_NE(ru, en);
+    EXPECT_NE(ru, ruFailed);
+    game::prefs().openMemory();
+
+    eng::DrawList list;
+    eng::DrawItem white;
+    white.corners[0] = {0, 0};
+    white.corners[1] = {640, 0};
+    white.corners[2] = {640, 360};
+    white.corners[3] = {0, 360};
+    list.items.push_back(white);
+    app::addScreenNote(list, ru + ": heartbox-20270102-103000.png");
+    std::string err, font = eng::sdl::findFont("", err);
+    const std::string path = (fs::temp_directory_path() / ("hb_note_" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(eng::sdl::writeScreenshot(list, font, path, 1, err)) << err;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    fs::remove(path);
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    auto red = [&](int x, int y) { return static_cast<const Uint8*>(c->pixels)[y * c->pitch + x * 4]; };
+    EXPECT_LT(red(630, 12), 100) << "the band is dark";
+    EXPECT_GT(red(320, 200), 250) << "the game below is untouched";
+    int bright = 0;
+    for (int x = 10; x < 300; ++x)
+        for (int y = 8; y < 28; ++y) bright += red(x, y) > 200;
+    EXPECT_GT(bright, 50) << "the note's letters";
+    SDL_FreeSurface(c);
 }
 
 class SdlSaves : public testing_support::ScenarioTest {
