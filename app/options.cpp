@@ -146,7 +146,7 @@ const std::vector<OptionDef>& optionDefs() {
          }},
         {"--fullscreen", "", "", "start in fullscreen", flag(&Options::fullscreen)},
         {"--version", "", "", "the version and build, then exit", flag(&Options::version)},
-        {"--help", "-h", "", "this text", flag(&Options::help)},
+        {"--help", "-h", "", "this list of options, then exit", flag(&Options::help)},
     };
     return list;
 }
@@ -308,9 +308,9 @@ std::string manPage(const std::string& version) {
            "F11 fullscreen, F12 screenshot) or a gamepad.\n";
     out += ".SH OPTIONS\n";
     for (const OptionDef& d : optionDefs()) {
-        out += ".TP\n.B " + roff(*d.shortName ? std::string(d.shortName) + ", " + d.name : std::string(d.name));
-        if (d.takesValue()) out += " \" \\fI" + roff(d.value) + "\\fR";
-        out += "\n";
+        const std::string names = roff(*d.shortName ? std::string(d.shortName) + ", " + d.name : std::string(d.name));
+        if (d.takesValue()) out += ".TP\n.BI \"" + names + " \" \"" + roff(d.value) + "\"\n";
+        else out += ".TP\n.B " + names + "\n";
         std::string text;
         for (const std::string& line : helpLines(d.help)) text += (text.empty() ? "" : " ") + line;
         out += roff(text) + "\n";
