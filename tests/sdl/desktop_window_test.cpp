@@ -97,6 +97,36 @@ TEST_F(SdlDummy, AKeptPlaceIsUsedWhenItFitsAndDroppedWhenNot) {
     }
 }
 
+// A gamecontrollerdb.txt beside the saves adds its mappings before any pad is opened.
+TEST_F(SdlDummy, PadMappingsFromAFileAreAddedAndABadFileIsTold) {
+    const fs::path dir = fs::temp_directory_path() / ("hb_padmap_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path db = dir / "gamecontrollerdb.txt";
+    std::ofstream(db) << "# two pads\n"
+                         "03000000aa1100000111000001000000,Heartbox Test Pad,a:b0,b:b1,start:b7,platform:Linux,\n"
+                         "03000000aa1100000222000001000000,Heartbox Other Pad,a:b1,b:b0,platform:Linux,\n"
+                         "03000000aa1100000333000001000000,Not for here,a:b0,platform:Windows,\n";
+    std::string err;
+    {
+        eng::sdl::Desktop desk;
+        eng::sdl::WindowOptions opt;
+        opt.scale = 1;
+        opt.padMappings = db.string();
+        ASSERT_TRUE(open(desk, opt));
+        EXPECT_EQ(desk.padMappingsAdded(err), 2) << err;
+    }
+    {
+        eng::sdl::Desktop desk;
+        eng::sdl::WindowOptions opt;
+        opt.scale = 1;
+        opt.padMappings = (dir / "missing.txt").string();
+        ASSERT_TRUE(open(desk, opt));
+        EXPECT_EQ(desk.padMappingsAdded(err), -1);
+        EXPECT_FALSE(err.empty());
+    }
+    fs::remove_all(dir);
+}
+
 // The window's icon is the 64 px icon the build writes from the heart, pixel for pixel.
 TEST_F(SdlDummy, TheWindowIconIsTheBuiltHeartIcon) {
     game::loadContent();
