@@ -55,8 +55,12 @@ void PauseOverlay::Update() {
         return;
     }
     // A gamepad plugged in or pulled out mid-battle: the game waits for the player.
+    // A scene's own pause is a switch that holds time nearly still: it is pressed
+    // only while that scene's time runs, so a second change never resumes it.
     if (in.keyPressed(eng::Key::PadChanged)) {
-        Open();
+        constexpr float kRunning = 0.01f;
+        if (!SceneOwnPause) Open();
+        else if (canPause() && eng::world().timeScale() >= kRunning) SceneOwnPause();
         return;
     }
     if (!Paused) return;

@@ -403,6 +403,36 @@ TEST_F(SdlPads, ThePadUsedLastDrivesAndPluggingPauses) {
     EXPECT_EQ(downs(evs), std::vector<Key>{Key::PadChanged});
 }
 
+class PadChangePause : public testing_support::ScenarioTest {
+protected:
+    PadChangePause() : ScenarioTest("pad_change") {}
+};
+
+// A change of pads pauses every battle, with its own pause or the shared one, and a
+// second change keeps it paused; in the menu it does nothing.
+TEST_F(PadChangePause, PausesEachModeAndASecondChangeKeepsItPaused) {
+    struct Case {
+        const char* scene;
+        double pausedScale;  // the time scale while paused
+    };
+    const Case cases[] = {{"TimedArena", 0}, {"WaveArena", 0.00002}, {"Vurdalak", 0}};
+    for (const Case& c : cases) {
+        app::GameHost host;
+        std::vector<eng::Json> dumps = runScript(host, {"--headless", "--scene", c.scene, "--seconds", "3"},
+                                                 "wait 1\ndump\nkey pad_changed\nwait 0.5\ndump\nkey pad_changed\n");
+        ASSERT_EQ(dumps.size(), 3u) << c.scene;
+        EXPECT_GT(dumps[0]["timeScale"].get<double>(), 0.5) << c.scene;
+        EXPECT_NEAR(dumps[1]["timeScale"].get<double>(), c.pausedScale, 1e-9) << c.scene;
+        EXPECT_NEAR(dumps[2]["timeScale"].get<double>(), c.pausedScale, 1e-9) << c.scene;
+        std::filesystem::remove_all(dir_ / "data");
+    }
+    app::GameHost host;
+    std::vector<eng::Json> menu =
+        runScript(host, {"--headless", "--scene", "0", "--seconds", "2"}, "wait 1\nkey pad_changed\nwait 0.5\ndump\n");
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0]["timeScale"], 1);
+}
+
 class SdlScriptedRun : public testing_support::ScenarioTest {
 protected:
     SdlScriptedRun() : ScenarioTest("sdl_run") {}
