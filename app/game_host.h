@@ -9,6 +9,8 @@ namespace app {
 
 class GameHost : public Host {
 public:
+    std::string contentProblem() override;
+    bool keepsSaves() override { return true; }
     void init(const Options& opt) override;
     void registerScenes(eng::SceneRegistry& reg) override;
     std::string defaultScene() override;
@@ -20,6 +22,14 @@ public:
     int windowScale() override;
     bool fullscreen() override;
     void saveWindow(int scale, bool fullscreen) override;
+    std::optional<eng::sdl::WindowRect> windowPlace() override;
+    void saveWindowPlace(const eng::sdl::WindowRect& r) override;
+    eng::SpriteAsset windowIcon() override;
+    std::string dataDir() override { return dataDir_; }
+    std::string screenshotNote(bool saved) override;
+
+private:
+    std::string dataDir_;
 };
 
 }  // namespace app

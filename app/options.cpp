@@ -44,9 +44,13 @@ bool parseUnsigned(const std::string& s, uint64_t& out) {
 
 struct OptionDef {
     const char* name;
-    bool takesValue;
+    const char* shortName;  // "" for none
+    const char* value;      // what the value is called in the help, "" for a switch
+    // The help text; '\n' starts a continuation line.
+    const char* help;
     // Returns an empty string when the value is fine, else the problem.
     std::function<std::string(Options&, const std::string&)> apply;
+    bool takesValue() const { return *value != 0; }
 };
 
 std::string notWhole(const std::string& opt, const std::string& v) {
@@ -73,24 +77,34 @@ std::string parseDuration(const std::string& opt, const std::string& v, std::opt
 }
 
 const std::vector<OptionDef>& optionDefs() {
+    auto flag = [](bool Options::*field) {
+        return [field](Options& o, const std::string&) {
+            o.*field = true;
+            return std::string();
+        };
+    };
+    auto text = [](std::string Options::*field) {
+        return [field](Options& o, const std::string& v) {
+            o.*field = v;
+            return std::string();
+        };
+    };
     static const std::vector<OptionDef> list = {
-        {"--help", false, [](Options& o, const std::string&) { o.help = true; return std::string(); }},
-        {"--headless", false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
-        {"--dump", false, [](Options& o, const std::string&) { o.dump = true; return std::string(); }},
-        {"--debug", false, [](Options& o, const std::string&) { o.debug = true; return std::string(); }},
-        {"--fullscreen", false, [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
-        {"--scene", true, [](Options& o, const std::string& v) { o.scene = v; return std::string(); }},
-        {"--seed", true,
+        {"--headless", "", "", "no window, no audio device; without --data-dir the run keeps\n"
+                               "its settings in a fresh temporary folder", flag(&Options::headless)},
+        {"--scene", "", "NAME|INDEX", "start in this scene",
+         [](Options& o, const std::string& v) { o.scene = v; return std::string(); }},
+        {"--seed", "", "N", "seed of the run (default 1)",
          [](Options& o, const std::string& v) {
              uint64_t n;
              if (!parseUnsigned(v, n)) return notWhole("--seed", v);
              o.seed = n;
              return std::string();
          }},
-        {"--data-dir", true, [](Options& o, const std::string& v) { o.dataDir = v; return std::string(); }},
-        {"--seconds", true,
+        {"--data-dir", "", "DIR", "where settings, services and records live", text(&Options::dataDir)},
+        {"--seconds", "", "S", "stop after S seconds of simulated time (at most 1000000)",
          [](Options& o, const std::string& v) { return parseDuration("--seconds", v, o.seconds); }},
-        {"--frames", true,
+        {"--frames", "", "N", "stop after N ticks (at most 60000000)",
          [](Options& o, const std::string& v) {
              uint64_t n;
              if (!isDigits(v)) return notWhole("--frames", v);
@@ -98,27 +112,31 @@ const std::vector<OptionDef>& optionDefs() {
              o.frames = int64_t(n);
              return std::string();
          }},
-        {"--script", true, [](Options& o, const std::string& v) { o.script = v; return std::string(); }},
-        {"--screenshot", true,
+        {"--script", "", "FILE", "play the input commands in FILE", text(&Options::script)},
+        {"--dump", "", "", "print the state as one JSON line at the end", flag(&Options::dump)},
+        {"--screenshot", "", "FILE.png", "write a picture of the screen (at the end, or at --at);\n"
+                                         "needs no display: without one the run has no window",
          [](Options& o, const std::string& v) {
              if (v.size() < 5 || v.compare(v.size() - 4, 4, ".png") != 0)
                  return "--screenshot: '" + excerpt(v) + "' must be a .png file";
              o.screenshot = v;
              return std::string();
          }},
-        {"--at", true,
+        {"--at", "", "S", "when to take the screenshot, in seconds; without\n"
+                          "--seconds/--frames the run ends after the shot",
          [](Options& o, const std::string& v) { return parseDuration("--at", v, o.at); }},
-        {"--record", true, [](Options& o, const std::string& v) { o.record = v; return std::string(); }},
-        {"--replay", true, [](Options& o, const std::string& v) { o.replay = v; return std::string(); }},
-        {"--font", true, [](Options& o, const std::string& v) { o.font = v; return std::string(); }},
-        {"--ads", true,
+        {"--record", "", "FILE", "write every tick's input to FILE", text(&Options::record)},
+        {"--replay", "", "FILE", "play back input written by --record", text(&Options::replay)},
+        {"--debug", "", "", "show the debug panel of the story battle", flag(&Options::debug)},
+        {"--font", "", "FILE", "the TrueType font to draw text with", text(&Options::font)},
+        {"--ads", "", "none|intermission", "the rewarded-video provider",
          [](Options& o, const std::string& v) {
              if (v != "none" && v != "intermission")
                  return "--ads: '" + excerpt(v) + "' is not one of none, intermission";
              o.ads = v;
              return std::string();
          }},
-        {"--scale", true,
+        {"--scale", "", "N", "window scale (whole number)",
          [](Options& o, const std::string& v) {
              uint64_t n;
              if (!parseUnsigned(v, n) || n < 1 || n > 16)
@@ -126,9 +144,34 @@ const std::vector<OptionDef>& optionDefs() {
              o.scale = int(n);
              return std::string();
          }},
+        {"--fullscreen", "", "", "start in fullscreen", flag(&Options::fullscreen)},
+        {"--version", "", "", "the version and build, then exit", flag(&Options::version)},
+        {"--help", "-h", "", "this list of options, then exit", flag(&Options::help)},
     };
     return list;
 }
+
+// The lines of a help text, split at '\n'.
+std::vector<std::string> helpLines(const char* help) {
+    std::vector<std::string> lines(1);
+    for (const char* c = help; *c; ++c) {
+        if (*c == '\n') lines.emplace_back();
+        else lines.back() += *c;
+    }
+    return lines;
+}
+
+// "--name VALUE" or "-h, --help".
+std::string synopsis(const OptionDef& d) {
+    std::string s = *d.shortName ? std::string(d.shortName) + ", " + d.name : std::string(d.name);
+    if (d.takesValue()) s += std::string(" ") + d.value;
+    return s;
+}
+
+constexpr const char* kTrailer[] = {
+    "Script waits take the same limits as --seconds and --frames.",
+    "Exit codes: 0 ran to the end, 2 bad options or script, 1 anything else",
+    "(a run with a window and no display is one: use --headless there)."};
 
 }  // namespace
 
@@ -182,15 +225,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 inlineValue = arg.substr(eq + 1);
                 arg = arg.substr(0, eq);
             }
-        } else {
+        } else if (arg.size() < 2 || arg[0] != '-') {
             return fail("unexpected argument '" + excerpt(arg) + "'");
         }
         const OptionDef* def = nullptr;
         for (const OptionDef& s : optionDefs())
-            if (arg == s.name) def = &s;
+            if (arg == s.name || arg == s.shortName) def = &s;
         if (!def) return fail("unknown option " + excerpt(arg));
         std::string value;
-        if (def->takesValue) {
+        if (def->takesValue()) {
             if (inlineValue) value = *inlineValue;
             else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
             else return fail(arg + " needs a value");
@@ -201,7 +244,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         if (std::string problem = def->apply(r.options, value); !problem.empty()) return fail(problem);
     }
     const Options& o = r.options;
-    if (o.help) return r;
+    if (o.help || o.version) return r;
     if (o.at && o.screenshot.empty()) return fail("--at needs --screenshot FILE.png");
     if (!o.replay.empty() && !o.script.empty()) return fail("--replay and --script cannot be used together");
     // A replay only plays back the same run with the seed and scene it was recorded with.
@@ -215,30 +258,70 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usage() {
-    return "usage: heartbox [options]\n"
-           "  --headless                no window, no audio device\n"
-           "  --scene NAME|INDEX        start in this scene\n"
-           "  --seed N                  seed of the run (default 1)\n"
-           "  --data-dir DIR            where settings, services and records live\n"
-           "  --seconds S               stop after S seconds of simulated time (at most 1000000)\n"
-           "  --frames N                stop after N ticks (at most 60000000)\n"
-           "  --script FILE             play the input commands in FILE\n"
-           "  --dump                    print the state as one JSON line at the end\n"
-           "  --screenshot FILE.png     write a picture of the screen (at the end, or at --at);\n"
-           "                            needs no display: without one the run has no window\n"
-           "  --at S                    when to take the screenshot, in seconds; without\n"
-           "                            --seconds/--frames the run ends after the shot\n"
-           "  --record FILE             write every tick's input to FILE\n"
-           "  --replay FILE             play back input written by --record\n"
-           "  --debug                   show the debug panel of the story battle\n"
-           "  --font FILE               the TrueType font to draw text with\n"
-           "  --ads none|intermission   the rewarded-video provider\n"
-           "  --scale N                 window scale (whole number)\n"
-           "  --fullscreen              start in fullscreen\n"
-           "  --help                    this text\n"
-           "Script waits take the same limits as --seconds and --frames.\n"
-           "Exit codes: 0 ran to the end, 2 bad options or script, 1 anything else\n"
-           "(a run with a window and no display is one: use --headless there).\n";
+    std::string out = "usage: heartbox [options]\n";
+    constexpr size_t kColumn = 28;
+    for (const OptionDef& d : optionDefs()) {
+        std::string head = "  " + synopsis(d);
+        bool first = true;
+        for (const std::string& line : helpLines(d.help)) {
+            std::string left = first ? head : std::string();
+            if (left.size() + 2 > kColumn) {
+                out += left + "\n";
+                left.clear();
+            }
+            out += left + std::string(kColumn - left.size(), ' ') + line + "\n";
+            first = false;
+        }
+    }
+    for (const char* line : kTrailer) out += std::string(line) + "\n";
+    return out;
+}
+
+namespace {
+
+// Text for roff: a backslash is written as \e, a leading dot or quote escaped,
+// and option dashes as \- so they copy and search as plain minus signs.
+std::string roff(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\') out += "\\e";
+        else if (c == '-') out += "\\-";
+        else if (i == 0 && (c == '.' || c == '\'')) out += "\\&" + std::string(1, c);
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string manPage(const std::string& version) {
+    std::string out;
+    out += ".TH HEARTBOX 6 \"\" \"heartbox " + roff(version) + "\" \"Games\"\n";
+    out += ".SH NAME\nheartbox \\- steer a small heart through waves of projectiles\n";
+    out += ".SH SYNOPSIS\n.B heartbox\n[\\fIoptions\\fR]\n";
+    out += ".SH DESCRIPTION\n"
+           "An action game: a heart inside a battle box dodges scripted attacks, in a story battle\n"
+           "against two bosses, a timed arena and a wave arena. Every text is in Russian and English.\n"
+           ".PP\n"
+           "Play with the mouse, the keyboard (arrows or WASD move, Z or Enter confirm, X or Esc back,\n"
+           "F11 fullscreen, F12 screenshot) or a gamepad.\n";
+    out += ".SH OPTIONS\n";
+    for (const OptionDef& d : optionDefs()) {
+        const std::string names = roff(*d.shortName ? std::string(d.shortName) + ", " + d.name : std::string(d.name));
+        if (d.takesValue()) out += ".TP\n.BI \"" + names + " \" \"" + roff(d.value) + "\"\n";
+        else out += ".TP\n.B " + names + "\n";
+        std::string text;
+        for (const std::string& line : helpLines(d.help)) text += (text.empty() ? "" : " ") + line;
+        out += roff(text) + "\n";
+    }
+    out += ".SH EXIT STATUS\n";
+    out += roff(std::string(kTrailer[1]) + " " + kTrailer[2]) + "\n";
+    out += ".SH FILES\n.TP\n.I ~/.local/share/heartbox/heartbox/\n"
+           "settings, records and trophies (settings.json, services.json), screenshots/ and an optional\n"
+           "gamecontrollerdb.txt of extra gamepad mappings; $XDG_DATA_HOME/heartbox/heartbox/ when\n"
+           "XDG_DATA_HOME is set.\n";
+    return out;
 }
 
 }  // namespace app

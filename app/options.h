@@ -9,7 +9,8 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool help = false;
+    bool help = false;     // --help or -h
+    bool version = false;  // --version
     std::optional<std::string> scene;  // name or build index as typed
     std::optional<uint64_t> seed;      // unset: 1, or the replay's seed
     std::string dataDir;
@@ -64,6 +65,8 @@ struct ParsedOptions {
 // args excludes the program name.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
+// The --help text and the manual page (section 6), both from the option table.
 std::string usage();
+std::string manPage(const std::string& version);
 
 }  // namespace app

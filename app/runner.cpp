@@ -1,6 +1,8 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <ctime>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +200,16 @@ int runHeadless(Session& s, std::string& err) {
     }
 }
 
+// The note shown for a while after a screenshot key, drawn above the game.
+struct ShotNote {
+    std::string text;
+    std::chrono::steady_clock::time_point until{};
+
+    void add(eng::DrawList& list, std::chrono::steady_clock::time_point now) const {
+        if (!text.empty() && now < until) addScreenNote(list, text);
+    }
+};
+
 int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const std::string& font,
                std::string& err) {
     eng::sdl::WindowOptions wo;
@@ -205,14 +217,31 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     wo.fontFile = font;
     wo.scale = opt.scale ? *opt.scale : host.windowScale();
     wo.fullscreen = opt.fullscreen || host.fullscreen();
+    // A scale asked for on the command line wins over the kept size.
+    if (!opt.scale) wo.place = host.windowPlace();
+    wo.icon = host.windowIcon();
+    const std::string dataDir = host.dataDir();
+    if (!dataDir.empty()) {
+        // The player's own pad mappings, when they put the file beside the saves.
+        std::error_code ec;
+        const std::string db = (std::filesystem::path(dataDir) / "gamecontrollerdb.txt").string();
+        if (std::filesystem::is_regular_file(db, ec)) wo.padMappings = db;
+    }
     eng::sdl::Desktop desk;
     if (!desk.open(wo, err)) {
         err = "cannot open the window: " + err;
         return 1;
     }
+    if (!wo.padMappings.empty()) {
+        std::string why;
+        int n = desk.padMappingsAdded(why);
+        eng::logLine(n < 0 ? "cannot read the gamepad mappings " + wo.padMappings + ": " + why
+                           : "gamepad mappings: " + std::to_string(n) + " from " + wo.padMappings);
+    }
     // What the window really got (a small display may not fit the asked scale).
     const int openedScale = desk.windowScale();
     const bool openedFullscreen = desk.fullscreen();
+    const eng::sdl::WindowRect openedPlace = desk.windowRect();
     eng::sdl::MixerAudio mixer;
     struct DeviceGuard {
         ~DeviceGuard() { eng::audio().setDevice(nullptr); }
@@ -224,8 +253,20 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     }
     if (sound) eng::audio().setDevice(&mixer);
     else eng::logLine("No audio device (" + eng::sdl::lastError() + "): playing without sound");
-    s.onScriptKey = [&desk](eng::Key k) {
+    ShotNote note;
+    auto screenshot = [&] {
+        eng::DrawList list;
+        eng::buildDrawList(w, list);
+        std::string why;
+        const std::string path = dataDir.empty() ? std::string() : saveScreenshotIn(dataDir, list, font, why);
+        if (path.empty()) eng::logLine("cannot save the screenshot: " + (dataDir.empty() ? "no data folder" : why));
+        note.text = host.screenshotNote(!path.empty());
+        if (!path.empty()) note.text += ": " + std::filesystem::path(path).filename().string();
+        note.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    };
+    s.onScriptKey = [&](eng::Key k) {
         if (k == eng::Key::F11) desk.setFullscreen(!desk.fullscreen());
+        if (k == eng::Key::F12) screenshot();
     };
 
     using Clock = std::chrono::steady_clock;
@@ -243,6 +284,8 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     while (running) {
         eng::InputFrame polled;
         if (!desk.poll(polled)) break;
+        for (const eng::InputEvent& ev : polled.events)
+            if (ev.type == eng::InputEvent::KeyDown && ev.key == eng::Key::F12) screenshot();
         live.insert(live.end(), polled.events.begin(), polled.events.end());
         auto now = Clock::now();
         acc += std::chrono::duration<double>(now - last).count();
@@ -263,6 +306,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         if (ticked || std::chrono::duration<double>(now - lastShown).count() >= kIdleRedraw) {
             eng::DrawList list;
             eng::buildDrawList(w, list);
+            note.add(list, now);
             desk.present(list);
             lastShown = now;
         }
@@ -273,6 +317,9 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     bool fs = desk.fullscreen();
     int scale = desk.windowScale();
     if (fs != openedFullscreen || (!fs && scale != openedScale)) host.saveWindow(fs ? host.windowScale() : scale, fs);
+    // The size and place of the window as last windowed come back next time.
+    if (eng::sdl::WindowRect place = desk.windowRect(); place.w > 0 && !(place == openedPlace))
+        host.saveWindowPlace(place);
     return rc;
 }
 
@@ -319,7 +366,79 @@ std::string checkFiles(const Options& o) {
     return {};
 }
 
+// A folder made for one run and removed with everything in it when the run ends.
+class TempDataDir {
+public:
+    ~TempDataDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    bool make(std::string& err) {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string templ = (base / "heartbox-headless-XXXXXX").string();
+        if (!::mkdtemp(templ.data())) {
+            err = "cannot make a temporary folder in " + base.string() + " for the run's settings";
+            return false;
+        }
+        path_ = templ;
+        return true;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 }  // namespace
+
+#ifndef HB_VERSION
+#define HB_VERSION "0"
+#endif
+
+void addScreenNote(eng::DrawList& list, const std::string& text) {
+    eng::DrawItem back;
+    back.corners[0] = {4, 330};
+    back.corners[1] = {636, 330};
+    back.corners[2] = {636, 354};
+    back.corners[3] = {4, 354};
+    back.color = eng::Color::rgb(0, 0, 0, 190);
+    list.items.push_back(back);
+    eng::DrawItem t = back;
+    t.kind = eng::DrawItem::Text;
+    t.text = text;
+    t.fontSize = 12;
+    t.halign = 0;
+    t.wrap = false;
+    t.color = eng::Color::rgb(255, 255, 255);
+    t.corners[0].x = t.corners[3].x = 10;
+    list.items.push_back(t);
+}
+
+std::string saveScreenshotIn(const std::string& dir, const eng::DrawList& list, const std::string& font,
+                             std::string& err) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dir) / "screenshots";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        err = "cannot make " + folder.string() + ": " + ec.message();
+        return {};
+    }
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "heartbox-%Y%m%d-%H%M%S", &local);
+    // Two shots in one second get their own files.
+    fs::path path = folder / (std::string(stamp) + ".png");
+    for (int n = 2; fs::exists(path, ec); ++n) path = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    if (!eng::sdl::writeScreenshot(list, font, path.string(), 2, err)) return {};
+    return path.string();
+}
+
+std::string versionText() { return std::string("heartbox ") + HB_VERSION + " (build " + buildId() + ")\n"; }
 
 int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err) {
     ParsedOptions parsed = parseOptions(args);
@@ -330,6 +449,10 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
     Options& opt = parsed.options;
     if (opt.help) {
         out << usage();
+        return 0;
+    }
+    if (opt.version) {
+        out << versionText();
         return 0;
     }
     if (std::string problem = checkFiles(opt); !problem.empty()) {
@@ -363,6 +486,21 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
             // A screenshot needs no display: the run goes on without a window.
             opt.headless = true;
         }
+    }
+    if (std::string problem = host.contentProblem(); !problem.empty()) {
+        err << "heartbox: " << problem << '\n';
+        return 1;
+    }
+    // A run without a person never touches the player's own saves unless told to.
+    TempDataDir tempData;
+    if (opt.headless && opt.dataDir.empty() && host.keepsSaves()) {
+        if (!tempData.make(e)) {
+            err << "heartbox: " << e << '\n';
+            return 1;
+        }
+        opt.dataDir = tempData.path();
+        err << "heartbox: headless run without --data-dir: settings kept in " << opt.dataDir
+            << " (removed at exit)\n";
     }
     try {
         eng::World world(opt.seed ? *opt.seed : 1);

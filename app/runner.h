@@ -11,7 +11,10 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/script.h"
+#include "engine/assets.h"
 #include "engine/core.h"
+#include "engine/render.h"
+#include "engine/sdl/display.h"
 #include "engine/world.h"
 
 namespace app {
@@ -20,6 +23,12 @@ namespace app {
 class Host {
 public:
     virtual ~Host() = default;
+    // "" when the game's content can be found, else the problem in one line;
+    // asked before anything is opened or written.
+    virtual std::string contentProblem() { return {}; }
+    // True when the game keeps saves in the data folder: a headless run without
+    // --data-dir then gets a fresh temporary one instead of the player's.
+    virtual bool keepsSaves() { return false; }
     // Called once the options are known, before anything reads the settings.
     virtual void init(const Options& opt) {}
     virtual void registerScenes(eng::SceneRegistry& reg) = 0;
@@ -33,6 +42,15 @@ public:
     virtual int windowScale() { return 2; }
     virtual bool fullscreen() { return false; }
     virtual void saveWindow(int scale, bool fullscreen) {}
+    // Where the window was when last closed windowed; none when never kept.
+    virtual std::optional<eng::sdl::WindowRect> windowPlace() { return std::nullopt; }
+    virtual void saveWindowPlace(const eng::sdl::WindowRect& r) {}
+    // The window's icon; none when empty.
+    virtual eng::SpriteAsset windowIcon() { return {}; }
+    // The folder of the saves ("" for none): screenshots/ and gamecontrollerdb.txt live there.
+    virtual std::string dataDir() { return {}; }
+    // The short note shown after F12, in the player's language.
+    virtual std::string screenshotNote(bool saved) { return saved ? "Screenshot saved" : "Screenshot failed"; }
     // The program is about to end, the world still alive.
     virtual void quit() {}
 };
@@ -89,5 +107,16 @@ private:
 // The whole program on a host: parses `args`, runs headless or on the
 // desktop, and returns the exit code. Problems go to `err`, dumps to `out`.
 int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err);
+
+// Writes the picture of `list` as a new PNG in `dir`/screenshots/ (made when
+// missing), named by the local time. Returns its path, or "" with `err` set.
+std::string saveScreenshotIn(const std::string& dir, const eng::DrawList& list, const std::string& font,
+                             std::string& err);
+
+// A one-line note along the top of the screen, above everything in `list`.
+void addScreenNote(eng::DrawList& list, const std::string& text);
+
+// What --version prints: the program's version and its build id.
+std::string versionText();
 
 }  // namespace app

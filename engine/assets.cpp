@@ -1,10 +1,23 @@
 #include "engine/assets.h"
 
+#include <filesystem>
+
 namespace eng {
 
 Assets& assets() {
     static Assets a;
     return a;
+}
+
+std::string findFolderWith(const std::vector<std::string>& candidates, const std::string& marker) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const std::string& c : candidates)
+        if (!c.empty() && fs::is_directory(fs::path(c) / marker, ec)) {
+            fs::path p = fs::weakly_canonical(c, ec);
+            return ec ? c : p.string();
+        }
+    return {};
 }
 
 SpriteId Assets::addSprite(SpriteAsset s) {

@@ -82,4 +82,8 @@ private:
 
 Assets& assets();
 
+// The first of `candidates` that is a folder holding the subfolder `marker`
+// (a stray folder of the same name is not taken), made canonical; "" for none.
+std::string findFolderWith(const std::vector<std::string>& candidates, const std::string& marker);
+
 }  // namespace eng

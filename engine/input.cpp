@@ -8,7 +8,7 @@ const char* kNames[] = {"none", "z", "x", "enter", "escape", "space", "left", "r
                         "pad_right", "pad_up", "pad_down",
                         "b", "c", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
                         "t", "u", "v", "y", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                        "tab", "backspace", "shift", "ctrl", "alt"};
+                        "tab", "backspace", "shift", "ctrl", "alt", "f12", "pad_back", "pad_changed"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == size_t(Key::Count));
 }
 

@@ -18,6 +18,9 @@ enum class Key : uint8_t {
     B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, Y,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     Tab, Backspace, Shift, Ctrl, Alt,
+    // F12 (screenshot); a gamepad's Back button and shoulders; a gamepad plugged in
+    // or pulled out while playing (pressed for one tick).
+    F12, PadBack, PadChanged,
     Count
 };
 Key keyFromName(const std::string& name);

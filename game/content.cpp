@@ -4,15 +4,12 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/spritegrid.h"
 #include "engine/synth.h"
 #include "game/sound_recipes.h"
-
-#ifndef HB_ASSET_DIR
-#define HB_ASSET_DIR "assets"
-#endif
 
 namespace game {
 
@@ -35,27 +32,57 @@ void reportMissing(const std::string& what) {
 
 }  // namespace
 
-std::string findAssetDir(const std::string& env, const std::string& exeDir, const std::string& built) {
-    if (!env.empty()) return env;
-    if (!exeDir.empty()) {
-        // An installed or moved build: the binary in bin/, its assets in share/heartbox/,
-        // or the assets folder copied beside the binary.
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        for (const fs::path& p : {fs::path(exeDir) / ".." / "share" / "heartbox" / "assets", fs::path(exeDir) / "assets"})
-            if (fs::is_directory(p / "text", ec)) return fs::weakly_canonical(p, ec).string();
-    }
-    return built;
+std::vector<std::string> assetDirCandidates(const std::string& exeDir) {
+    if (exeDir.empty()) return {};
+    // Installed with the games layout (games/ beside share/games/), with the plain one
+    // (bin/ beside share/), or with the assets folder beside the binary: a copy, or the
+    // build tree's link to the sources.
+    namespace fs = std::filesystem;
+    const fs::path exe(exeDir);
+    return {(exe / ".." / "share" / "games" / "heartbox" / "assets").string(),
+            (exe / ".." / "share" / "heartbox" / "assets").string(), (exe / "assets").string()};
 }
 
-std::string assetDir() {
-    static const std::string exeDir = [] {
+std::string findAssetDir(const std::string& env, const std::string& exeDir, const std::string& built) {
+    if (!env.empty()) return env;
+    std::string found = eng::findFolderWith(assetDirCandidates(exeDir), "text");
+    return found.empty() ? built : found;
+}
+
+namespace {
+
+const std::string& exeDir() {
+    static const std::string dir = [] {
         std::error_code ec;
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         return ec ? std::string() : exe.parent_path().string();
     }();
+    return dir;
+}
+
+std::string envAssets() {
     const char* env = std::getenv("HEARTBOX_ASSETS");
-    return findAssetDir(env ? env : "", exeDir, HB_ASSET_DIR);
+    return env ? env : "";
+}
+
+}  // namespace
+
+std::string assetDir() { return findAssetDir(envAssets(), exeDir(), ""); }
+
+std::string assetProblem() {
+    const std::string env = envAssets();
+    std::vector<std::string> looked;
+    if (!env.empty()) {
+        // A folder named on purpose is the only place looked at.
+        if (eng::findFolderWith({env}, "text").empty()) looked.push_back(env + " (HEARTBOX_ASSETS)");
+    } else if (assetDir().empty()) {
+        looked = assetDirCandidates(exeDir());
+        if (looked.empty()) looked.push_back("(the program's own folder is unknown)");
+    }
+    if (looked.empty()) return {};
+    std::string line = "no asset folder found; looked in ";
+    for (size_t i = 0; i < looked.size(); ++i) line += (i ? ", " : "") + looked[i];
+    return line + " (set HEARTBOX_ASSETS to the game's assets folder)";
 }
 
 void loadContent() {

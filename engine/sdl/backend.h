@@ -2,11 +2,14 @@
 // Desktop back end on SDL2. The only place SDL is used; the simulation never
 // sees it. Logical screen 640 x 360, y up; SDL's y down is converted here.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/render.h"
+#include "engine/sdl/display.h"
 
 namespace eng::sdl {
 
@@ -22,10 +25,17 @@ struct WindowOptions {
     std::string fontFile;   // resolved path
     int scale = 2;          // initial whole-number window scale
     bool fullscreen = false;
+    // Where the window was last, used instead of `scale` when it fits a present display.
+    std::optional<WindowRect> place;
+    SpriteAsset icon;  // the window's icon; none when empty
+    // A file of extra gamepad mappings (SDL's gamecontrollerdb.txt format); "" for none.
+    std::string padMappings;
 };
 
 // A resizable window showing the logical screen scaled by whole numbers and
-// letterboxed. F11 and Alt+Enter toggle fullscreen.
+// letterboxed. F11 and Alt+Enter toggle fullscreen. Every gamepad plugged in is
+// read; the one used last drives the stick, and plugging or pulling one out
+// while playing is a one-tick press of Key::PadChanged.
 class Desktop {
 public:
     Desktop();
@@ -38,6 +48,11 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool on);
     int windowScale() const;  // current whole-number scale of the logical screen
+    // The window's place and size when windowed (as last windowed while fullscreen).
+    WindowRect windowRect() const;
+    bool hasIcon() const;     // an icon was given to the window
+    // How many mappings the padMappings file added; -1 with `err` set when it could not be read.
+    int padMappingsAdded(std::string& err) const;
 
 private:
     struct Impl;

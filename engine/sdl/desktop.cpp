@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/sdl/backend.h"
 #include "engine/sdl/painter.h"
@@ -32,6 +33,7 @@ Key keyFor(SDL_Scancode sc) {
     case SDL_SCANCODE_S: return Key::S;
     case SDL_SCANCODE_D: return Key::D;
     case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_F12: return Key::F12;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_LSHIFT:
@@ -63,6 +65,10 @@ Key padKeyFor(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
     case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
     case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    // Where a player reaches to go back or to pause.
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadBack;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
@@ -86,18 +92,48 @@ struct Desktop::Impl {
     SDL_Window* win = nullptr;
     SDL_Renderer* ren = nullptr;
     std::unique_ptr<Painter> painter;
-    SDL_GameController* pad = nullptr;
-    SDL_JoystickID padId = -1;
+    // Every pad plugged in; the one used last drives the stick.
+    struct Pad {
+        SDL_GameController* gc = nullptr;
+        SDL_JoystickID id = -1;
+        Vec2 stick;
+        std::array<bool, size_t(Key::Count)> held{};
+    };
+    std::vector<Pad> pads;
+    SDL_JoystickID activePad = -1;
+    bool polledOnce = false;  // pads found at start are not a change of pads
     Vec2 stick, sentStick;
-    std::array<bool, size_t(Key::Count)> padHeld{};
     bool fingerDown = false;
     SDL_FingerID finger = 0;
     std::array<bool, SDL_NUM_SCANCODES> swallowed{};
     bool quit = false;
+    bool icon = false;
+    int mappings = 0;
+    std::string mappingsError;
+    WindowRect windowed;  // the last place and size seen while windowed
+
+    void noteWindowed() {
+        if (!win || (SDL_GetWindowFlags(win) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                                                 SDL_WINDOW_MINIMIZED)) != 0)
+            return;
+        SDL_GetWindowPosition(win, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(win, &windowed.w, &windowed.h);
+    }
+
+    void setIcon(const SpriteAsset& img) {
+        if (img.w <= 0 || img.h <= 0 || img.rgba.size() != size_t(img.w) * size_t(img.h)) return;
+        // 0xRRGGBBAA values, as SDL's RGBA8888 packs them.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(img.rgba.data()), img.w, img.h, 32,
+                                                            img.w * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (!s) return;
+        SDL_SetWindowIcon(win, s);
+        SDL_FreeSurface(s);
+        icon = true;
+    }
 
     ~Impl() {
         painter.reset();
-        if (pad) SDL_GameControllerClose(pad);
+        for (Pad& p : pads) SDL_GameControllerClose(p.gc);
         if (ren) SDL_DestroyRenderer(ren);
         if (win) SDL_DestroyWindow(win);
         if (sdl) SDL_QuitSubSystem(kSubsystems);
@@ -170,40 +206,82 @@ struct Desktop::Impl {
         if (key != Key::None) Impl::key(f, down, key);
     }
 
-    void openPad(int deviceIndex) {
-        if (pad || !SDL_IsGameController(deviceIndex)) return;
-        pad = SDL_GameControllerOpen(deviceIndex);
-        if (pad) padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    Pad* findPad(SDL_JoystickID id) {
+        for (Pad& p : pads)
+            if (p.id == id) return &p;
+        return nullptr;
+    }
+
+    bool heldByAny(size_t k) const {
+        for (const Pad& p : pads)
+            if (p.held[k]) return true;
+        return false;
+    }
+
+    void makeActive(const Pad& p) {
+        activePad = p.id;
+        stick = p.stick;
+    }
+
+    // One tick's press telling the game the pads changed, so a battle pauses.
+    void padsChanged(InputFrame& f) {
+        if (!polledOnce) return;
+        key(f, true, Key::PadChanged);
+        key(f, false, Key::PadChanged);
+    }
+
+    void openPad(int deviceIndex, InputFrame& f) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        if (findPad(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+        SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+        if (!gc) return;
+        Pad p;
+        p.gc = gc;
+        p.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+        pads.push_back(p);
+        if (activePad < 0) makeActive(pads.back());
+        padsChanged(f);
     }
 
     void closePad(SDL_JoystickID id, InputFrame& f) {
-        if (!pad || id != padId) return;
-        SDL_GameControllerClose(pad);
-        pad = nullptr;
-        padId = -1;
-        // Let go of everything the lost controller was holding.
-        for (size_t k = 0; k < padHeld.size(); ++k)
-            if (padHeld[k]) {
-                padHeld[k] = false;
-                key(f, false, Key(k));
-            }
-        stick = {};
+        Pad* p = findPad(id);
+        if (!p) return;
+        SDL_GameControllerClose(p->gc);
+        const auto held = p->held;
+        pads.erase(pads.begin() + (p - pads.data()));
+        // Let go of everything the lost controller was holding (unless another holds it too).
+        for (size_t k = 0; k < held.size(); ++k)
+            if (held[k] && !heldByAny(k)) key(f, false, Key(k));
+        if (id == activePad) {
+            activePad = -1;
+            stick = {};
+            if (!pads.empty()) makeActive(pads.back());
+        }
+        padsChanged(f);
     }
 
     void onPadButton(const SDL_ControllerButtonEvent& b, InputFrame& f) {
-        if (b.which != padId) return;
+        Pad* p = findPad(b.which);
+        if (!p) return;
         Key k = padKeyFor(b.button);
         if (k == Key::None) return;
         bool down = b.type == SDL_CONTROLLERBUTTONDOWN;
-        if (padHeld[size_t(k)] == down) return;
-        padHeld[size_t(k)] = down;
-        key(f, down, k);
+        if (p->held[size_t(k)] == down) return;
+        if (down) makeActive(*p);
+        const bool before = heldByAny(size_t(k));
+        p->held[size_t(k)] = down;
+        if (heldByAny(size_t(k)) != before) key(f, down, k);
     }
 
+    // Only the left stick steers; the right one and the triggers are not used.
     void onPadAxis(const SDL_ControllerAxisEvent& a) {
-        if (a.which != padId) return;
-        if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = stickValue(a.value);
-        else if (a.axis == SDL_CONTROLLER_AXIS_LEFTY) stick.y = -stickValue(a.value);
+        Pad* p = findPad(a.which);
+        if (!p) return;
+        if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) p->stick.x = stickValue(a.value);
+        else if (a.axis == SDL_CONTROLLER_AXIS_LEFTY) p->stick.y = -stickValue(a.value);
+        else return;
+        // A stick pushed past its dead zone takes over; the active pad's stick is the stick.
+        if (p->id == activePad || !(p->stick == Vec2{})) makeActive(*p);
     }
 };
 
@@ -219,19 +297,27 @@ bool Desktop::open(const WindowOptions& opt, std::string& err) {
         return false;
     }
     m.sdl = true;
+    // Extra pad mappings before the first pad is opened, so they apply to it.
+    if (!opt.padMappings.empty()) {
+        m.mappings = SDL_GameControllerAddMappingsFromFile(opt.padMappings.c_str());
+        if (m.mappings < 0) m.mappingsError = SDL_GetError();
+    }
     int scale = std::max(1, opt.scale);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         while (scale > 1 && (kLogicalW * scale > usable.w || kLogicalH * scale > usable.h)) --scale;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    m.win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kLogicalW * scale, kLogicalH * scale, flags);
+    WindowRect r{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), kLogicalW * scale, kLogicalH * scale};
+    if (opt.place && fitsOnDisplays(*opt.place, displayBounds())) r = *opt.place;
+    m.win = SDL_CreateWindow(opt.title.c_str(), r.x, r.y, r.w, r.h, flags);
     if (!m.win) {
         err = std::string("Cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(m.win, kLogicalW / 4, kLogicalH / 4);
+    m.setIcon(opt.icon);
+    m.noteWindowed();
     // Nobody sees an offscreen or dummy window: the software renderer draws it without
     // loading a GL driver (tens of megabytes and a good part of the start-up), and
     // without SDL's own GL probe for backing the window surface with a texture.
@@ -300,15 +386,20 @@ bool Desktop::poll(InputFrame& frame) {
             Impl::pointer(frame, type, m.fromFinger(t.x, t.y));
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: m.openPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED: m.openPad(e.cdevice.which, frame); break;
         case SDL_CONTROLLERDEVICEREMOVED: m.closePad(e.cdevice.which, frame); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: m.onPadButton(e.cbutton, frame); break;
         case SDL_CONTROLLERAXISMOTION: m.onPadAxis(e.caxis); break;
         case SDL_RENDER_DEVICE_RESET: m.painter->dropTextures(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                m.noteWindowed();
+            break;
         default: break;
         }
     }
+    m.polledOnce = true;
     if (!(m.stick == m.sentStick)) {
         m.sentStick = m.stick;
         InputEvent a{InputEvent::PadAxis};
@@ -332,6 +423,18 @@ bool Desktop::fullscreen() const {
 
 void Desktop::setFullscreen(bool on) {
     if (impl_->win) SDL_SetWindowFullscreen(impl_->win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowRect Desktop::windowRect() const {
+    impl_->noteWindowed();
+    return impl_->windowed;
+}
+
+bool Desktop::hasIcon() const { return impl_->icon; }
+
+int Desktop::padMappingsAdded(std::string& err) const {
+    err = impl_->mappingsError;
+    return impl_->mappings;
 }
 
 int Desktop::windowScale() const {

@@ -26,6 +26,22 @@ QuietStderr::~QuietStderr() {
     ::close(saved_);
 }
 
+bool fitsOnDisplays(const WindowRect& r, const std::vector<WindowRect>& displays) {
+    if (r.w <= 0 || r.h <= 0) return false;
+    for (const WindowRect& d : displays)
+        if (r.x >= d.x && r.y >= d.y && r.x + r.w <= d.x + d.w && r.y + r.h <= d.y + d.h) return true;
+    return false;
+}
+
+std::vector<WindowRect> displayBounds() {
+    std::vector<WindowRect> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0) out.push_back({b.x, b.y, b.w, b.h});
+    }
+    return out;
+}
+
 std::string lastError() { return SDL_GetError(); }
 
 bool displayAvailable(std::string& why) {

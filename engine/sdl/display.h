@@ -1,8 +1,21 @@
 #pragma once
 // Whether a window can be shown at all, and quiet probing of devices.
 #include <string>
+#include <vector>
 
 namespace eng::sdl {
+
+// A window's place and size, or a display's bounds, in desktop coordinates.
+struct WindowRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+// True when `r` has a size and lies wholly on one of `displays`: a window kept
+// from a monitor that is gone, or from a larger one, is not put back there.
+bool fitsOnDisplays(const WindowRect& r, const std::vector<WindowRect>& displays);
+// The bounds of the displays present now (video started).
+std::vector<WindowRect> displayBounds();
 
 // True when the video system reaches a real display. Without one SDL falls back
 // to its offscreen driver and would run an invisible window; that counts as no

@@ -34,7 +34,10 @@ const ActionInfo& info(Action a) {
     return t[std::clamp(int(a), 0, kActions - 1)];
 }
 
-bool reserved(Key k) { return k == Key::None || k == Key::F11 || (k >= Key::PadA && k <= Key::PadDown); }
+bool reserved(Key k) {
+    return k == Key::None || k == Key::F11 || (k >= Key::PadA && k <= Key::PadDown) || k == Key::F12 ||
+           k == Key::PadBack || k == Key::PadChanged;
+}
 
 std::vector<Key> parse(const std::string& s) {
     std::vector<Key> out;

@@ -24,7 +24,7 @@ eng::KeyMap listeningMap() {
     eng::KeyMap m;
     for (size_t k = 1; k < size_t(eng::Key::Count); ++k) {
         eng::Key key = eng::Key(k);
-        if (key >= eng::Key::PadA && key <= eng::Key::PadDown) continue;
+        if ((key >= eng::Key::PadA && key <= eng::Key::PadDown) || key == eng::Key::PadBack) continue;
         m.bind(key, eng::Key::None);
     }
     return m;

@@ -59,8 +59,17 @@ bool PauseOverlay::canPause() const {
 
 void PauseOverlay::Update() {
     const eng::Input& in = eng::world().input();
-    if (in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadStart)) {
+    if (in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadStart) || in.keyPressed(eng::Key::PadBack)) {
         Toggle();
+        return;
+    }
+    // A gamepad plugged in or pulled out mid-battle: the game waits for the player.
+    // A scene's own pause is a switch that holds time nearly still: it is pressed
+    // only while that scene's time runs, so a second change never resumes it.
+    if (in.keyPressed(eng::Key::PadChanged)) {
+        constexpr float kRunning = 0.01f;
+        if (!SceneOwnPause) Open();
+        else if (canPause() && eng::world().timeScale() >= kRunning) SceneOwnPause();
         return;
     }
     if (!Paused) return;

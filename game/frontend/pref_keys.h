@@ -74,6 +74,11 @@ inline constexpr const char* kAds = "Ads";                // rewarded-video prov
 inline constexpr const char* kFont = "font";              // font file to use instead of the system's
 inline constexpr const char* kWinScale = "WinScale";      // whole-number window scale
 inline constexpr const char* kFullscreen = "Fullscreen";  // 1 fullscreen, 0 windowed
+// The window's place and size when last windowed; a width of 0: none kept.
+inline constexpr const char* kWinX = "WinX";
+inline constexpr const char* kWinY = "WinY";
+inline constexpr const char* kWinW = "WinW";
+inline constexpr const char* kWinH = "WinH";
 
 inline constexpr const char* kTrophies[] = {kEz, kEk, kEg, kEb, kPh, kPf, kPnf, kPnd};
 inline constexpr const char* kAdsProviders[] = {"none", "intermission"};
@@ -120,6 +125,10 @@ inline constexpr Key kAll[] = {
     {.name = kFont, .type = Type::String, .desktop = true, .stringDefault = ""},
     {.name = kWinScale, .type = Type::Int, .min = 1, .max = 16, .desktop = true, .intDefault = 2},
     {.name = kFullscreen, .type = Type::Int, .min = 0, .max = 1, .desktop = true, .intDefault = 0},
+    {.name = kWinX, .type = Type::Int, .min = -65536, .max = 65536, .desktop = true, .intDefault = 0},
+    {.name = kWinY, .type = Type::Int, .min = -65536, .max = 65536, .desktop = true, .intDefault = 0},
+    {.name = kWinW, .type = Type::Int, .min = 0, .max = 65536, .desktop = true, .intDefault = 0},
+    {.name = kWinH, .type = Type::Int, .min = 0, .max = 65536, .desktop = true, .intDefault = 0},
 };
 
 // The entry for `name`, or nullptr for a key the catalogue does not know.

@@ -165,7 +165,8 @@ bool isWithin(const eng::GameObject& o, const eng::GameObject& root) {
 }
 
 bool backPressed(const eng::Input& in) {
-    return in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadB);
+    return in.keyPressed(eng::Key::X) || in.keyPressed(eng::Key::Escape) || in.keyPressed(eng::Key::PadB) ||
+           in.keyPressed(eng::Key::PadBack);
 }
 
 }  // namespace game::ui

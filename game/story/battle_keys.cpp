@@ -9,10 +9,11 @@
 namespace game {
 
 namespace {
-// X, Esc or B, used up so that Esc does not also open the pause.
+// X, Esc, B or the pad's Back, used up so that Esc does not also open the pause.
 bool backPressed(eng::World& w) {
     bool x = w.takeKey(eng::Key::X), esc = w.takeKey(eng::Key::Escape), b = w.takeKey(eng::Key::PadB);
-    return x || esc || b;
+    bool back = w.takeKey(eng::Key::PadBack);
+    return x || esc || b || back;
 }
 
 bool usable(const eng::Button* b) {

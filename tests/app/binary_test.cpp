@@ -38,6 +38,33 @@ TEST(AppBinary, HelpExitsZero) {
     EXPECT_NE(o.output.find("usage: heartbox"), std::string::npos);
 }
 
+TEST(AppBinary, ShortHelpAndVersionExitZero) {
+    const Outcome help = runBinary("--help");
+    Outcome o = runBinary("-h");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_EQ(o.output, help.output);
+    o = runBinary("--version");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_EQ(o.output.rfind("heartbox " HB_VERSION " (build ", 0), 0u) << o.output;
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+    EXPECT_EQ(runBinary("-x").code, 2);
+}
+
+// Without --data-dir a headless run says where its fresh folder is, and the folder is gone after.
+TEST(AppBinary, HeadlessRunWithoutDataDirUsesAFreshFolder) {
+    Outcome o = runBinary("--headless --seconds 1", "-u HEARTBOX_ASSETS HOME=/nonexistent/home XDG_DATA_HOME=");
+    EXPECT_EQ(o.code, 0) << o.output;
+    const std::string lead = "heartbox: headless run without --data-dir: settings kept in ";
+    const size_t at = o.output.find(lead);
+    ASSERT_NE(at, std::string::npos) << o.output;
+    const size_t end = o.output.find(" (removed at exit)\n", at);
+    ASSERT_NE(end, std::string::npos) << o.output;
+    const std::string dir = o.output.substr(at + lead.size(), end - at - lead.size());
+    EXPECT_NE(dir.find("heartbox-headless-"), std::string::npos) << dir;
+    EXPECT_FALSE(std::filesystem::exists(dir)) << dir;
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/home"));
+}
+
 TEST(AppBinary, BadOptionExitsTwoNamingIt) {
     Outcome o = runBinary("--headless --warp 9");
     EXPECT_EQ(o.code, 2);

@@ -142,4 +142,36 @@ TEST(AppOptions, BadCommandLinesExitTwoNamingTheProblem) {
     }
 }
 
+// The help and the manual page come from one table: every option is in both, in the same order.
+TEST(AppOptions, HelpAndManualPageListEveryOption) {
+    const std::string help = app::usage();
+    const std::string man = app::manPage("9.9");
+    EXPECT_EQ(man.rfind(".TH HEARTBOX 6 ", 0), 0u);
+    EXPECT_NE(man.find("heartbox 9.9"), std::string::npos);
+    size_t inHelp = 0, inMan = 0;
+    for (std::string name : {"--headless", "--scene", "--seed", "--data-dir", "--seconds", "--frames", "--script",
+                             "--dump", "--screenshot", "--at", "--record", "--replay", "--debug", "--font", "--ads",
+                             "--scale", "--fullscreen", "--version", "--help"}) {
+        const std::string shown = name == "--help" ? "-h, --help" : name;
+        inHelp = help.find("  " + shown, inHelp);
+        EXPECT_NE(inHelp, std::string::npos) << name;
+        std::string roffName;
+        for (char c : name) roffName += c == '-' ? std::string("\\-") : std::string(1, c);
+        inMan = man.find(roffName, inMan);
+        EXPECT_NE(inMan, std::string::npos) << name;
+        // Every option parses, alone or with a value.
+        const bool takesValue = help.find("  " + name + " ") != std::string::npos &&
+                                help[help.find("  " + name + " ") + name.size() + 3] != ' ';
+        std::vector<std::string> args{name};
+        if (takesValue) args.push_back(name == "--screenshot" ? "a.png" : name == "--ads" ? "none" : "1");
+        if (name == "--at") args.insert(args.end(), {"--screenshot", "a.png"});
+        EXPECT_EQ(parseOptions(args).exitCode, 0) << name;
+    }
+    EXPECT_NE(help.find("  -h, --help"), std::string::npos);
+    EXPECT_TRUE(parseOptions({"-h"}).options.help);
+    EXPECT_TRUE(parseOptions({"--version"}).options.version);
+    EXPECT_EQ(parseOptions({"-v"}).message, "unknown option -v");
+    EXPECT_EQ(parseOptions({"-"}).message, "unexpected argument '-'");
+}
+
 }  // namespace

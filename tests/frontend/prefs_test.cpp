@@ -274,7 +274,7 @@ TEST(Prefs, ProcessWideStoreIsOneInstance) {
 TEST(PrefKeys, EveryKeyIsListedOnceWithItsType) {
     std::set<std::string> names;
     for (const auto& k : game::keys::kAll) EXPECT_TRUE(names.insert(k.name).second) << k.name;
-    EXPECT_EQ(names.size(), 36u);
+    EXPECT_EQ(names.size(), 40u);
     ASSERT_NE(game::keys::find("Rec"), nullptr);
     EXPECT_EQ(game::keys::find("Rec")->type, game::keys::Type::String);
     EXPECT_EQ(game::keys::find("m")->type, game::keys::Type::Int);
@@ -282,13 +282,13 @@ TEST(PrefKeys, EveryKeyIsListedOnceWithItsType) {
     for (const char* t : game::keys::kTrophies) EXPECT_TRUE(names.count(t)) << t;
 }
 
-// The desktop program keeps four keys of its own; each has one reader and its default here.
+// The desktop program keeps keys of its own; each has one reader and its default here.
 TEST(PrefKeys, TheDesktopsOwnKeysCarryTheirDefaults) {
     namespace keys = game::keys;
     std::set<std::string> desktop;
     for (const auto& k : keys::kAll)
         if (k.desktop) desktop.insert(k.name);
-    EXPECT_EQ(desktop, (std::set<std::string>{"Ads", "font", "WinScale", "Fullscreen"}));
+    EXPECT_EQ(desktop, (std::set<std::string>{"Ads", "font", "WinScale", "Fullscreen", "WinX", "WinY", "WinW", "WinH"}));
     EXPECT_EQ(keys::find("Ads")->type, keys::Type::String);
     EXPECT_STREQ(keys::stringDefault("Ads"), "intermission");
     EXPECT_EQ(keys::find("font")->type, keys::Type::String);

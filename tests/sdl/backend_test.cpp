@@ -687,7 +687,11 @@ TEST_F(SdlDesktop, ControllerButtonsAndStickWithDeadZone) {
     if (index < 0) GTEST_SKIP() << "no virtual controllers: " << SDL_GetError();
     SDL_Joystick* j = SDL_JoystickOpen(index);
     ASSERT_NE(j, nullptr);
-    EXPECT_TRUE(poll().empty());  // the controller is opened
+    std::vector<Ev> plugged = poll();  // the controller is opened: a change of pads
+    ASSERT_EQ(plugged.size(), 2u) << describe(plugged);
+    EXPECT_EQ(plugged[0].type, Ev::KeyDown);
+    EXPECT_EQ(plugged[0].key, eng::Key::PadChanged);
+    EXPECT_EQ(plugged[1].type, Ev::KeyUp);
 
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
     std::vector<Ev> evs = poll();
@@ -720,16 +724,18 @@ TEST_F(SdlDesktop, ControllerButtonsAndStickWithDeadZone) {
     EXPECT_FLOAT_EQ(evs[1].x, 1);
     EXPECT_FLOAT_EQ(evs[1].y, 0);
 
-    // Unplugged while A is held: A is let go and the stick centres.
+    // Unplugged while A is held: A is let go, the pads changed, and the stick centres.
     SDL_JoystickClose(j);
     SDL_JoystickDetachVirtual(index);
     evs = poll();
-    ASSERT_EQ(evs.size(), 2u) << describe(evs);
+    ASSERT_EQ(evs.size(), 4u) << describe(evs);
     EXPECT_EQ(evs[0].type, Ev::KeyUp);
     EXPECT_EQ(evs[0].key, eng::Key::PadA);
-    EXPECT_EQ(evs[1].type, Ev::PadAxis);
-    EXPECT_FLOAT_EQ(evs[1].x, 0);
-    EXPECT_FLOAT_EQ(evs[1].y, 0);
+    EXPECT_EQ(evs[1].key, eng::Key::PadChanged);
+    EXPECT_EQ(evs[2].key, eng::Key::PadChanged);
+    EXPECT_EQ(evs[3].type, Ev::PadAxis);
+    EXPECT_FLOAT_EQ(evs[3].x, 0);
+    EXPECT_FLOAT_EQ(evs[3].y, 0);
 }
 
 TEST_F(SdlDesktop, QuitEndsPollingAndPresentDrawsWithoutADisplay) {
