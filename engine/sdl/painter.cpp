@@ -680,8 +680,7 @@ void Painter::drawQuad(const DrawItem& it, const View& v) {
     if (!tex && rectangular && std::fabs(ex.y) < eps * lx) {
         Box b = pixelBox(it, v);
         SDL_FRect dst{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(r_, &dst);
+        fillRects(&dst, 1, c);
         return;
     }
     Copy cp;
@@ -735,8 +734,80 @@ void Painter::drawOutline(const DrawItem& it, const View& v) {
                                 {b.x0, b.y1 - t, w, t},
                                 {b.x0, b.y0 + t, t, h - 2 * t},
                                 {b.x1 - t, b.y0 + t, t, h - 2 * t}};
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectsF(r_, sides, 4);
+    fillRects(sides, 4, c);
+}
+
+namespace {
+
+// `n` pixels of a row under a colour of alpha `a` premultiplied into `pre`
+// (0xAARRGGBB), as SDL's blended fill mixes them: each channel
+// (255 - a) * d / 255 + pre, the division exact. Without an alpha channel the
+// top byte ends up 0, as SDL writes it.
+void blendRow(Uint32* row, int n, Uint32 pre, unsigned a, bool alpha) {
+    const unsigned k = 255 - a;
+    const Uint32 keep = alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: k * d <= 65025, and
+    // (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i vk = _mm_set1_epi16(short(k));
+    const __m128i vpre = _mm_unpacklo_epi8(_mm_set1_epi32(int(pre)), zero);
+    const __m128i vkeep = _mm_set1_epi32(int(keep));
+    auto half = [&](__m128i d) {
+        const __m128i x = _mm_mullo_epi16(d, vk);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(q, vpre);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(row + i);
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(p, _mm_and_si128(out, vkeep));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Uint32 d = row[i];
+        Uint32 out = 0;
+        for (int sh = 0; sh < 32; sh += 8) out |= (k * ((d >> sh) & 0xFF) / 255 + ((pre >> sh) & 0xFF)) << sh;
+        row[i] = out & keep;
+    }
+}
+
+}  // namespace
+
+void Painter::fillRects(const SDL_FRect* rects, int count, SDL_Color c) {
+    if (!dst_) {
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectsF(r_, rects, count);
+        return;
+    }
+    // What the renderer was given before goes first, so the list's order holds.
+    runBlits();
+    if (queued_) SDL_RenderFlush(r_);
+    queued_ = false;
+    if (SDL_MUSTLOCK(dst_) && SDL_LockSurface(dst_) != 0) return;
+    const bool alpha = dst_->format->Amask != 0;
+    const Uint32 opaque = SDL_MapRGBA(dst_->format, c.r, c.g, c.b, 255);
+    auto mul = [](unsigned x, unsigned a) { return x * a / 255; };
+    const Uint32 pre = Uint32(c.a) << 24 | mul(c.r, c.a) << 16 | mul(c.g, c.a) << 8 | mul(c.b, c.a);
+    for (int i = 0; i < count; ++i) {
+        // Whole pixels as the renderer takes them: position and size cut toward
+        // zero, at least one pixel.
+        const SDL_FRect& f = rects[i];
+        const SDL_Rect want{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&want, &clip_, &r)) continue;
+        if (c.a == 255) {
+            SDL_FillRect(dst_, &r, opaque);
+            continue;
+        }
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst_->pixels) + size_t(y) * size_t(dst_->pitch));
+            blendRow(row + r.x, r.w, pre, c.a, alpha);
+        }
+    }
+    if (SDL_MUSTLOCK(dst_)) SDL_UnlockSurface(dst_);
 }
 
 }  // namespace eng::sdl

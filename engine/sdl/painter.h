@@ -111,6 +111,10 @@ private:
     void runBlits();
     void drawText(const DrawItem& it, const View& v);
     void drawOutline(const DrawItem& it, const View& v);
+    // Solid rectangles: straight into the software target when there is one
+    // (SDL's own blended fill divides per channel per pixel), else through the
+    // renderer. Both give the same pixels.
+    void fillRects(const SDL_FRect* rects, int count, SDL_Color c);
 
     SDL_Renderer* r_;
     std::string fontFile_;

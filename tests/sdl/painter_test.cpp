@@ -272,3 +272,55 @@ TEST(SdlPainterDirect, TurnedHardSpritesMatchTheOnePixelBlend) {
         EXPECT_GT(differing(a, c.paint({{}, four.clear}, true)), 5000) << "the sprites were drawn";
     }
 }
+
+// Solid rectangles and outlines, opaque and see-through, at fractional places
+// and sizes, thinner than a pixel and past the picture's edges, over a picture
+// of many colours: drawn into the target by the painter, they must be exactly
+// the renderer's fills, alpha bytes included (a screenshot keeps them), on a
+// plain surface with alpha and on a window surface without.
+TEST(SdlPainterDirect, SolidFillsAreExactlyTheRenderersFills) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "surface");
+        Canvas c(window);
+        if (window && !c.surf) GTEST_SKIP() << "no dummy video driver: " << SDL_GetError();
+        ASSERT_NE(c.ren, nullptr);
+        DrawList list;
+        list.clear = Color::rgb(10, 90, 160);
+        // Stripes of every shade underneath, some of them see-through themselves.
+        for (int i = 0; i < 64; ++i) {
+            DrawItem s;
+            place(s, float(10 * i), 0, float(10 * i + 10), 360);
+            s.color = Color::rgb((i * 37) % 256, (i * 91) % 256, (i * 13 + 200) % 256, i % 3 ? 255 : 40 + i);
+            list.items.push_back(s);
+        }
+        struct Fill {
+            DrawItem::Kind kind;
+            float x0, y0, x1, y1;
+            int alpha;
+        };
+        const Fill fills[] = {
+            {DrawItem::Quad, 20.3f, 30.7f, 300.9f, 200.2f, 128},  {DrawItem::Quad, 100, 100, 101, 300, 1},
+            {DrawItem::Quad, 400.5f, 10.25f, 400.7f, 10.6f, 200},  {DrawItem::Quad, -30.6f, -20.2f, 90.4f, 60.8f, 254},
+            {DrawItem::Quad, 580.1f, 300.3f, 700, 420, 77},        {DrawItem::Quad, 200.2f, 150.6f, 260.1f, 190.4f, 255},
+            {DrawItem::Outline, 50.4f, 210.6f, 330.2f, 350.9f, 160}, {DrawItem::Outline, 300, 20, 600, 180, 255},
+            {DrawItem::Outline, 610.5f, -5.5f, 660.5f, 40.5f, 90},
+        };
+        for (const Fill& f : fills) {
+            DrawItem it;
+            it.kind = f.kind;
+            place(it, f.x0, f.y0, f.x1, f.y1);
+            it.color = Color::rgb(230, 120, 40, f.alpha);
+            list.items.push_back(it);
+        }
+        for (float scale : {2.0f, 1.37f}) {
+            const auto direct = c.paint(list, true, scale), renderer = c.paint(list, false, scale);
+            ASSERT_EQ(direct.size(), renderer.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < direct.size(); ++i) differ += direct[i] != renderer[i];
+            EXPECT_EQ(differ, 0u) << "scale " << scale;
+            DrawList under = list;
+            under.items.resize(64);
+            EXPECT_GT(differing(direct, c.paint(under, true, scale)), 50000) << "the fills were drawn";
+        }
+    }
+}
