@@ -51,4 +51,12 @@ void GameHost::saveWindow(int scale, bool fullscreen) {
     game::prefs().Set({{keys::kWinScale, scale}, {keys::kFullscreen, fullscreen ? 1 : 0}});
 }
 
+std::string GameHost::rendererSetting() {
+    return game::prefs().GetString(keys::kRenderer, keys::stringDefault(keys::kRenderer));
+}
+
+bool GameHost::vsyncSetting() { return game::prefs().GetInt(keys::kVsync, keys::intDefault(keys::kVsync)) != 0; }
+
+int GameHost::frameCap() { return game::prefs().GetInt(keys::kFrameCap, keys::intDefault(keys::kFrameCap)); }
+
 }  // namespace app

@@ -20,6 +20,9 @@ public:
     int windowScale() override;
     bool fullscreen() override;
     void saveWindow(int scale, bool fullscreen) override;
+    std::string rendererSetting() override;
+    bool vsyncSetting() override;
+    int frameCap() override;
 };
 
 }  // namespace app

@@ -118,6 +118,13 @@ const std::vector<OptionDef>& optionDefs() {
              o.ads = v;
              return std::string();
          }},
+        {"--renderer", true,
+         [](Options& o, const std::string& v) {
+             if (v != "auto" && v != "gl" && v != "software")
+                 return "--renderer: '" + excerpt(v) + "' is not one of auto, gl, software";
+             o.renderer = v;
+             return std::string();
+         }},
         {"--scale", true,
          [](Options& o, const std::string& v) {
              uint64_t n;
@@ -234,6 +241,8 @@ std::string usage() {
            "  --font FILE               the TrueType font to draw text with\n"
            "  --ads none|intermission   the rewarded-video provider\n"
            "  --scale N                 window scale (whole number)\n"
+           "  --renderer NAME           how the window draws: auto (software when the only\n"
+           "                            OpenGL is a software one), gl or software\n"
            "  --fullscreen              start in fullscreen\n"
            "  --help                    this text\n"
            "Script waits take the same limits as --seconds and --frames.\n"

@@ -205,6 +205,8 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     wo.fontFile = font;
     wo.scale = opt.scale ? *opt.scale : host.windowScale();
     wo.fullscreen = opt.fullscreen || host.fullscreen();
+    wo.renderer = opt.renderer.empty() ? host.rendererSetting() : opt.renderer;
+    wo.vsync = host.vsyncSetting();
     eng::sdl::Desktop desk;
     if (!desk.open(wo, err)) {
         err = "cannot open the window: " + err;
@@ -232,11 +234,13 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     constexpr double kTick = eng::World::kTickSeconds;
     constexpr int kMaxTicksPerFrame = 5;  // after a stall, slow down instead of spiralling
     auto last = Clock::now();
-    // A frame with no tick shows nothing new; it is only redrawn now and then
-    // so an uncovered window does not stay blank.
+    // A frame with no tick shows nothing new; it is only offered again now and
+    // then (the desktop skips drawing a list already shown) so an uncovered
+    // window does not stay blank.
     constexpr double kIdleRedraw = 0.1;
     auto lastShown = last - std::chrono::seconds(1);
     double acc = 0;
+    bool vsync = desk.vsync(), wantVsync = host.vsyncSetting();
     std::vector<eng::InputEvent> live;
     int rc = 0;
     bool running = true;
@@ -260,13 +264,25 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
                 break;
             }
         }
-        if (ticked || std::chrono::duration<double>(now - lastShown).count() >= kIdleRedraw) {
+        if (bool want = host.vsyncSetting(); want != wantVsync) {
+            wantVsync = want;
+            vsync = desk.setVsync(want);
+        }
+        // At most the frame cap's frames per second, whatever the display waits for.
+        const double frame = 1.0 / std::max(1, host.frameCap());
+        const double sinceShown = std::chrono::duration<double>(now - lastShown).count();
+        if ((ticked && sinceShown >= frame - 1e-3) || sinceShown >= kIdleRedraw) {
             eng::DrawList list;
             eng::buildDrawList(w, list);
             desk.present(list);
             lastShown = now;
         }
-        if (!ticked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Sleep to the next tick rather than spin; a present that waits for the
+        // display has already slept.
+        if (!vsync || !ticked) {
+            const double wait = kTick - acc;
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
     s.onScriptKey = nullptr;
     // Only what the player changed in the window is kept; command-line choices stay one-off.

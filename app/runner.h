@@ -33,6 +33,13 @@ public:
     virtual int windowScale() { return 2; }
     virtual bool fullscreen() { return false; }
     virtual void saveWindow(int scale, bool fullscreen) {}
+    // How the window draws: "auto", "gl" or "software" (the command line overrides
+    // it), whether it waits for the display's refresh, and the most frames it
+    // draws per second. Read again while the game runs, so a change shows at once
+    // (the renderer at the next start).
+    virtual std::string rendererSetting() { return "auto"; }
+    virtual bool vsyncSetting() { return true; }
+    virtual int frameCap() { return 60; }
     // The program is about to end, the world still alive.
     virtual void quit() {}
 };

@@ -14,6 +14,9 @@ PATHS=${4:-default software}
 SCENES=${5:-SampleScene Vurdalak CapitanBattle TimedArena WaveArena Practice}
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvfb)"; exit 1; }
 DATA=$(mktemp -d)
+# A screen of the same number just closed may still hold its lock for a moment.
+for _ in 1 2 3 4 5; do [ -e "/tmp/.X$NUM-lock" ] || break; sleep 1; done
+[ -e "/tmp/.X$NUM-lock" ] && { echo "display :$NUM is in use; pass another number"; exit 1; }
 Xvfb ":$NUM" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
 trap 'kill $XPID 2>/dev/null; rm -rf "$DATA"' EXIT

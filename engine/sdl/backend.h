@@ -22,7 +22,16 @@ struct WindowOptions {
     std::string fontFile;   // resolved path
     int scale = 2;          // initial whole-number window scale
     bool fullscreen = false;
+    // "gl": SDL's accelerated renderer; "software": SDL's software one drawing
+    // into the window's surface; "auto": accelerated unless the only OpenGL
+    // there is rasterises in software (llvmpipe and the like), which costs far
+    // more than drawing the picture ourselves.
+    std::string renderer = "auto";
+    bool vsync = true;  // wait for the display's refresh where it offers that
 };
+
+// True for the name (GL_RENDERER) of an OpenGL that rasterises on the CPU.
+bool softwareGl(const std::string& glRenderer);
 
 // A resizable window showing the logical screen scaled by whole numbers and
 // letterboxed. F11 and Alt+Enter toggle fullscreen.
@@ -38,6 +47,14 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool on);
     int windowScale() const;  // current whole-number scale of the logical screen
+    // Turns waiting for the display's refresh on or off; true when the renderer
+    // now waits (a software renderer never does).
+    bool setVsync(bool on);
+    bool vsync() const;
+    // The renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
+    // The display's refresh rate in Hz, 0 when unknown.
+    int refreshRate() const;
 
 private:
     struct Impl;

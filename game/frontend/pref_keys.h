@@ -70,9 +70,13 @@ inline constexpr const char* kAds = "Ads";                // rewarded-video prov
 inline constexpr const char* kFont = "font";              // font file to use instead of the system's
 inline constexpr const char* kWinScale = "WinScale";      // whole-number window scale
 inline constexpr const char* kFullscreen = "Fullscreen";  // 1 fullscreen, 0 windowed
+inline constexpr const char* kRenderer = "Renderer";      // auto, gl or software
+inline constexpr const char* kVsync = "Vsync";            // 1: wait for the display's refresh
+inline constexpr const char* kFrameCap = "FrameCap";      // most frames drawn per second
 
 inline constexpr const char* kTrophies[] = {kEz, kEk, kEg, kEb, kPh, kPf, kPnf, kPnd};
 inline constexpr const char* kAdsProviders[] = {"none", "intermission"};
+inline constexpr const char* kRenderers[] = {"auto", "gl", "software"};
 
 namespace detail {
 constexpr Key flag(const char* name) { return {.name = name, .type = Type::Int, .min = 0, .max = 1}; }
@@ -114,6 +118,10 @@ inline constexpr Key kAll[] = {
     {.name = kFont, .type = Type::String, .desktop = true, .stringDefault = ""},
     {.name = kWinScale, .type = Type::Int, .min = 1, .max = 16, .desktop = true, .intDefault = 2},
     {.name = kFullscreen, .type = Type::Int, .min = 0, .max = 1, .desktop = true, .intDefault = 0},
+    {.name = kRenderer, .type = Type::String, .text = Text::Choice, .choices = kRenderers, .desktop = true,
+     .stringDefault = "auto"},
+    {.name = kVsync, .type = Type::Int, .min = 0, .max = 1, .desktop = true, .intDefault = 1},
+    {.name = kFrameCap, .type = Type::Int, .min = 30, .max = 240, .desktop = true, .intDefault = 60},
 };
 
 // The entry for `name`, or nullptr for a key the catalogue does not know.

@@ -18,7 +18,7 @@ TEST(AppOptions, GoodCommandLines) {
         auto r = parseOptions({"--headless", "--scene", "Sandbox", "--seed", "18446744073709551615", "--data-dir",
                                "/tmp/x", "--seconds", "2.5", "--script", "s.txt", "--dump", "--screenshot",
                                "a.png", "--at", "1", "--record", "r.txt", "--debug", "--font", "f.ttf", "--ads",
-                               "none", "--scale", "3", "--fullscreen"});
+                               "none", "--scale", "3", "--fullscreen", "--renderer", "software"});
         ASSERT_EQ(r.exitCode, 0) << r.message;
         const app::Options& o = r.options;
         EXPECT_TRUE(o.headless);
@@ -36,6 +36,7 @@ TEST(AppOptions, GoodCommandLines) {
         EXPECT_EQ(o.ads, "none");
         EXPECT_EQ(*o.scale, 3);
         EXPECT_TRUE(o.fullscreen);
+        EXPECT_EQ(o.renderer, "software");
     }
     {
         // Both limits: whichever ends first.
@@ -113,6 +114,8 @@ TEST(AppOptions, BadCommandLinesExitTwoNamingTheProblem) {
         {{"--screenshot", "a.bmp"}, "must be a .png file"},
         {{"--ads", "banner"}, "--ads: 'banner' is not one of none, intermission"},
         {{"--scale", "0"}, "--scale: '0' is not a whole number from 1 to 16"},
+        {{"--renderer", "vulkan"}, "--renderer: 'vulkan' is not one of auto, gl, software"},
+        {{"--renderer", "GL"}, "--renderer: 'GL' is not one of auto, gl, software"},
         {{"--headless=1"}, "--headless takes no value"},
         {{"--replay", "r", "--script", "s"}, "--replay and --script cannot be used together"},
         {{"--screenshot", "a.png", "--at", "3", "--seconds", "10", "--frames", "120"}, "--at is later"},
