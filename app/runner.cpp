@@ -62,6 +62,11 @@ bool Session::replaying() const { return replay_ && world_.tickCount() < replay_
 
 bool Session::scriptDone() const { return !script_ || (pc_ >= script_->commands.size() && waitLeft_ == 0); }
 
+bool Session::endDue() const {
+    if (auto shot = opt_.shotTick(); shot && !shotTaken_ && world_.tickCount() >= *shot) return false;
+    return endReached();
+}
+
 bool Session::endReached() const {
     if (auto stop = opt_.stopTick()) return world_.tickCount() >= *stop;
     if (!scriptDone() || replaying()) return false;
@@ -239,7 +244,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     // window does not stay blank.
     constexpr double kIdleRedraw = 0.1;
     auto lastShown = last - std::chrono::seconds(1);
-    double acc = 0;
+    double acc = kTick;  // the first tick at once
     bool vsync = desk.vsync(), wantVsync = host.vsyncSetting();
     std::vector<eng::InputEvent> live;
     int rc = 0;
@@ -253,8 +258,10 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         last = now;
         if (acc > kMaxTicksPerFrame * kTick) acc = kMaxTicksPerFrame * kTick;
         bool ticked = false;
-        while (acc >= kTick) {
-            acc -= kTick;
+        for (;;) {
+            const bool due = acc >= kTick;
+            if (!due && !s.endDue()) break;
+            if (due) acc -= kTick;
             bool ended = false;
             rc = s.step(live, ended, err);
             live.clear();
@@ -279,7 +286,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         }
         // Sleep to the next tick rather than spin; a present that waits for the
         // display has already slept.
-        if (!vsync || !ticked) {
+        if (running && (!vsync || !ticked)) {
             const double wait = kTick - acc;
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }

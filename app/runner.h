@@ -71,6 +71,9 @@ public:
 
     void dump();
     bool replaying() const;
+    // True when the next step would end the run without ticking: the loop need
+    // not wait for the next tick to find that out.
+    bool endDue() const;
 
 private:
     int runScriptNow(std::string& err);
