@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/sdl/backend.h"
 #include "engine/sdl/painter.h"
 
 namespace {
@@ -48,14 +49,14 @@ struct Canvas {
     }
     // direct: the painter knows the surface and draws sprites into it itself;
     // otherwise every item goes through the renderer.
-    std::vector<Uint32> paint(const DrawList& list, bool direct, float scale = 2) {
+    std::vector<Uint32> paint(const DrawList& list, bool direct, float scale = 2, const std::string& font = "") {
         {
             SDL_Surface* s = surf;
             SDL_Window* w = win;
             eng::sdl::Painter::Target target;
             if (direct && w) target = [w] { return SDL_GetWindowSurface(w); };
             else if (direct) target = [s] { return s; };
-            eng::sdl::Painter painter(ren, "", target);
+            eng::sdl::Painter painter(ren, font, target);
             eng::sdl::View view;
             view.scale = scale;
             painter.paint(list, view);
@@ -321,6 +322,68 @@ TEST(SdlPainterDirect, SolidFillsAreExactlyTheRenderersFills) {
             DrawList under = list;
             under.items.resize(64);
             EXPECT_GT(differing(direct, c.paint(under, true, scale)), 50000) << "the fills were drawn";
+        }
+    }
+}
+
+// Texts white and tinted, opaque and see-through, one line and wrapped, and
+// reaching past the picture's edges, over many colours: the painter's copy of
+// a text's pixels must be exactly the renderer's, on a surface with alpha its
+// alpha bytes too (a screenshot keeps them; a window's fourth byte is unused).
+TEST(SdlPainterDirect, TextsAreExactlyTheRenderersCopies) {
+    std::string err;
+    const std::string font = eng::sdl::findFont("", err);
+    if (font.empty()) GTEST_SKIP() << "no font: " << err;
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "surface");
+        Canvas c(window);
+        if (window && !c.surf) GTEST_SKIP() << "no dummy video driver: " << SDL_GetError();
+        ASSERT_NE(c.ren, nullptr);
+        DrawList list;
+        list.clear = Color::rgb(10, 90, 160);
+        for (int i = 0; i < 32; ++i) {
+            DrawItem s;
+            place(s, float(20 * i), 0, float(20 * i + 20), 360);
+            s.color = Color::rgb((i * 53) % 256, (i * 29) % 256, (i * 71 + 30) % 256, i % 4 ? 255 : 90);
+            list.items.push_back(s);
+        }
+        struct Line {
+            const char* text;
+            float x0, y0, x1, y1;
+            Color color;
+            int size, halign, valign;
+            bool wrap;
+        };
+        const Line lines[] = {
+            {"Heartbox", 20, 300, 300, 340, Color::rgb(255, 255, 255), 24, 0, 1, true},
+            {"Настройки", 300.4f, 280.7f, 620, 330, Color::rgb(255, 200, 40), 16, 2, 2, true},
+            {"half seen", 100, 200, 400, 240, Color::rgb(255, 255, 255, 128), 14, 1, 1, false},
+            {"a long line that wraps onto a second and a third line", 50, 100, 200, 190,
+             Color::rgb(120, 220, 255, 200), 11, 0, 0, true},
+            {"off the left edge", -60.5f, 20, 100, 50, Color::rgb(255, 255, 255), 13, 0, 1, false},
+            {"off the right and top", 560, 340, 700, 380, Color::rgb(90, 255, 90), 18, 2, 2, false},
+        };
+        for (const Line& l : lines) {
+            DrawItem it;
+            it.kind = DrawItem::Text;
+            it.text = l.text;
+            place(it, l.x0, l.y0, l.x1, l.y1);
+            it.color = l.color;
+            it.fontSize = l.size;
+            it.halign = l.halign;
+            it.valign = l.valign;
+            it.wrap = l.wrap;
+            list.items.push_back(it);
+        }
+        for (float scale : {2.0f, 1.0f}) {
+            const auto direct = c.paint(list, true, scale, font), renderer = c.paint(list, false, scale, font);
+            const Uint32 mask = window ? 0xFFFFFFu : 0xFFFFFFFFu;
+            size_t differ = 0;
+            for (size_t i = 0; i < direct.size(); ++i) differ += (direct[i] & mask) != (renderer[i] & mask);
+            EXPECT_EQ(differ, 0u) << "scale " << scale;
+            DrawList under = list;
+            under.items.resize(32);
+            EXPECT_GT(differing(direct, c.paint(under, true, scale, font)), 2000) << "the texts were drawn";
         }
     }
 }
