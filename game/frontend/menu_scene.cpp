@@ -8,6 +8,7 @@
 #include "game/content.h"
 #include "game/frontend/comfort.h"
 #include "game/frontend/comfort_panel.h"
+#include "game/frontend/display_panel.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
@@ -34,6 +35,7 @@ constexpr int kBase = 0;
 // Panels after the three of the left column.
 constexpr int kPracticePanel = 3;
 constexpr int kComfortPanel = 4;
+constexpr int kDisplayPanel = 5;
 constexpr int kPanel = 10;
 constexpr int kLanguage = 50;
 
@@ -210,11 +212,15 @@ struct Builder {
                                           line("comfort", "open", Variant{rus}), 11, kOpen,
                                           [](MainMenu& mm) { mm.Button(kComfortPanel); });
         comfortButton = comfortOpen.ref<eng::Button>();
+        eng::Button& displayOpen = button("DisplayOpen", &p, {cap + 30, 72}, {150, 18}, kPanel,
+                                          line("display", "open", Variant{rus}), 11, kOpen,
+                                          [](MainMenu& mm) { mm.Button(kDisplayPanel); });
+        displayButton = displayOpen.ref<eng::Button>();
         ui::label(w, "WindowHint", &p, {432, 46}, {370, 20}, kPanel, labelOf("window_hint", rus), 9, ui::kDim);
         menu.Panels.push_back(p.ref());
     }
 
-    eng::Ref<eng::Button> comfortButton;
+    eng::Ref<eng::Button> comfortButton, displayButton;
 
     // The value a switch shows, written by the menu, on the switch's face.
     eng::Ref<eng::Text> valueLabel(const std::string& name, eng::Button& b) {
@@ -295,7 +301,7 @@ void buildMainMenu(eng::World& w) {
     menu.Gold = eng::Color::rgb(255, 200, 40);
     menu.RuText = lines("menu", "Text", Variant::russian());
     menu.EngText = lines("menu", "Text", Variant::english());
-    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}};
+    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}};
 
     b.background();
     b.title();
@@ -332,6 +338,8 @@ void buildMainMenu(eng::World& w) {
     menu.Panels.push_back(buildComfortPanel(w, rus).ref());
     // Closing the comfort panel by the back key gives the focus to its button in the settings.
     menu.PanelButtons.push_back(b.comfortButton);
+    menu.Panels.push_back(buildDisplayPanel(w, rus).ref());
+    menu.PanelButtons.push_back(b.displayButton);
     for (auto& p : menu.Panels)
         if (eng::GameObject* o = p.get()) o->setActive(false);
     // Back from a practice: on the practice panel again.
