@@ -4,6 +4,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <sched.h>
+
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -19,8 +21,16 @@ constexpr size_t kTextCacheCap = 512;
 
 void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch, bool rgba);
 
-// Threads that draw a large run of sprites into a software target, by bands of rows.
-const size_t kMaxThreads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+// The cores this process may run on (taskset narrows them), not all the machine has.
+size_t usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return size_t(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Threads that draw a large run of sprites into a software target, by bands of
+// rows; on a single core more threads only take turns.
+const size_t kMaxThreads = std::clamp<size_t>(usableCores(), 1, 8);
 
 Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
