@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -246,6 +247,8 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     auto lastShown = last - std::chrono::seconds(1);
     double acc = kTick;  // the first tick at once
     bool vsync = desk.vsync(), wantVsync = host.vsyncSetting();
+    // Without vsync, frames beyond the display's rate would never be seen.
+    const int displayHz = desk.refreshRate();
     std::vector<eng::InputEvent> live;
     int rc = 0;
     bool running = true;
@@ -276,7 +279,9 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
             vsync = desk.setVsync(want);
         }
         // At most the frame cap's frames per second, whatever the display waits for.
-        const double frame = 1.0 / std::max(1, host.frameCap());
+        int cap = host.frameCap();
+        if (!vsync && displayHz > 0) cap = std::min(cap, displayHz);
+        const double frame = 1.0 / std::max(1, cap);
         const double sinceShown = std::chrono::duration<double>(now - lastShown).count();
         if ((ticked && sinceShown >= frame - 1e-3) || sinceShown >= kIdleRedraw) {
             eng::DrawList list;
@@ -287,8 +292,10 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         // Sleep to the next tick rather than spin; a present that waits for the
         // display has already slept.
         if (running && (!vsync || !ticked)) {
-            const double wait = kTick - acc;
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            const double wait = kTick - acc;  // from `now`, before this frame's work
+            if (wait > 0)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(wait)));
         }
     }
     s.onScriptKey = nullptr;
