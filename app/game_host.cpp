@@ -79,5 +79,12 @@ std::string GameHost::screenshotNote(bool saved) {
     const bool rus = game::prefs().GetInt(keys::kRus, 1) == 1;
     return game::line("desktop", saved ? "screenshot_saved" : "screenshot_failed", game::Variant{rus});
 }
+std::string GameHost::rendererSetting() {
+    return game::prefs().GetString(keys::kRenderer, keys::stringDefault(keys::kRenderer));
+}
+
+bool GameHost::vsyncSetting() { return game::prefs().GetInt(keys::kVsync, keys::intDefault(keys::kVsync)) != 0; }
+
+int GameHost::frameCap() { return game::prefs().GetInt(keys::kFrameCap, keys::intDefault(keys::kFrameCap)); }
 
 }  // namespace app

@@ -28,6 +28,10 @@ public:
     std::string dataDir() override { return dataDir_; }
     std::string screenshotNote(bool saved) override;
 
+    std::string rendererSetting() override;
+    bool vsyncSetting() override;
+    int frameCap() override;
+
 private:
     std::string dataDir_;
 };

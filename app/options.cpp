@@ -136,6 +136,14 @@ const std::vector<OptionDef>& optionDefs() {
              o.ads = v;
              return std::string();
          }},
+        {"--renderer", "", "NAME", "how the window draws: auto (software when the only\n"
+                                   "OpenGL is a software one), gl or software",
+         [](Options& o, const std::string& v) {
+             if (v != "auto" && v != "gl" && v != "software")
+                 return "--renderer: '" + excerpt(v) + "' is not one of auto, gl, software";
+             o.renderer = v;
+             return std::string();
+         }},
         {"--scale", "", "N", "window scale (whole number)",
          [](Options& o, const std::string& v) {
              uint64_t n;

@@ -26,6 +26,7 @@ struct Options {
     std::string font;
     std::string ads;  // "", "none" or "intermission"
     std::optional<int> scale;
+    std::string renderer;  // "", "auto", "gl" or "software"
     bool fullscreen = false;
 
     // The tick the run stops at by --seconds / --frames, whichever comes first.

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -63,6 +64,11 @@ std::vector<PrefValue> Session::prefs() const {
 bool Session::replaying() const { return replay_ && world_.tickCount() < replay_->endTick; }
 
 bool Session::scriptDone() const { return !script_ || (pc_ >= script_->commands.size() && waitLeft_ == 0); }
+
+bool Session::endDue() const {
+    if (auto shot = opt_.shotTick(); shot && !shotTaken_ && world_.tickCount() >= *shot) return false;
+    return endReached();
+}
 
 bool Session::endReached() const {
     if (auto stop = opt_.stopTick()) return world_.tickCount() >= *stop;
@@ -227,6 +233,8 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         const std::string db = (std::filesystem::path(dataDir) / "gamecontrollerdb.txt").string();
         if (std::filesystem::is_regular_file(db, ec)) wo.padMappings = db;
     }
+    wo.renderer = opt.renderer.empty() ? host.rendererSetting() : opt.renderer;
+    wo.vsync = host.vsyncSetting();
     eng::sdl::Desktop desk;
     if (!desk.open(wo, err)) {
         err = "cannot open the window: " + err;
@@ -273,11 +281,15 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
     constexpr double kTick = eng::World::kTickSeconds;
     constexpr int kMaxTicksPerFrame = 5;  // after a stall, slow down instead of spiralling
     auto last = Clock::now();
-    // A frame with no tick shows nothing new; it is only redrawn now and then
-    // so an uncovered window does not stay blank.
+    // A frame with no tick shows nothing new; it is only offered again now and
+    // then (the desktop skips drawing a list already shown) so an uncovered
+    // window does not stay blank.
     constexpr double kIdleRedraw = 0.1;
     auto lastShown = last - std::chrono::seconds(1);
-    double acc = 0;
+    double acc = kTick;  // the first tick at once
+    bool vsync = desk.vsync(), wantVsync = host.vsyncSetting();
+    // Without vsync, frames beyond the display's rate would never be seen.
+    const int displayHz = desk.refreshRate();
     std::vector<eng::InputEvent> live;
     int rc = 0;
     bool running = true;
@@ -292,8 +304,10 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         last = now;
         if (acc > kMaxTicksPerFrame * kTick) acc = kMaxTicksPerFrame * kTick;
         bool ticked = false;
-        while (acc >= kTick) {
-            acc -= kTick;
+        for (;;) {
+            const bool due = acc >= kTick;
+            if (!due && !s.endDue()) break;
+            if (due) acc -= kTick;
             bool ended = false;
             rc = s.step(live, ended, err);
             live.clear();
@@ -303,14 +317,30 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
                 break;
             }
         }
-        if (ticked || std::chrono::duration<double>(now - lastShown).count() >= kIdleRedraw) {
+        if (bool want = host.vsyncSetting(); want != wantVsync) {
+            wantVsync = want;
+            vsync = desk.setVsync(want);
+        }
+        // At most the frame cap's frames per second, whatever the display waits for.
+        int cap = host.frameCap();
+        if (!vsync && displayHz > 0) cap = std::min(cap, displayHz);
+        const double frame = 1.0 / std::max(1, cap);
+        const double sinceShown = std::chrono::duration<double>(now - lastShown).count();
+        if ((ticked && sinceShown >= frame - 1e-3) || sinceShown >= kIdleRedraw) {
             eng::DrawList list;
             eng::buildDrawList(w, list);
             note.add(list, now);
             desk.present(list);
             lastShown = now;
         }
-        if (!ticked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Sleep to the next tick rather than spin; a present that waits for the
+        // display has already slept.
+        if (running && (!vsync || !ticked)) {
+            const double wait = kTick - acc;  // from `now`, before this frame's work
+            if (wait > 0)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(wait)));
+        }
     }
     s.onScriptKey = nullptr;
     // Only what the player changed in the window is kept; command-line choices stay one-off.

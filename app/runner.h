@@ -51,6 +51,13 @@ public:
     virtual std::string dataDir() { return {}; }
     // The short note shown after F12, in the player's language.
     virtual std::string screenshotNote(bool saved) { return saved ? "Screenshot saved" : "Screenshot failed"; }
+    // How the window draws: "auto", "gl" or "software" (the command line overrides
+    // it), whether it waits for the display's refresh, and the most frames it
+    // draws per second. Read again while the game runs, so a change shows at once
+    // (the renderer at the next start).
+    virtual std::string rendererSetting() { return "auto"; }
+    virtual bool vsyncSetting() { return true; }
+    virtual int frameCap() { return 60; }
     // The program is about to end, the world still alive.
     virtual void quit() {}
 };
@@ -82,6 +89,9 @@ public:
 
     void dump();
     bool replaying() const;
+    // True when the next step would end the run without ticking: the loop need
+    // not wait for the next tick to find that out.
+    bool endDue() const;
 
 private:
     int runScriptNow(std::string& err);

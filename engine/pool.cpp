@@ -35,6 +35,7 @@ struct Pools {
     SizeClass classes[kLargest / kGrain + 1];
     char* regionCursor = nullptr;
     char* regionEnd = nullptr;
+    size_t colour = 0;  // where the next chunk's first block starts past the chunk's start
 };
 
 // Never torn down: a block may still be handed back while the program exits.
@@ -77,7 +78,12 @@ void* allocate(size_t bytes) {
     const size_t size = k * kGrain >= 64 ? (k * kGrain + 63) / 64 * 64 : k * kGrain;
     if (sc.cursor == nullptr || size_t(sc.end - sc.cursor) < size) {
         char* chunk = newChunk(ps);
-        sc.cursor = chunk;
+        // Chunks start on 64 KB boundaries; the blocks of each start a different
+        // number of cache lines in, so the n-th objects of two kinds do not sit
+        // at the same offset in a 4 KB page (a store to one then stalls loads
+        // of the other: 4K aliasing).
+        ps.colour = (ps.colour + 3 * 64) % 4096;
+        sc.cursor = chunk + ps.colour;
         sc.end = chunk + kChunk;
     }
     void* p = sc.cursor;

@@ -186,4 +186,11 @@ void buildDrawList(World& w, DrawList& out) {
     for (auto& p : items) out.items.push_back(std::move(p.item));
 }
 
+bool FrameGate::needsDrawing(const DrawList& list) {
+    if (!stale_ && list == shown_) return false;
+    shown_ = list;
+    stale_ = false;
+    return true;
+}
+
 }  // namespace eng

@@ -50,11 +50,28 @@ struct DrawItem {
     int fontSize = 16;
     int halign = 1, valign = 1;  // 0 left/bottom, 1 centre, 2 right/top
     bool wrap = true;
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
     std::vector<DrawItem> items;
     Color clear = Color::rgb(0, 0, 0);
+    bool operator==(const DrawList&) const = default;
+};
+
+// Whether a frame needs drawing: not when its list is the one shown last and
+// nothing showed through since (the window was uncovered, resized, its device
+// lost). A still screen then costs no drawing at all.
+class FrameGate {
+public:
+    // True when `list` must be drawn; it is then taken as shown.
+    bool needsDrawing(const DrawList& list);
+    // The picture on screen is gone: the next frame is drawn whatever its list.
+    void invalidate() { stale_ = true; }
+
+private:
+    DrawList shown_;
+    bool stale_ = true;
 };
 
 class Renderer {

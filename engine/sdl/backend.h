@@ -30,7 +30,16 @@ struct WindowOptions {
     SpriteAsset icon;  // the window's icon; none when empty
     // A file of extra gamepad mappings (SDL's gamecontrollerdb.txt format); "" for none.
     std::string padMappings;
+    // "gl": SDL's accelerated renderer; "software": SDL's software one drawing
+    // into the window's surface; "auto": accelerated unless the only OpenGL
+    // there is rasterises in software (llvmpipe and the like), which costs far
+    // more than drawing the picture ourselves.
+    std::string renderer = "auto";
+    bool vsync = true;  // wait for the display's refresh where it offers that
 };
+
+// True for the name (GL_RENDERER) of an OpenGL that rasterises on the CPU.
+bool softwareGl(const std::string& glRenderer);
 
 // A resizable window showing the logical screen scaled by whole numbers and
 // letterboxed. F11 and Alt+Enter toggle fullscreen. Every gamepad plugged in is
@@ -53,6 +62,14 @@ public:
     bool hasIcon() const;     // an icon was given to the window
     // How many mappings the padMappings file added; -1 with `err` set when it could not be read.
     int padMappingsAdded(std::string& err) const;
+    // Turns waiting for the display's refresh on or off; true when the renderer
+    // now waits (a software renderer never does).
+    bool setVsync(bool on);
+    bool vsync() const;
+    // The renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
+    // The display's refresh rate in Hz, 0 when unknown.
+    int refreshRate() const;
 
 private:
     struct Impl;

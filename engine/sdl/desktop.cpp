@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/painter.h"
 
@@ -85,7 +87,27 @@ float stickValue(Sint16 raw) {
     return std::copysign((mag - kDeadZone) / (1 - kDeadZone), v);
 }
 
+// GL_RENDERER of an OpenGL renderer's context (current right after it was
+// made); "" for other renderers.
+std::string glRendererOf(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
+
+bool softwareGl(const std::string& glRenderer) {
+    std::string n = glRenderer;
+    for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+        if (n.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 struct Desktop::Impl {
     bool sdl = false;
@@ -130,6 +152,8 @@ struct Desktop::Impl {
         SDL_FreeSurface(s);
         icon = true;
     }
+    bool vsync = false;
+    FrameGate gate;
 
     ~Impl() {
         painter.reset();
@@ -325,17 +349,32 @@ bool Desktop::open(const WindowOptions& opt, std::string& err) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible =
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m.ren = SDL_CreateRenderer(m.win, -1,
-                               invisible ? SDL_RENDERER_SOFTWARE
-                                         : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m.ren) m.ren = SDL_CreateRenderer(m.win, -1, SDL_RENDERER_SOFTWARE);
+    auto software = [&m] {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(m.win, -1, SDL_RENDERER_SOFTWARE);
+    };
+    if (invisible || opt.renderer == "software") {
+        m.ren = software();
+    } else {
+        m.ren = SDL_CreateRenderer(m.win, -1,
+                                   SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (m.ren && opt.renderer == "auto" && !(named && *named) && softwareGl(glRendererOf(m.ren))) {
+            logLine("OpenGL here rasterises in software (" + glRendererOf(m.ren) +
+                    "): drawing with the software renderer instead");
+            SDL_DestroyRenderer(m.ren);
+            m.ren = software();
+        }
+    }
+    if (!m.ren) m.ren = software();
     if (!m.ren) {
         err = std::string("Cannot create a renderer: ") + SDL_GetError();
         SDL_DestroyWindow(m.win);
         m.win = nullptr;
         return false;
     }
+    SDL_RendererInfo info;
+    m.vsync = SDL_GetRendererInfo(m.ren, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_Window* win = m.win;
     m.painter = std::make_unique<Painter>(m.ren, opt.fontFile,
                                           [win] { return SDL_GetWindowSurface(win); });
@@ -391,10 +430,19 @@ bool Desktop::poll(InputFrame& frame) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: m.onPadButton(e.cbutton, frame); break;
         case SDL_CONTROLLERAXISMOTION: m.onPadAxis(e.caxis); break;
-        case SDL_RENDER_DEVICE_RESET: m.painter->dropTextures(); break;
+        case SDL_RENDER_DEVICE_RESET:
+            m.painter->dropTextures();
+            m.gate.invalidate();
+            break;
+        case SDL_RENDER_TARGETS_RESET: m.gate.invalidate(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 m.noteWindowed();
+            // Anything that may have spoiled or resized the picture shown.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                m.gate.invalidate();
             break;
         default: break;
         }
@@ -412,9 +460,32 @@ bool Desktop::poll(InputFrame& frame) {
 
 void Desktop::present(const DrawList& list) {
     Impl& m = *impl_;
-    if (!m.ren) return;
+    if (!m.ren || !m.gate.needsDrawing(list)) return;
     m.painter->paint(list, m.view());
     SDL_RenderPresent(m.ren);
+}
+
+bool Desktop::setVsync(bool on) {
+    Impl& m = *impl_;
+    if (!m.ren) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m.ren, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return m.vsync = false;
+    if (SDL_RenderSetVSync(m.ren, on ? 1 : 0) == 0) m.vsync = on;
+    return m.vsync;
+}
+
+bool Desktop::vsync() const { return impl_->vsync; }
+
+std::string Desktop::rendererName() const {
+    SDL_RendererInfo info;
+    if (!impl_->ren || SDL_GetRendererInfo(impl_->ren, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+int Desktop::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (!impl_->win || SDL_GetWindowDisplayMode(impl_->win, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 bool Desktop::fullscreen() const {

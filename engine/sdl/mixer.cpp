@@ -96,7 +96,10 @@ struct MixerAudio::Impl {
             for (auto& [id, c] : chunks) Mix_FreeChunk(c.chunk);
             Mix_CloseAudio();
         }
-        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Without a device nothing is playing; stopping SDL's audio would only
+        // wait for its hot-plug thread, which sleeps in 100 ms steps. The
+        // process's end takes it down.
+        if (subsystem && open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // Converts the mono clip to whatever the device ended up with.

@@ -4,6 +4,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <sched.h>
+
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -17,8 +19,18 @@ namespace {
 
 constexpr size_t kTextCacheCap = 512;
 
-// Threads that draw a large run of sprites into a software target, by bands of rows.
-const size_t kMaxThreads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch, bool rgba);
+
+// The cores this process may run on (taskset narrows them), not all the machine has.
+size_t usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return size_t(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Threads that draw a large run of sprites into a software target, by bands of
+// rows; on a single core more threads only take turns.
+const size_t kMaxThreads = std::clamp<size_t>(usableCores(), 1, 8);
 
 Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -238,9 +250,19 @@ const Painter::TextTex* Painter::textTexture(const std::string& text, int pixelS
                                                     Uint32(wrapPx));
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
     int w = s ? s->w : 0, h = s ? s->h : 0;
+    SoftTex soft;
+    if (t && software_ && target_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 && w > 0 && h > 0 &&
+        (!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0)) {
+        soft.pixels = s;
+        fillSoft(soft, static_cast<const Uint32*>(s->pixels), w, h, size_t(s->pitch) / 4, false);
+        soft.argb = true;
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    }
     if (s) SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     else logLine("Text left out (" + std::to_string(text.size()) + " bytes): " + SDL_GetError());
+    // Gathered copies may still point at a text about to be dropped.
+    if (texts_.size() >= kTextCacheCap) runBlits();
     while (texts_.size() >= kTextCacheCap) {
         auto old = texts_.find(textAge_.back());
         if (old->second.tex) SDL_DestroyTexture(old->second.tex);
@@ -249,7 +271,7 @@ const Painter::TextTex* Painter::textTexture(const std::string& text, int pixelS
     }
     textAge_.push_front(key);
     TextTex& e = texts_[key];
-    e = {t, w, h, textAge_.begin()};
+    e = {t, w, h, textAge_.begin(), std::move(soft)};
     return t ? &e : nullptr;
 }
 
@@ -278,6 +300,7 @@ void Painter::paint(const DrawList& list, const View& view) {
             if (dst_ && blitQuad(it, view)) continue;
             if (!software_ && batchQuad(it, view)) continue;
         }
+        if (it.kind == DrawItem::Text && dst_ && blitText(it, view)) continue;
         runBlits();
         flushBatch();
         switch (it.kind) {
@@ -340,6 +363,7 @@ enum class Mix {
     Stencil,  // untinted, every texel fully clear or fully opaque
     Plain,    // untinted
     Unscaled, // untinted, texel for pixel: SDL's plain blitter rounds differently
+    Shifted,  // untinted ARGB texels, texel for pixel: SDL's blitter for those shifts, not divides
     Tinted,
 };
 
@@ -366,6 +390,15 @@ inline void blendTexel(Uint32& d, Uint32 t, SDL_Color c) {
         return;
     }
     const Uint32 k = 255 - sa;
+    if constexpr (M == Mix::Shifted) {
+        // Each channel s * a / 256 + d * (255 - a) / 256, both cut; alpha
+        // counts as 255 * a / 256.
+        const Uint32 k = 255 - sa;
+        auto mix = [sa, k](Uint32 s, Uint32 d) { return (s * sa >> 8) + (d * k >> 8); };
+        d = mix(255, d >> 24) << 24 | mix(sr, (d >> 16) & 0xFF) << 16 | mix(sg, (d >> 8) & 0xFF) << 8 |
+            mix(sb, d & 0xFF);
+        return;
+    }
     if constexpr (M == Mix::Unscaled) {
         auto mix = [sa](Uint32 s, Uint32 d) { return Uint32(int(d) + (int(s) - int(d)) * int(sa) / 255); };
         d = (sa + k * (d >> 24) / 255) << 24 | mix(sr, (d >> 16) & 0xFF) << 16 |
@@ -516,6 +549,26 @@ void copyRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     }
 }
 
+// Fills `t` from w x h pixels, rows `pitch` pixels apart, given as 0xRRGGBBAA
+// (`rgba`) or as 0xAARRGGBB.
+void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch, bool rgba) {
+    t.w = w;
+    t.h = h;
+    t.shift = 0;
+    while ((1 << t.shift) < w + 2) ++t.shift;
+    const size_t stride = size_t(1) << t.shift;
+    t.px.assign(stride * (size_t(h) + 2), 0);
+    t.stencil = true;
+    for (int y = -1; y <= h; ++y)
+        for (int x = -1; x <= w; ++x) {
+            const Uint32 p = src[size_t(std::clamp(y, 0, h - 1)) * pitch + size_t(std::clamp(x, 0, w - 1))];
+            const Uint32 argb = rgba ? p >> 8 | p << 24 : p;
+            t.px[size_t(y + 1) * stride + size_t(x + 1)] = argb;
+            const Uint32 a = argb >> 24;
+            t.stencil = t.stencil && (a == 0 || a == 0xFF);
+        }
+}
+
 }  // namespace
 
 const Painter::SoftTex* Painter::softTexture(SpriteId id) {
@@ -528,20 +581,7 @@ const Painter::SoftTex* Painter::softTexture(SpriteId id) {
         return &found->second;
     SoftTex& t = soft_[id];
     t.pixels = a->rgba.data();
-    t.w = a->w;
-    t.h = a->h;
-    t.shift = 0;
-    while ((1 << t.shift) < a->w + 2) ++t.shift;
-    const size_t stride = size_t(1) << t.shift;
-    t.px.assign(stride * (size_t(a->h) + 2), 0);
-    for (int y = -1; y <= a->h; ++y)
-        for (int x = -1; x <= a->w; ++x) {
-            const Uint32 p = a->rgba[size_t(std::clamp(y, 0, a->h - 1)) * size_t(a->w) +
-                                     size_t(std::clamp(x, 0, a->w - 1))];
-            t.px[size_t(y + 1) * stride + size_t(x + 1)] = p >> 8 | p << 24;  // RRGGBBAA to AARRGGBB
-        }
-    t.stencil = std::all_of(a->rgba.begin(), a->rgba.begin() + ptrdiff_t(a->w) * a->h,
-                            [](uint32_t p) { return (p & 0xFF) == 0 || (p & 0xFF) == 0xFF; });
+    fillSoft(t, a->rgba.data(), a->w, a->h, size_t(a->w), true);
     return &t;
 }
 
@@ -638,6 +678,7 @@ void Painter::runBlits() {
                 if (b.upright) {
                     if (tinted) copyRows<Mix::Tinted>(b, dst_, clip_, from, to);
                     else if (b.tex->stencil) copyRows<Mix::Stencil>(b, dst_, clip_, from, to);
+                    else if (b.tex->argb) copyRows<Mix::Shifted>(b, dst_, clip_, from, to);
                     else if (unscaledBlend(b)) copyRows<Mix::Unscaled>(b, dst_, clip_, from, to);
                     else copyRows<Mix::Plain>(b, dst_, clip_, from, to);
                 } else {
@@ -680,8 +721,7 @@ void Painter::drawQuad(const DrawItem& it, const View& v) {
     if (!tex && rectangular && std::fabs(ex.y) < eps * lx) {
         Box b = pixelBox(it, v);
         SDL_FRect dst{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(r_, &dst);
+        fillRects(&dst, 1, c);
         return;
     }
     Copy cp;
@@ -706,19 +746,46 @@ void Painter::drawQuad(const DrawItem& it, const View& v) {
     SDL_RenderGeometry(r_, tex, vert, 4, kIndices, 6);
 }
 
-void Painter::drawText(const DrawItem& it, const View& v) {
-    if (it.text.empty() || !fontOk_) return;
-    SDL_Color c = toColor(it.color);
-    if (c.a == 0) return;
+const Painter::TextTex* Painter::placeText(const DrawItem& it, const View& v, SDL_Color& c, SDL_Rect& dst) {
+    if (it.text.empty() || !fontOk_) return nullptr;
+    c = toColor(it.color);
+    if (c.a == 0) return nullptr;
     Box b = pixelBox(it, v);
     int px = std::max(1, int(std::lround(it.fontSize * v.scale)));
     int wrapPx = it.wrap ? std::max(1, int(std::floor(b.x1 - b.x0 + 0.5f))) : 0;
     const TextTex* t = textTexture(it.text, px, wrapPx, it.halign);
-    if (!t) return;
+    if (!t) return nullptr;
     float x = it.halign == 0 ? b.x0 : it.halign == 2 ? b.x1 - t->w : (b.x0 + b.x1 - t->w) / 2;
     float y = it.valign == 2 ? b.y0 : it.valign == 0 ? b.y1 - t->h : (b.y0 + b.y1 - t->h) / 2;
     // Whole pixels keep the glyphs sharp.
-    SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), t->w, t->h};
+    dst = {int(std::lround(x)), int(std::lround(y)), t->w, t->h};
+    return t;
+}
+
+bool Painter::blitText(const DrawItem& it, const View& v) {
+    SDL_Color c;
+    SDL_Rect dst;
+    const TextTex* t = placeText(it, v, c, dst);
+    if (!t) return true;
+    if (t->soft.px.empty()) return false;
+    Blit b{};
+    b.tex = &t->soft;
+    b.item = &it;
+    b.color = c;
+    b.upright = true;
+    b.src = {0, 0, t->w, t->h};
+    b.dst = dst;
+    b.y0 = std::max(clip_.y, dst.y);
+    b.y1 = std::min(clip_.y + clip_.h, dst.y + dst.h);
+    if (b.y0 < b.y1) blits_.push_back(b);
+    return true;
+}
+
+void Painter::drawText(const DrawItem& it, const View& v) {
+    SDL_Color c;
+    SDL_Rect dst;
+    const TextTex* t = placeText(it, v, c, dst);
+    if (!t) return;
     SDL_SetTextureColorMod(t->tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->tex, c.a);
     SDL_RenderCopy(r_, t->tex, nullptr, &dst);
@@ -735,8 +802,80 @@ void Painter::drawOutline(const DrawItem& it, const View& v) {
                                 {b.x0, b.y1 - t, w, t},
                                 {b.x0, b.y0 + t, t, h - 2 * t},
                                 {b.x1 - t, b.y0 + t, t, h - 2 * t}};
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectsF(r_, sides, 4);
+    fillRects(sides, 4, c);
+}
+
+namespace {
+
+// `n` pixels of a row under a colour of alpha `a` premultiplied into `pre`
+// (0xAARRGGBB), as SDL's blended fill mixes them: each channel
+// (255 - a) * d / 255 + pre, the division exact. Without an alpha channel the
+// top byte ends up 0, as SDL writes it.
+void blendRow(Uint32* row, int n, Uint32 pre, unsigned a, bool alpha) {
+    const unsigned k = 255 - a;
+    const Uint32 keep = alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: k * d <= 65025, and
+    // (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i vk = _mm_set1_epi16(short(k));
+    const __m128i vpre = _mm_unpacklo_epi8(_mm_set1_epi32(int(pre)), zero);
+    const __m128i vkeep = _mm_set1_epi32(int(keep));
+    auto half = [&](__m128i d) {
+        const __m128i x = _mm_mullo_epi16(d, vk);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(q, vpre);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(row + i);
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(p, _mm_and_si128(out, vkeep));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Uint32 d = row[i];
+        Uint32 out = 0;
+        for (int sh = 0; sh < 32; sh += 8) out |= (k * ((d >> sh) & 0xFF) / 255 + ((pre >> sh) & 0xFF)) << sh;
+        row[i] = out & keep;
+    }
+}
+
+}  // namespace
+
+void Painter::fillRects(const SDL_FRect* rects, int count, SDL_Color c) {
+    if (!dst_) {
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectsF(r_, rects, count);
+        return;
+    }
+    // What the renderer was given before goes first, so the list's order holds.
+    runBlits();
+    if (queued_) SDL_RenderFlush(r_);
+    queued_ = false;
+    if (SDL_MUSTLOCK(dst_) && SDL_LockSurface(dst_) != 0) return;
+    const bool alpha = dst_->format->Amask != 0;
+    const Uint32 opaque = SDL_MapRGBA(dst_->format, c.r, c.g, c.b, 255);
+    auto mul = [](unsigned x, unsigned a) { return x * a / 255; };
+    const Uint32 pre = Uint32(c.a) << 24 | mul(c.r, c.a) << 16 | mul(c.g, c.a) << 8 | mul(c.b, c.a);
+    for (int i = 0; i < count; ++i) {
+        // Whole pixels as the renderer takes them: position and size cut toward
+        // zero, at least one pixel.
+        const SDL_FRect& f = rects[i];
+        const SDL_Rect want{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&want, &clip_, &r)) continue;
+        if (c.a == 255) {
+            SDL_FillRect(dst_, &r, opaque);
+            continue;
+        }
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst_->pixels) + size_t(y) * size_t(dst_->pitch));
+            blendRow(row + r.x, r.w, pre, c.a, alpha);
+        }
+    }
+    if (SDL_MUSTLOCK(dst_)) SDL_UnlockSurface(dst_);
 }
 
 }  // namespace eng::sdl

@@ -63,6 +63,7 @@ public:
         int w = 0, h = 0;
         int shift = 0;  // rows are 1 << shift texels apart, at least w + 2
         bool stencil = false;  // every texel fully clear or fully opaque
+        bool argb = false;     // a texture of SDL's ARGB8888 (a text), not a sprite's RGBA8888
         std::vector<Uint32> px;
     };
 
@@ -93,6 +94,7 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         std::list<std::string>::iterator age;
+        SoftTex soft;  // its pixels for a software target (empty otherwise)
     };
 
     SDL_Texture* spriteTexture(SpriteId id);
@@ -110,7 +112,16 @@ private:
     bool blitQuad(const DrawItem& it, const View& v);
     void runBlits();
     void drawText(const DrawItem& it, const View& v);
+    // Software target: a text is an upright copy of its pixels, gathered with
+    // the sprites. False when it must go through the renderer.
+    bool blitText(const DrawItem& it, const View& v);
+    // Where a text lands in output pixels; nullptr when there is nothing to draw.
+    const TextTex* placeText(const DrawItem& it, const View& v, SDL_Color& c, SDL_Rect& dst);
     void drawOutline(const DrawItem& it, const View& v);
+    // Solid rectangles: straight into the software target when there is one
+    // (SDL's own blended fill divides per channel per pixel), else through the
+    // renderer. Both give the same pixels.
+    void fillRects(const SDL_FRect* rects, int count, SDL_Color c);
 
     SDL_Renderer* r_;
     std::string fontFile_;

@@ -8,6 +8,7 @@
 #include "game/content.h"
 #include "game/frontend/comfort.h"
 #include "game/frontend/comfort_panel.h"
+#include "game/frontend/display_panel.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/volume_panel.h"
@@ -38,6 +39,7 @@ constexpr int kSettingsPanel = 0;
 constexpr int kPracticePanel = 3;
 constexpr int kComfortPanel = 4;
 constexpr int kVolumePanel = 5;
+constexpr int kDisplayPanel = 6;
 constexpr int kPanel = 10;
 constexpr int kLanguage = 50;
 
@@ -210,19 +212,23 @@ struct Builder {
         how->text = labelOf("stick_dynamic", rus);
         menu.HowPlay = how;
         // The comfort options have a panel of their own.
-        eng::Button& comfortOpen = button("ComfortOpen", &p, {btn, 72}, {150, 18}, kPanel,
+        eng::Button& comfortOpen = button("ComfortOpen", &p, {557, 72}, {120, 18}, kPanel,
                                           line("comfort", "open", Variant{rus}), 11, kOpen,
                                           [](MainMenu& mm) { mm.Button(kComfortPanel); });
         comfortButton = comfortOpen.ref<eng::Button>();
-        eng::Button& volumeOpen = button("VolumeOpen", &p, {cap, 72}, {150, 18}, kPanel,
+        eng::Button& volumeOpen = button("VolumeOpen", &p, {307, 72}, {120, 18}, kPanel,
                                          line("volume", "open", Variant{rus}), 11, kOpen,
                                          [](MainMenu& mm) { mm.Button(kVolumePanel); });
         volumeButton = volumeOpen.ref<eng::Button>();
+        eng::Button& displayOpen = button("DisplayOpen", &p, {432, 72}, {120, 18}, kPanel,
+                                          line("display", "open", Variant{rus}), 11, kOpen,
+                                          [](MainMenu& mm) { mm.Button(kDisplayPanel); });
+        displayButton = displayOpen.ref<eng::Button>();
         ui::label(w, "WindowHint", &p, {432, 46}, {370, 20}, kPanel, labelOf("window_hint", rus), 9, ui::kDim);
         menu.Panels.push_back(p.ref());
     }
 
-    eng::Ref<eng::Button> comfortButton, volumeButton;
+    eng::Ref<eng::Button> comfortButton, volumeButton, displayButton;
 
     // The value a switch shows, written by the menu, on the switch's face.
     eng::Ref<eng::Text> valueLabel(const std::string& name, eng::Button& b) {
@@ -304,7 +310,7 @@ void buildMainMenu(eng::World& w) {
     menu.Gold = eng::Color::rgb(255, 200, 40);
     menu.RuText = lines("menu", "Text", Variant::russian());
     menu.EngText = lines("menu", "Text", Variant::english());
-    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}};
+    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}, {}};
 
     b.background();
     b.title();
@@ -346,10 +352,13 @@ void buildMainMenu(eng::World& w) {
                               if (MainMenu* m = mm.get()) m->SoundPlay(n);
                           }).ref());
     menu.PanelButtons.push_back(b.volumeButton);
-    // The back key from the comfort and volume panels returns to the settings they open from.
+    menu.Panels.push_back(buildDisplayPanel(w, rus).ref());
+    menu.PanelButtons.push_back(b.displayButton);
+    // The back key from the comfort, volume and display panels returns to the settings they open from.
     menu.PanelBack.assign(menu.Panels.size(), -1);
     menu.PanelBack[kComfortPanel] = kSettingsPanel;
     menu.PanelBack[kVolumePanel] = kSettingsPanel;
+    menu.PanelBack[kDisplayPanel] = kSettingsPanel;
     // Each panel, and the main screen under them, opens with the keyboard on it.
     for (auto& p : menu.Panels)
         if (eng::GameObject* o = p.get()) {

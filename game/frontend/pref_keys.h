@@ -79,9 +79,13 @@ inline constexpr const char* kWinX = "WinX";
 inline constexpr const char* kWinY = "WinY";
 inline constexpr const char* kWinW = "WinW";
 inline constexpr const char* kWinH = "WinH";
+inline constexpr const char* kRenderer = "Renderer";      // auto, gl or software
+inline constexpr const char* kVsync = "Vsync";            // 1: wait for the display's refresh
+inline constexpr const char* kFrameCap = "FrameCap";      // most frames drawn per second
 
 inline constexpr const char* kTrophies[] = {kEz, kEk, kEg, kEb, kPh, kPf, kPnf, kPnd};
 inline constexpr const char* kAdsProviders[] = {"none", "intermission"};
+inline constexpr const char* kRenderers[] = {"auto", "gl", "software"};
 
 namespace detail {
 constexpr Key flag(const char* name) { return {.name = name, .type = Type::Int, .min = 0, .max = 1}; }
@@ -129,6 +133,10 @@ inline constexpr Key kAll[] = {
     {.name = kWinY, .type = Type::Int, .min = -65536, .max = 65536, .desktop = true, .intDefault = 0},
     {.name = kWinW, .type = Type::Int, .min = 0, .max = 65536, .desktop = true, .intDefault = 0},
     {.name = kWinH, .type = Type::Int, .min = 0, .max = 65536, .desktop = true, .intDefault = 0},
+    {.name = kRenderer, .type = Type::String, .text = Text::Choice, .choices = kRenderers, .desktop = true,
+     .stringDefault = "auto"},
+    {.name = kVsync, .type = Type::Int, .min = 0, .max = 1, .desktop = true, .intDefault = 1},
+    {.name = kFrameCap, .type = Type::Int, .min = 30, .max = 240, .desktop = true, .intDefault = 60},
 };
 
 // The entry for `name`, or nullptr for a key the catalogue does not know.

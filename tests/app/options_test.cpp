@@ -20,7 +20,7 @@ TEST(AppOptions, GoodCommandLines) {
         auto r = parseOptions({"--headless", "--scene", "Sandbox", "--seed", "18446744073709551615", "--data-dir",
                                "/tmp/x", "--seconds", "2.5", "--script", "s.txt", "--dump", "--screenshot",
                                "a.png", "--at", "1", "--record", "r.txt", "--debug", "--font", "f.ttf", "--ads",
-                               "none", "--scale", "3", "--fullscreen"});
+                               "none", "--scale", "3", "--fullscreen", "--renderer", "software"});
         ASSERT_EQ(r.exitCode, 0) << r.message;
         const app::Options& o = r.options;
         EXPECT_TRUE(o.headless);
@@ -38,6 +38,7 @@ TEST(AppOptions, GoodCommandLines) {
         EXPECT_EQ(o.ads, "none");
         EXPECT_EQ(*o.scale, 3);
         EXPECT_TRUE(o.fullscreen);
+        EXPECT_EQ(o.renderer, "software");
     }
     for (const char* edge : {"1", "16"}) {
         auto r = parseOptions({"--scale", edge});
@@ -121,6 +122,8 @@ TEST(AppOptions, BadCommandLinesExitTwoNamingTheProblem) {
         {{"--ads", "banner"}, "--ads: 'banner' is not one of none, intermission"},
         {{"--scale", "0"}, "--scale: '0' is not a whole number from 1 to 16"},
         {{"--scale", "17"}, "--scale: '17' is not a whole number from 1 to 16"},
+        {{"--renderer", "vulkan"}, "--renderer: 'vulkan' is not one of auto, gl, software"},
+        {{"--renderer", "GL"}, "--renderer: 'GL' is not one of auto, gl, software"},
         {{"--headless=1"}, "--headless takes no value"},
         {{"--replay", "r", "--script", "s"}, "--replay and --script cannot be used together"},
         {{"--screenshot", "a.png", "--at", "3", "--seconds", "10", "--frames", "120"}, "--at is later"},

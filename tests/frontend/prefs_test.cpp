@@ -274,7 +274,7 @@ TEST(Prefs, ProcessWideStoreIsOneInstance) {
 TEST(PrefKeys, EveryKeyIsListedOnceWithItsType) {
     std::set<std::string> names;
     for (const auto& k : game::keys::kAll) EXPECT_TRUE(names.insert(k.name).second) << k.name;
-    EXPECT_EQ(names.size(), 40u);
+    EXPECT_EQ(names.size(), 43u);
     ASSERT_NE(game::keys::find("Rec"), nullptr);
     EXPECT_EQ(game::keys::find("Rec")->type, game::keys::Type::String);
     EXPECT_EQ(game::keys::find("m")->type, game::keys::Type::Int);
@@ -288,7 +288,8 @@ TEST(PrefKeys, TheDesktopsOwnKeysCarryTheirDefaults) {
     std::set<std::string> desktop;
     for (const auto& k : keys::kAll)
         if (k.desktop) desktop.insert(k.name);
-    EXPECT_EQ(desktop, (std::set<std::string>{"Ads", "font", "WinScale", "Fullscreen", "WinX", "WinY", "WinW", "WinH"}));
+    EXPECT_EQ(desktop, (std::set<std::string>{"Ads", "font", "WinScale", "Fullscreen", "WinX", "WinY", "WinW", "WinH",
+                                              "Renderer", "Vsync", "FrameCap"}));
     EXPECT_EQ(keys::find("Ads")->type, keys::Type::String);
     EXPECT_STREQ(keys::stringDefault("Ads"), "intermission");
     EXPECT_EQ(keys::find("font")->type, keys::Type::String);
@@ -297,6 +298,24 @@ TEST(PrefKeys, TheDesktopsOwnKeysCarryTheirDefaults) {
     EXPECT_EQ(keys::intDefault("WinScale"), 2);
     EXPECT_EQ(keys::find("Fullscreen")->type, keys::Type::Int);
     EXPECT_EQ(keys::intDefault("Fullscreen"), 0);
+    EXPECT_STREQ(keys::stringDefault("Renderer"), "auto");
+    EXPECT_EQ(keys::intDefault("Vsync"), 1);
+    EXPECT_EQ(keys::intDefault("FrameCap"), 60);
+    // What a hand-edited file may hold for the drawing settings, and what the store takes.
+    const struct {
+        const char* key;
+        game::Prefs::Value value;
+        bool taken;
+    } drawing[] = {
+        {"Renderer", std::string("auto"), true},     {"Renderer", std::string("gl"), true},
+        {"Renderer", std::string("software"), true}, {"Renderer", std::string("vulkan"), false},
+        {"Renderer", std::string("GL"), false},      {"Renderer", 1, false},
+        {"Vsync", 0, true},                          {"Vsync", 2, false},
+        {"FrameCap", 30, true},                      {"FrameCap", 240, true},
+        {"FrameCap", 29, false},                     {"FrameCap", 0, false},
+        {"FrameCap", 241, false},
+    };
+    for (const auto& d : drawing) EXPECT_EQ(game::inDomain(keys::find(d.key), d.value), d.taken) << d.key;
     // Every default lies in its own key's domain.
     for (const auto& k : keys::kAll) {
         if (!k.desktop) continue;

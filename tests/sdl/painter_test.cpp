@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/sdl/backend.h"
 #include "engine/sdl/painter.h"
 
 namespace {
@@ -48,14 +49,14 @@ struct Canvas {
     }
     // direct: the painter knows the surface and draws sprites into it itself;
     // otherwise every item goes through the renderer.
-    std::vector<Uint32> paint(const DrawList& list, bool direct, float scale = 2) {
+    std::vector<Uint32> paint(const DrawList& list, bool direct, float scale = 2, const std::string& font = "") {
         {
             SDL_Surface* s = surf;
             SDL_Window* w = win;
             eng::sdl::Painter::Target target;
             if (direct && w) target = [w] { return SDL_GetWindowSurface(w); };
             else if (direct) target = [s] { return s; };
-            eng::sdl::Painter painter(ren, "", target);
+            eng::sdl::Painter painter(ren, font, target);
             eng::sdl::View view;
             view.scale = scale;
             painter.paint(list, view);
@@ -270,5 +271,119 @@ TEST(SdlPainterDirect, TurnedHardSpritesMatchTheOnePixelBlend) {
         const auto a = c.paint(four, true), b = c.paint(one, true);
         EXPECT_EQ(differing(a, b), 0) << "pass " << pass;
         EXPECT_GT(differing(a, c.paint({{}, four.clear}, true)), 5000) << "the sprites were drawn";
+    }
+}
+
+// Solid rectangles and outlines, opaque and see-through, at fractional places
+// and sizes, thinner than a pixel and past the picture's edges, over a picture
+// of many colours: drawn into the target by the painter, they must be exactly
+// the renderer's fills, alpha bytes included (a screenshot keeps them), on a
+// plain surface with alpha and on a window surface without.
+TEST(SdlPainterDirect, SolidFillsAreExactlyTheRenderersFills) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "surface");
+        Canvas c(window);
+        if (window && !c.surf) GTEST_SKIP() << "no dummy video driver: " << SDL_GetError();
+        ASSERT_NE(c.ren, nullptr);
+        DrawList list;
+        list.clear = Color::rgb(10, 90, 160);
+        // Stripes of every shade underneath, some of them see-through themselves.
+        for (int i = 0; i < 64; ++i) {
+            DrawItem s;
+            place(s, float(10 * i), 0, float(10 * i + 10), 360);
+            s.color = Color::rgb((i * 37) % 256, (i * 91) % 256, (i * 13 + 200) % 256, i % 3 ? 255 : 40 + i);
+            list.items.push_back(s);
+        }
+        struct Fill {
+            DrawItem::Kind kind;
+            float x0, y0, x1, y1;
+            int alpha;
+        };
+        const Fill fills[] = {
+            {DrawItem::Quad, 20.3f, 30.7f, 300.9f, 200.2f, 128},  {DrawItem::Quad, 100, 100, 101, 300, 1},
+            {DrawItem::Quad, 400.5f, 10.25f, 400.7f, 10.6f, 200},  {DrawItem::Quad, -30.6f, -20.2f, 90.4f, 60.8f, 254},
+            {DrawItem::Quad, 580.1f, 300.3f, 700, 420, 77},        {DrawItem::Quad, 200.2f, 150.6f, 260.1f, 190.4f, 255},
+            {DrawItem::Outline, 50.4f, 210.6f, 330.2f, 350.9f, 160}, {DrawItem::Outline, 300, 20, 600, 180, 255},
+            {DrawItem::Outline, 610.5f, -5.5f, 660.5f, 40.5f, 90},
+        };
+        for (const Fill& f : fills) {
+            DrawItem it;
+            it.kind = f.kind;
+            place(it, f.x0, f.y0, f.x1, f.y1);
+            it.color = Color::rgb(230, 120, 40, f.alpha);
+            list.items.push_back(it);
+        }
+        for (float scale : {2.0f, 1.37f}) {
+            const auto direct = c.paint(list, true, scale), renderer = c.paint(list, false, scale);
+            ASSERT_EQ(direct.size(), renderer.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < direct.size(); ++i) differ += direct[i] != renderer[i];
+            EXPECT_EQ(differ, 0u) << "scale " << scale;
+            DrawList under = list;
+            under.items.resize(64);
+            EXPECT_GT(differing(direct, c.paint(under, true, scale)), 50000) << "the fills were drawn";
+        }
+    }
+}
+
+// Texts white and tinted, opaque and see-through, one line and wrapped, and
+// reaching past the picture's edges, over many colours: the painter's copy of
+// a text's pixels must be exactly the renderer's, on a surface with alpha its
+// alpha bytes too (a screenshot keeps them; a window's fourth byte is unused).
+TEST(SdlPainterDirect, TextsAreExactlyTheRenderersCopies) {
+    std::string err;
+    const std::string font = eng::sdl::findFont("", err);
+    if (font.empty()) GTEST_SKIP() << "no font: " << err;
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "surface");
+        Canvas c(window);
+        if (window && !c.surf) GTEST_SKIP() << "no dummy video driver: " << SDL_GetError();
+        ASSERT_NE(c.ren, nullptr);
+        DrawList list;
+        list.clear = Color::rgb(10, 90, 160);
+        for (int i = 0; i < 32; ++i) {
+            DrawItem s;
+            place(s, float(20 * i), 0, float(20 * i + 20), 360);
+            s.color = Color::rgb((i * 53) % 256, (i * 29) % 256, (i * 71 + 30) % 256, i % 4 ? 255 : 90);
+            list.items.push_back(s);
+        }
+        struct Line {
+            const char* text;
+            float x0, y0, x1, y1;
+            Color color;
+            int size, halign, valign;
+            bool wrap;
+        };
+        const Line lines[] = {
+            {"Heartbox", 20, 300, 300, 340, Color::rgb(255, 255, 255), 24, 0, 1, true},
+            {"Настройки", 300.4f, 280.7f, 620, 330, Color::rgb(255, 200, 40), 16, 2, 2, true},
+            {"half seen", 100, 200, 400, 240, Color::rgb(255, 255, 255, 128), 14, 1, 1, false},
+            {"a long line that wraps onto a second and a third line", 50, 100, 200, 190,
+             Color::rgb(120, 220, 255, 200), 11, 0, 0, true},
+            {"off the left edge", -60.5f, 20, 100, 50, Color::rgb(255, 255, 255), 13, 0, 1, false},
+            {"off the right and top", 560, 340, 700, 380, Color::rgb(90, 255, 90), 18, 2, 2, false},
+        };
+        for (const Line& l : lines) {
+            DrawItem it;
+            it.kind = DrawItem::Text;
+            it.text = l.text;
+            place(it, l.x0, l.y0, l.x1, l.y1);
+            it.color = l.color;
+            it.fontSize = l.size;
+            it.halign = l.halign;
+            it.valign = l.valign;
+            it.wrap = l.wrap;
+            list.items.push_back(it);
+        }
+        for (float scale : {2.0f, 1.0f}) {
+            const auto direct = c.paint(list, true, scale, font), renderer = c.paint(list, false, scale, font);
+            const Uint32 mask = window ? 0xFFFFFFu : 0xFFFFFFFFu;
+            size_t differ = 0;
+            for (size_t i = 0; i < direct.size(); ++i) differ += (direct[i] & mask) != (renderer[i] & mask);
+            EXPECT_EQ(differ, 0u) << "scale " << scale;
+            DrawList under = list;
+            under.items.resize(32);
+            EXPECT_GT(differing(direct, c.paint(under, true, scale, font)), 2000) << "the texts were drawn";
+        }
     }
 }
