@@ -15,6 +15,8 @@ public:
     void quit() override;
     void setPref(const std::string& key, int value) override;
     void setPref(const std::string& key, const std::string& value) override;
+    std::string refusedReplayPref(const PrefValue& p) override;
+    std::vector<PrefValue> playSettings(const std::vector<PrefValue>& applied) override;
     void dumpExtra(eng::Json& out) override;
     std::string fontSetting() override;
     int windowScale() override;

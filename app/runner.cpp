@@ -85,7 +85,7 @@ int Session::start(std::string& err) {
     if (entry->index >= 0) world_.loadSceneNow(entry->index);
     else world_.loadSceneNow(name);
     if (!opt_.record.empty()) {
-        ReplayHeader h{buildId(), seed_, name, prefs()};
+        ReplayHeader h{buildId(), seed_, name, host_.playSettings(prefs())};
         if (!recorder_.open(opt_.record, h, err)) return 2;
     }
     return 0;
@@ -346,6 +346,18 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
     if (!opt.replay.empty() && !loadReplay(opt.replay, replay, e)) {
         err << e << '\n';
         return 2;
+    }
+    // A replay sets only known settings to values they may hold; anything else
+    // could not come from a recording.
+    for (size_t i = 0; i < replay.header.prefs.size(); ++i) {
+        const PrefValue& p = replay.header.prefs[i];
+        std::string why = host.refusedReplayPref(p);
+        for (size_t j = 0; j < i && why.empty(); ++j)
+            if (replay.header.prefs[j].key == p.key) why = "it is set twice";
+        if (!why.empty()) {
+            err << opt.replay << ": the replay header's pref " << excerpt(p.key) << " is refused: " << why << '\n';
+            return 2;
+        }
     }
     if (!opt.replay.empty() && replay.header.build != buildId())
         err << "heartbox: warning: " << opt.replay << " was recorded by build "
