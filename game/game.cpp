@@ -76,7 +76,26 @@ void reconcile(int64_t best, const char* boardId) {
     services().ReportScore(best, boardId);
 }
 
+// An ending writes its trophies before its achievements, so a kill between
+// the two leaves trophies whose achievements the services never heard of.
+void reconcileEndings() {
+    static const std::pair<const char*, const char*> kEarnedBy[] = {
+        {keys::kEk, GPGSIds::achievement_rat},
+        {keys::kEz, GPGSIds::achievement_beast_not_human},
+        {keys::kPh, GPGSIds::achievement_buyvol},
+        {keys::kPf, GPGSIds::achievement_xl_too_many},
+        {keys::kPnf, GPGSIds::achievement_look_how_i_can},
+        {keys::kEb, GPGSIds::achievement_bratok},
+        {keys::kEg, GPGSIds::achievement_fufel},
+    };
+    GameServices::Batch together(services());
+    for (const auto& [trophy, achievement] : kEarnedBy)
+        if (prefs().GetInt(trophy, 0) == 1 && !services().isUnlocked(achievement))
+            services().ReportProgress(achievement, 100.0);
+}
+
 void reconcileRecords() {
+    reconcileEndings();
     int m = prefs().GetInt(keys::kM, 0), s = prefs().GetInt(keys::kS, 0);
     reconcile(int64_t(m) * 60 + s, GPGSIds::leaderboard_top_of_drelintime);
     reconcile(prefs().GetInt(keys::kRNS, 0), GPGSIds::leaderboard_top_drelin_nsw_score);

@@ -178,7 +178,16 @@ std::string GameServices::now() const {
     return clock ? clock() : durable::utcNow("%Y-%m-%dT%H:%M:%SZ");
 }
 
+GameServices::Batch::~Batch() {
+    if (--s_.batch_ == 0 && s_.dirty_) s_.save();
+}
+
 void GameServices::save() {
+    if (batch_ > 0) {
+        dirty_ = true;
+        return;
+    }
+    dirty_ = false;
     if (!file_.persistent()) return;
     using Json = nlohmann::ordered_json;  // keeps "achievements" first and "id" before "date"
     Json doc = Json::object();

@@ -218,3 +218,25 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"leaderboards": [{"id": "b", "scores": [{"score": "12", "date": "x"}]}]})",
                       R"({"leaderboards": [{"id": "b", "scores": [{"score": 1.5, "date": "x"}]}]})",
                       R"({"leaderboards": [{"id": "b", "scores": [{"score": 18446744073709551615, "date": "x"}]}]})"));
+
+namespace {
+
+TEST(GameServices, ABatchKeepsItsReportsInMemoryAndSavesThemTogether) {
+    TempDir dir;
+    std::string path = dir.file("services.json");
+    GameServices s;
+    s.open(path);
+    {
+        GameServices::Batch together(s);
+        s.ReportProgress("a", 100);
+        s.ReportScore(5, "b");
+        EXPECT_TRUE(s.isUnlocked("a"));
+        EXPECT_FALSE(fs::exists(path));  // nothing written yet: a kill here loses both or neither
+    }
+    GameServices again;
+    again.open(path);
+    EXPECT_TRUE(again.isUnlocked("a"));
+    EXPECT_EQ(scores(again.board("b")), std::vector<int64_t>{5});
+}
+
+}  // namespace
