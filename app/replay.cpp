@@ -1,10 +1,12 @@
 #include "app/replay.h"
 
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <sstream>
 
 #include "app/options.h"
+#include "engine/platform.h"
 
 namespace app {
 
@@ -89,13 +91,9 @@ bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out, std::
     return true;
 }
 
-bool Recorder::open(const std::string& path, const ReplayHeader& header, std::string& err) {
+bool Recorder::open(const std::string& path, const ReplayHeader& header, std::string&) {
     path_ = path;
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        err = path + ": cannot write the record";
-        return false;
-    }
+    open_ = true;
     eng::Json prefs = eng::Json::array();
     for (const PrefValue& p : header.prefs) {
         if (auto* i = std::get_if<int>(&p.value)) prefs.push_back({"int", p.key, *i});
@@ -103,20 +101,38 @@ bool Recorder::open(const std::string& path, const ReplayHeader& header, std::st
     }
     eng::Json h = {{"format", kReplayFormat}, {"version", kReplayVersion}, {"build", header.build},
                    {"seed", header.seed},     {"scene", header.scene},     {"prefs", prefs}};
-    out_ << h.dump() << '\n';
+    text_ = h.dump() + '\n';
     return true;
 }
 
 void Recorder::frame(uint64_t tick, const eng::InputFrame& f) {
-    if (!out_.is_open() || f.events.empty()) return;
+    if (!open_ || f.events.empty()) return;
     eng::Json line = {{"tick", tick}, {"events", eventsToJson(f.events)}};
-    out_ << line.dump() << '\n';
+    text_ += line.dump();
+    text_ += '\n';
 }
 
-void Recorder::finish(uint64_t endTick) {
-    if (!out_.is_open()) return;
-    out_ << eng::Json{{"end", endTick}}.dump() << '\n';
-    out_.close();
+bool Recorder::finish(uint64_t endTick, std::string& err) {
+    if (!open_) return true;
+    open_ = false;
+    text_ += eng::Json{{"end", endTick}}.dump() + '\n';
+    std::string problem = eng::platform().replaceFile(path_, text_);
+    text_.clear();
+    if (problem.empty()) return true;
+    err = "cannot write the record " + path_ + ": " + problem;
+    return false;
+}
+
+bool replaceableRecord(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(64, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    const std::string mark = std::string("{\"format\":\"") + kReplayFormat + "\"";
+    return head.empty() || head.rfind(mark, 0) == 0;
 }
 
 const std::vector<eng::InputEvent>* Replay::at(uint64_t tick) const {

@@ -37,17 +37,25 @@ eng::Json eventsToJson(const std::vector<eng::InputEvent>& events);
 // `why`, when given, gets the reason for some refusals.
 bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out, std::string* why = nullptr);
 
+// Kept in memory and written whole at the end through the platform's durable
+// replace, so a full disk or a kill never leaves a cut record behind.
 class Recorder {
 public:
     bool open(const std::string& path, const ReplayHeader& header, std::string& err);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return open_; }
     void frame(uint64_t tick, const eng::InputFrame& f);
-    void finish(uint64_t endTick);
+    // Writes the record; false with `err` naming the file when that fails.
+    bool finish(uint64_t endTick, std::string& err);
 
 private:
-    std::ofstream out_;
+    std::string text_;
     std::string path_;
+    bool open_ = false;
 };
+
+// Whether `path` holds something a new record may replace: nothing, an empty
+// file or an earlier record.
+bool replaceableRecord(const std::string& path);
 
 struct Replay {
     ReplayHeader header;

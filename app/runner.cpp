@@ -7,10 +7,13 @@
 #include <ostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio.h"
 #include "engine/dump.h"
 #include "engine/render.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/display.h"
 #include "engine/ui.h"
@@ -34,6 +37,33 @@ std::string knownScenes(const eng::SceneRegistry& reg) {
         list += e.name;
     }
     return list.empty() ? "none" : list;
+}
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// A PNG that starts as one and ends with its closing chunk.
+bool wholePng(const std::string& b) {
+    static const std::string kEnd("IEND\xae\x42\x60\x82", 8);
+    return b.size() >= kPngSignature.size() + 12 && b.rfind(kPngSignature, 0) == 0 &&
+           b.compare(b.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
+}
+
+// Whether `path` holds nothing, an empty file or a PNG: what a screenshot may replace.
+bool replaceablePng(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kPngSignature.size(), '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    return in.gcount() == 0 || head == kPngSignature;
 }
 
 eng::GameObject* clickTarget(eng::World& w, const std::string& name) {
@@ -100,8 +130,18 @@ void Session::dump() {
 int Session::takeScreenshot(std::string& err) {
     eng::DrawList list;
     eng::buildDrawList(world_, list);
+    // Drawn to a file of its own first: the picture only replaces the named
+    // file once it is known to be whole, and then through the durable replace.
+    const std::string tmp = opt_.screenshot + "." + std::to_string(::getpid()) + ".draw.png";
     std::string e;
-    if (!eng::sdl::writeScreenshot(list, font_, opt_.screenshot, 2, e)) {
+    std::string bytes;
+    const bool drawn = eng::sdl::writeScreenshot(list, font_, tmp, 2, e) && readWhole(tmp, bytes);
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    if (drawn && !wholePng(bytes)) e = "the picture came out cut (is the disk full?)";
+    if (e.empty() && !drawn) e = "cannot read the picture back";
+    if (e.empty()) e = eng::platform().replaceFile(opt_.screenshot, bytes);
+    if (!e.empty()) {
         err = "cannot write the screenshot " + opt_.screenshot + ": " + e;
         return 1;
     }
@@ -183,7 +223,7 @@ int Session::finish(std::string& err) {
     if (!opt_.screenshot.empty() && !opt_.at && !shotTaken_)
         if (int rc = takeScreenshot(err)) return rc;
     if (opt_.dump) dump();
-    recorder_.finish(world_.tickCount());
+    if (!recorder_.finish(world_.tickCount(), err)) return 1;
     return 0;
 }
 
@@ -309,12 +349,15 @@ std::string checkFiles(const Options& o) {
         const std::string f = "--record " + o.record + ": ";
         if (isFolder(o.record)) return f + "a folder, not a file";
         if (!folderExists(o.record)) return f + "no folder " + folderOf(o.record) + " to write it in";
-        if (!std::ofstream(o.record, std::ios::binary | std::ios::app)) return f + "cannot write it";
+        if (!replaceableRecord(o.record)) return f + "already holds something that is not a heartbox replay; not replacing it";
+        if (::access(folderOf(o.record).c_str(), W_OK) != 0) return f + "cannot write in " + folderOf(o.record);
     }
     if (!o.screenshot.empty()) {
         const std::string f = "--screenshot " + o.screenshot + ": ";
         if (isFolder(o.screenshot)) return f + "a folder, not a file";
         if (!folderExists(o.screenshot)) return f + "no folder " + folderOf(o.screenshot) + " to write it in";
+        if (!replaceablePng(o.screenshot)) return f + "already holds something that is not a PNG picture; not replacing it";
+        if (::access(folderOf(o.screenshot).c_str(), W_OK) != 0) return f + "cannot write in " + folderOf(o.screenshot);
     }
     return {};
 }

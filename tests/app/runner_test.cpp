@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/runner.h"
+#include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 
@@ -245,6 +246,63 @@ TEST_F(AppRunner, RecordThenReplayEndsInTheSameState) {
             << c.err;
         EXPECT_TRUE(c.out.empty());
     }
+}
+
+// A disk that takes nothing: every durable replace fails as a full one would.
+class FullDisk : public eng::Platform {
+public:
+    std::string replaceFile(const std::string&, const std::string&) override { return "write failed: No space left on device"; }
+    void syncFolder(const std::string&) override {}
+    std::unique_ptr<eng::FileLock> lockFile(const std::string&, bool& busy, std::string&) override {
+        busy = false;
+        return nullptr;
+    }
+    bool openUrl(const std::string&) override { return false; }
+};
+
+TEST_F(AppRunner, ARecordOrScreenshotThatCannotBeWrittenWholeExitsOneNamingIt) {
+    FullDisk full;
+    eng::setPlatform(&full);
+    const std::string rec = path("run.hbr"), shot = path("shot.png");
+    Result r = run({"--headless", "--frames", "5", "--record", rec});
+    Result s = run({"--headless", "--frames", "5", "--screenshot", shot});
+    eng::setPlatform(nullptr);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write the record " + rec + ": write failed: No space left"), std::string::npos) << r.err;
+    EXPECT_EQ(s.code, 1);
+    EXPECT_NE(s.err.find("cannot write the screenshot " + shot + ": write failed"), std::string::npos) << s.err;
+    // Nothing cut is left behind, not even the picture's own draft.
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(AppRunner, ARecordOrScreenshotReplacesOnlyItsOwnKindOfFile) {
+    const std::string precious = "my notes\n";
+    struct Case {
+        std::string option, name, bytes;
+        int code;
+    } cases[] = {
+        {"--record", "notes.txt", precious, 2},
+        {"--record", "old.hbr", "{\"format\":\"heartbox-replay\",\"version\":1}\n{\"end\":1}\n", 0},
+        {"--record", "empty.hbr", "", 0},
+        {"--screenshot", "notes.png", precious, 2},
+        {"--screenshot", "empty.png", "", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string p = file(c.name, c.bytes);
+        Result r = run({"--headless", "--frames", "3", c.option, p});
+        EXPECT_EQ(r.code, c.code) << c.option << " " << c.name << ": " << r.err;
+        std::ifstream in(p, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), {});
+        if (c.code == 2) {
+            EXPECT_NE(r.err.find("not replacing it"), std::string::npos) << r.err;
+            EXPECT_EQ(now, c.bytes);
+        } else {
+            EXPECT_NE(now, c.bytes);
+        }
+    }
+    // A screenshot over an earlier one is fine.
+    Result again = run({"--headless", "--frames", "3", "--screenshot", path("empty.png")});
+    EXPECT_EQ(again.code, 0) << again.err;
 }
 
 TEST_F(AppRunner, AReplayFromAnotherBuildPlaysWithAWarning) {
