@@ -417,6 +417,30 @@ TEST_F(DataFolder, ASecondCopySaysOnceThatTheFolderIsInUseAndWritesNothing) {
     EXPECT_TRUE(busy);
 }
 
+TEST_F(DataFolder, ALockFileThatCannotBeTakenCountsAsInUse) {
+    const std::string data = dir.path().string();
+    const std::string stored = "{\"Rus\": 0}";
+    for (const char* odd : {"folder", "link"}) {
+        fs::remove_all(dir.file("heartbox.lock"));
+        if (std::string(odd) == "folder") fs::create_directory(dir.file("heartbox.lock"));
+        else fs::create_symlink(dir.file("elsewhere"), dir.file("heartbox.lock"));
+        writeBytes(dir.file("settings.json"), stored);
+        LogCapture log;
+        game::init(game::Config{data, "", false});
+        EXPECT_TRUE(game::dataFolderBusy()) << odd;
+        game::prefs().SetInt("DC", 3);
+        game::services().ReportProgress(game::GPGSIds::achievement_rat, 100.0);
+        EXPECT_EQ(game::prefs().GetInt("DC", 0), 3);  // kept in memory for this run
+        game::init(game::Config{data, "", false});
+        EXPECT_EQ(countContaining(log.lines(), "cannot be locked"), 1u) << odd;
+        EXPECT_EQ(log.lines().size(), 1u) << odd;
+        EXPECT_EQ(readBytes(dir.file("settings.json")), stored) << odd;
+        EXPECT_FALSE(fs::exists(dir.file("services.json"))) << odd;
+        EXPECT_FALSE(fs::exists(dir.file("elsewhere"))) << odd;
+        game::init(game::Config{});
+    }
+}
+
 // The record is written before its board entry; a kill between the two is
 // mended at the next start.
 TEST_F(DataFolder, ARecordWithoutItsBoardEntryIsReportedAtTheNextStart) {
