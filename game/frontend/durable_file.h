@@ -44,6 +44,9 @@ private:
 
 namespace durable {
 
+// What a stored string that is not valid text reads as; its owner drops it.
+inline constexpr const char* kBadText = "\x01heartbox: not valid text\x01";
+
 // The first free name "<path>.corrupt-<stamp>", "<path>.corrupt-<stamp>-2", ...
 std::string asideName(const std::string& path, const std::string& stamp);
 // Current UTC time through strftime, e.g. "%Y%m%d-%H%M%S".

@@ -177,6 +177,25 @@ TEST(PrefsChecked, CountersSaturateInsteadOfOverflowing) {
 }
 
 // One value of the wrong kind costs that value only; the record stays.
+// However many values are broken, each costs only itself.
+TEST(PrefsChecked, ManyBrokenValuesAreDroppedOneByOne) {
+    TempDir dir;
+    std::string path = dir.file("settings.json");
+    std::string bytes = "{\"Rec\": \"02:15\", ";
+    for (int i = 0; i < 40; ++i) bytes += "\"n" + std::to_string(i) + "\": " + (i % 2 ? "-" : "") + "1e400, ";
+    for (int i = 0; i < 20; ++i) bytes += "\"t" + std::to_string(i) + "\": \"bad\xff\", ";
+    bytes += "\"key\xfe\": 1, \"m\": 2}";
+    writeBytes(path, bytes);
+    LogCapture log;
+    Prefs p;
+    p.open(path);
+    EXPECT_EQ(p.GetString("Rec", ""), "02:15");
+    EXPECT_EQ(p.GetInt("m", 0), 2);
+    EXPECT_EQ(p.all().size(), 2u);
+    EXPECT_TRUE(entriesStartingWith(dir.path(), "settings.json.corrupt").empty());
+    EXPECT_LE(log.lines().size(), 6u);
+}
+
 TEST(PrefsChecked, AWrongValueIsDroppedAloneAndNamed) {
     struct Case {
         const char* name;
@@ -199,6 +218,8 @@ TEST(PrefsChecked, AWrongValueIsDroppedAloneAndNamed) {
         {"number for a text key", "font", "53"},
         {"over-long text", "font", "\"" + std::string(5000, 'f') + "\""},
         {"over-long key", longKey, "1"},
+        {"bad UTF-8", "font", "\"caf\xc3\""},
+        {"lone surrogate", "font", "\"\\ud800\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
