@@ -179,6 +179,15 @@ void DurableFile::close() {
 
 void DurableFile::save(const std::string& text) {
     if (!persistent_) return;
+    // A file past the read cap would be set aside at the next start: keep the
+    // last one that can be read, and this change in memory.
+    if (text.size() > kMaxBytes) {
+        if (!failing_)
+            eng::logLine("Not saving the " + what_ + " to " + path_ + ": they would pass " +
+                         std::to_string(kMaxBytes >> 20) + " MB; changes are kept in memory.");
+        failing_ = true;
+        return;
+    }
     std::error_code ec;
     fs::path dir = fs::path(path_).parent_path();
     if (!dir.empty() && !fs::is_directory(dir, ec)) fs::create_directories(dir, ec);

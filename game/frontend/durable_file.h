@@ -29,7 +29,9 @@ public:
                         bool readOnly = false);
     // Memory only: saves do nothing.
     void close();
-    // Writes `text` durably. A failure is logged once until a save works again.
+    // Writes `text` durably; text past kMaxBytes is refused, so a save never
+    // makes a file the next start would set aside. A failure is logged once
+    // until a save works again.
     void save(const std::string& text);
 
     const std::string& path() const { return path_; }

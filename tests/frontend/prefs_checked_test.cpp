@@ -177,6 +177,35 @@ TEST(PrefsChecked, CountersSaturateInsteadOfOverflowing) {
 }
 
 // One value of the wrong kind costs that value only; the record stays.
+TEST(PrefsChecked, AWriteThatWouldPassTheReadCapIsRefusedAndTheFileKept) {
+    TempDir dir;
+    std::string path = dir.file("settings.json");
+    LogCapture log;
+    Prefs p;
+    p.open(path);
+    p.SetInt("Df", 2);
+    // Just under the cap, then one more long value.
+    const std::string text(Prefs::kMaxString - 10, 'v');
+    int i = 0;
+    {
+        Prefs::Group oneWrite(p);
+        for (size_t size = 0; size + 2 * (text.size() + 16) < game::DurableFile::kMaxBytes; size += text.size() + 16)
+            p.SetString("k" + std::to_string(i++), text);
+    }
+    while (fs::file_size(path) + text.size() + 20 <= game::DurableFile::kMaxBytes) p.SetString("k" + std::to_string(i++), text);
+    const std::string before = readBytes(path);
+    p.SetString("k" + std::to_string(i++), text);
+    p.SetString("k" + std::to_string(i++), text);
+    EXPECT_TRUE(p.GetString("k" + std::to_string(i - 1), "") == text);  // kept in memory
+    EXPECT_TRUE(readBytes(path) == before);
+    EXPECT_LE(fs::file_size(path), game::DurableFile::kMaxBytes);
+    EXPECT_EQ(countContaining(log.lines(), "would pass 4 MB"), 1u);
+    Prefs again;
+    again.open(path);
+    EXPECT_EQ(again.GetInt("Df", 0), 2);
+    EXPECT_TRUE(entriesStartingWith(dir.path(), "settings.json.corrupt").empty());
+}
+
 // However many values are broken, each costs only itself.
 TEST(PrefsChecked, ManyBrokenValuesAreDroppedOneByOne) {
     TempDir dir;
