@@ -335,16 +335,20 @@ bool looksLikeFont(const std::string& path) {
     return t == std::string("\0\1\0\0", 4) || t == "true" || t == "OTTO" || t == "ttcf" || t == "typ1";
 }
 
+// Why `path` cannot be used as a font, or "".
+std::string fontProblem(const std::string& path) {
+    std::error_code ec;
+    if (notReadableAsFile(path) || std::filesystem::is_fifo(path, ec)) return "not a regular file";
+    if (!std::filesystem::exists(path, ec)) return "no such file";
+    if (!std::ifstream(path, std::ios::binary)) return "cannot read it";
+    if (!looksLikeFont(path)) return "not a TrueType or OpenType font";
+    return {};
+}
+
 // The files the options name, checked before anything runs. Returns the problem or "".
 std::string checkFiles(const Options& o) {
-    if (!o.font.empty()) {
-        const std::string f = "--font " + o.font + ": ";
-        std::error_code ec;
-        if (notReadableAsFile(o.font)) return f + "not a regular file";
-        if (!std::filesystem::exists(o.font, ec)) return f + "no such file";
-        if (!std::ifstream(o.font, std::ios::binary)) return f + "cannot read it";
-        if (!looksLikeFont(o.font)) return f + "not a TrueType or OpenType font";
-    }
+    if (!o.font.empty())
+        if (std::string why = fontProblem(o.font); !why.empty()) return "--font " + o.font + ": " + why;
     if (!o.record.empty()) {
         const std::string f = "--record " + o.record + ": ";
         if (isFolder(o.record)) return f + "a folder, not a file";
@@ -436,6 +440,13 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         std::string font;
         if (!opt.headless || !opt.screenshot.empty()) {
             std::string setting = opt.font.empty() ? host.fontSetting() : opt.font;
+            // The stored choice is checked as --font is; a bad one falls back to the default.
+            if (opt.font.empty() && !setting.empty())
+                if (std::string why = fontProblem(setting); !why.empty()) {
+                    eng::logLine("The stored font " + excerpt(setting) + " cannot be used (" + why +
+                                 "); using the default font.");
+                    setting.clear();
+                }
             font = eng::sdl::findFont(setting, e);
             if (font.empty()) {
                 if (e.find("--font") == std::string::npos)

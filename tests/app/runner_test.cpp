@@ -4,9 +4,11 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/runner.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -67,6 +69,7 @@ public:
     std::map<std::string, int> ints;
     std::map<std::string, std::string> strs;
     int dumps = 0;
+    std::string font;  // the stored font setting
 
     void registerScenes(eng::SceneRegistry& reg) override {
         reg.add(0, "Probe", [this](eng::World& w) {
@@ -91,6 +94,7 @@ public:
     void setPref(const std::string& key, int value) override { ints[key] = value; }
     void setPref(const std::string& key, const std::string& value) override { strs[key] = value; }
     void dumpExtra(eng::Json& out) override { out["dumps"] = ++dumps; }
+    std::string fontSetting() override { return font; }
 };
 
 struct Result {
@@ -273,6 +277,23 @@ TEST_F(AppRunner, ARecordOrScreenshotThatCannotBeWrittenWholeExitsOneNamingIt) {
     EXPECT_NE(s.err.find("cannot write the screenshot " + shot + ": write failed"), std::string::npos) << s.err;
     // Nothing cut is left behind, not even the picture's own draft.
     EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(AppRunner, AStoredFontThatCannotBeUsedFallsBackToTheDefaultWithOneLine) {
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& bad : {path("missing.ttf"), std::string("/etc/passwd"), fifo, dir_.string()}) {
+        TestHost host;
+        host.font = bad;
+        eng::debugLog().clear();
+        std::ostringstream out, err;
+        int code = app::runProgram({"--headless", "--frames", "2", "--screenshot", path("shot.png")}, host, out, err);
+        EXPECT_EQ(code, 0) << bad << ": " << err.str();
+        int lines = 0;
+        for (const std::string& l : eng::debugLog().lines())
+            lines += l.find("The stored font ") == 0 && l.find("using the default font") != std::string::npos;
+        EXPECT_EQ(lines, 1) << bad;
+    }
 }
 
 TEST_F(AppRunner, ARecordOrScreenshotReplacesOnlyItsOwnKindOfFile) {
