@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <ostream>
 #include <thread>
 
@@ -368,10 +369,23 @@ std::string checkFiles(const Options& o) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err) {
+int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& errOut) {
+    // Messages quote names and bytes from the command line and from files:
+    // control bytes in them are shown escaped, never sent to the terminal.
+    struct Line {
+        std::ostream& to;
+        std::ostringstream text{};
+        std::ostream& s() { return text; }
+        ~Line() {
+            std::string t = text.str();
+            const bool newline = !t.empty() && t.back() == '\n';
+            if (newline) t.pop_back();
+            to << eng::printable(t) << (newline ? "\n" : "");
+        }
+    };
     ParsedOptions parsed = parseOptions(args);
     if (parsed.exitCode) {
-        err << "heartbox: " << parsed.message << " (heartbox --help lists the options)\n";
+        Line{errOut}.s() << "heartbox: " << parsed.message << " (heartbox --help lists the options)\n";
         return parsed.exitCode;
     }
     Options& opt = parsed.options;
@@ -380,18 +394,18 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         return 0;
     }
     if (std::string problem = checkFiles(opt); !problem.empty()) {
-        err << "heartbox: " << problem << '\n';
+        Line{errOut}.s() << "heartbox: " << problem << '\n';
         return 2;
     }
     std::string e;
     Script script;
     if (!opt.script.empty() && !loadScript(opt.script, script, e)) {
-        err << e << '\n';
+        Line{errOut}.s() << e << '\n';
         return 2;
     }
     Replay replay;
     if (!opt.replay.empty() && !loadReplay(opt.replay, replay, e)) {
-        err << e << '\n';
+        Line{errOut}.s() << e << '\n';
         return 2;
     }
     // A replay sets only known settings to values they may hold; anything else
@@ -402,12 +416,12 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         for (size_t j = 0; j < i && why.empty(); ++j)
             if (replay.header.prefs[j].key == p.key) why = "it is set twice";
         if (!why.empty()) {
-            err << opt.replay << ": the replay header's pref " << excerpt(p.key) << " is refused: " << why << '\n';
+            Line{errOut}.s() << opt.replay << ": the replay header's pref " << excerpt(p.key) << " is refused: " << why << '\n';
             return 2;
         }
     }
     if (!opt.replay.empty() && replay.header.build != buildId())
-        err << "heartbox: warning: " << opt.replay << " was recorded by build "
+        Line{errOut}.s() << "heartbox: warning: " << opt.replay << " was recorded by build "
             << (replay.header.build.empty() ? "(unknown)" : excerpt(replay.header.build)) << ", this is build "
             << buildId() << "; it may not play the same\n";
     // Checked before the game opens its store, so a run that cannot start leaves nothing behind.
@@ -415,7 +429,7 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         std::string why;
         if (!eng::sdl::displayAvailable(why)) {
             if (opt.screenshot.empty()) {
-                err << "heartbox: no display (" << why
+                Line{errOut}.s() << "heartbox: no display (" << why
                     << "); use --headless to run without a window\n";
                 return 1;
             }
@@ -451,25 +465,25 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
             if (font.empty()) {
                 if (e.find("--font") == std::string::npos)
                     e = "no font found (" + e + "); name a TrueType file with --font FILE or the \"font\" setting";
-                err << "heartbox: " << e << '\n';
+                Line{errOut}.s() << "heartbox: " << e << '\n';
                 return 1;
             }
         }
         session.setFont(font);
         if (int rc = session.start(e)) {
-            err << "heartbox: " << e << '\n';
+            Line{errOut}.s() << "heartbox: " << e << '\n';
             return rc;
         }
         int rc = opt.headless ? runHeadless(session, e) : runDesktop(world, session, opt, host, font, e);
         if (rc == 0) rc = session.finish(e);
         if (rc) {
             // Script problems already name the file and line.
-            err << (rc == 2 ? "" : "heartbox: ") << e << '\n';
+            Line{errOut}.s() << (rc == 2 ? "" : "heartbox: ") << e << '\n';
             return rc;
         }
         return 0;
     } catch (const std::exception& ex) {
-        err << "heartbox: " << ex.what() << '\n';
+        Line{errOut}.s() << "heartbox: " << ex.what() << '\n';
         return 1;
     }
 }

@@ -279,6 +279,21 @@ TEST_F(AppRunner, ARecordOrScreenshotThatCannotBeWrittenWholeExitsOneNamingIt) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
+TEST_F(AppRunner, ControlBytesFromFilesNeverReachTheTerminal) {
+    const std::string esc = "\x1b]0;owned\x07\x1b[2J";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--script", file("s.txt", "wait 0.1\nclick " + esc + "\n")},
+          std::vector<std::string>{"--headless", "--script", file("t.txt", "bogus" + esc + "\n")},
+          std::vector<std::string>{"--headless", "--scene", esc},
+          std::vector<std::string>{"--headless", "--warp" + esc}}) {
+        Result r = run(args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\\x1b"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(AppRunner, AStoredFontThatCannotBeUsedFallsBackToTheDefaultWithOneLine) {
     const std::string fifo = path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
