@@ -214,6 +214,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return r;
 }
 
+static_assert(kMaxScriptBytes == size_t(1) << 20 && kMaxReplayBytes == size_t(8) << 20 &&
+                  kMaxLineBytes == size_t(64) << 10,
+              "the help states the caps on scripts and replays");
+
 std::string usage() {
     return "usage: heartbox [options]\n"
            "  --headless                no window, no audio device\n"
@@ -222,14 +226,16 @@ std::string usage() {
            "  --data-dir DIR            where settings, services and records live\n"
            "  --seconds S               stop after S seconds of simulated time (at most 1000000)\n"
            "  --frames N                stop after N ticks (at most 60000000)\n"
-           "  --script FILE             play the input commands in FILE\n"
+           "  --script FILE             play the input commands in FILE (at most 1 MB,\n"
+           "                            lines of at most 64 KB)\n"
            "  --dump                    print the state as one JSON line at the end\n"
            "  --screenshot FILE.png     write a picture of the screen (at the end, or at --at);\n"
            "                            needs no display: without one the run has no window\n"
            "  --at S                    when to take the screenshot, in seconds; without\n"
            "                            --seconds/--frames the run ends after the shot\n"
            "  --record FILE             write every tick's input to FILE\n"
-           "  --replay FILE             play back input written by --record\n"
+           "  --replay FILE             play back input written by --record (at most 8 MB,\n"
+           "                            lines of at most 64 KB); the saves are not touched\n"
            "  --debug                   show the debug panel of the story battle\n"
            "  --font FILE               the TrueType font to draw text with\n"
            "  --ads none|intermission   the rewarded-video provider\n"

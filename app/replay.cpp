@@ -116,7 +116,10 @@ bool Recorder::finish(uint64_t endTick, std::string& err) {
     if (!open_) return true;
     open_ = false;
     text_ += eng::Json{{"end", endTick}}.dump() + '\n';
-    std::string problem = eng::platform().replaceFile(path_, text_);
+    // A record past the cap could never be played back.
+    std::string problem = text_.size() > kMaxReplayBytes
+                              ? "longer than the " + std::to_string(kMaxReplayBytes >> 20) + " MB a replay may hold"
+                              : eng::platform().replaceFile(path_, text_);
     text_.clear();
     if (problem.empty()) return true;
     err = "cannot write the record " + path_ + ": " + problem;
@@ -157,15 +160,40 @@ bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::st
     out = Replay();
     std::string line;
     int lineNo = 0;
+    size_t total = 0;
     auto fail = [&](const std::string& msg) {
         err = path + ":" + std::to_string(lineNo) + ": " + msg;
         return false;
     };
-    if (!std::getline(in, line)) {
+    // One line at a time, never longer than the cap: a huge line is refused
+    // before anything is parsed or kept of it.
+    bool tooLong = false;
+    auto next = [&]() {
+        line.clear();
+        tooLong = false;
+        int c;
+        while ((c = in.get()) != EOF && c != '\n') {
+            if (line.size() == kMaxLineBytes) {
+                tooLong = true;
+                return true;
+            }
+            line += char(c);
+        }
+        if (c == EOF && line.empty()) return false;
+        total += line.size() + 1;
+        return true;
+    };
+    auto capped = [&]() {
+        if (tooLong)
+            return fail("line longer than " + std::to_string(kMaxLineBytes >> 10) + " KB, the most a replay line may be");
+        return fail("larger than " + std::to_string(kMaxReplayBytes >> 20) + " MB, the most a replay may be");
+    };
+    if (!next()) {
         lineNo = 1;
         return fail("empty file, not a heartbox replay");
     }
     lineNo = 1;
+    if (tooLong || total > kMaxReplayBytes) return capped();
     eng::Json h = eng::Json::parse(line, nullptr, false);
     if (h.is_discarded() || !h.is_object() || !h.contains("format") || h["format"] != kReplayFormat)
         return fail(std::string("not a heartbox replay (the first line must name the format \"") + kReplayFormat + "\")");
@@ -202,8 +230,9 @@ bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::st
     }
     std::optional<uint64_t> end;
     uint64_t last = 0;
-    while (std::getline(in, line)) {
+    while (next()) {
         ++lineNo;
+        if (tooLong || total > kMaxReplayBytes) return capped();
         if (line.empty() || line == "\r") continue;
         if (end) return fail("input after the end of the replay");
         eng::Json j = eng::Json::parse(line, nullptr, false);

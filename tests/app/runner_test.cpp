@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/options.h"
 #include "app/runner.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -279,6 +280,44 @@ TEST_F(AppRunner, ARecordOrScreenshotThatCannotBeWrittenWholeExitsOneNamingIt) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
+TEST_F(AppRunner, ScriptsAndReplaysPastTheirCapsAreRefusedUnread) {
+    const std::string header = std::string("{\"format\":\"heartbox-replay\",\"version\":1,\"seed\":1,\"scene\":\"Probe\"}\n");
+    std::string manyTaps;
+    while (manyTaps.size() <= app::kMaxScriptBytes) manyTaps += "frames 1\n";
+    std::string bigReplay = header;
+    for (uint64_t t = 1; bigReplay.size() <= app::kMaxReplayBytes; ++t)
+        bigReplay += "{\"tick\":" + std::to_string(t) + ",\"events\":[[\"tap\"]]}\n";
+    struct Case {
+        const char* option;
+        std::string text, why;
+    } cases[] = {
+        {"--script", manyTaps, "larger than 1 MB, the most a script may be"},
+        {"--script", "wait 0.1\nclick " + std::string(app::kMaxLineBytes, 'x') + "\n",
+         ":2: line longer than 64 KB"},
+        {"--script", "frames 1\n", ""},
+        {"--replay", bigReplay, "larger than 8 MB, the most a replay may be"},
+        {"--replay", header + "{\"tick\":1,\"events\":[" + std::string(app::kMaxLineBytes, '[') + "\n",
+         ":2: line longer than 64 KB"},
+        {"--replay", std::string(app::kMaxLineBytes + 1, '['), ":1: line longer than 64 KB"},
+        {"--replay", header + "{\"tick\":1,\"events\":[[\"tap\"]]}\n", ""},
+    };
+    for (const Case& c : cases) {
+        Result r = run({"--headless", c.option, file("input", c.text)});
+        if (c.why.empty()) {
+            EXPECT_EQ(r.code, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.code, 2) << c.why;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 400u);
+    }
+    std::ostringstream help, none;
+    TestHost host;
+    app::runProgram({"--help"}, host, help, none);
+    EXPECT_NE(help.str().find("at most 1 MB"), std::string::npos);
+    EXPECT_NE(help.str().find("at most 8 MB"), std::string::npos);
+}
+
 TEST_F(AppRunner, ControlBytesFromFilesNeverReachTheTerminal) {
     const std::string esc = "\x1b]0;owned\x07\x1b[2J";
     for (const std::vector<std::string>& args :
@@ -409,7 +448,7 @@ TEST_F(AppRunner, BadFilesAndNumbersInThemExitTwoNamingTheProblem) {
 }
 
 TEST_F(AppRunner, AHugeClickNameIsEchoedCut) {
-    std::string name(1 << 20, 'n');
+    std::string name(app::kMaxLineBytes - 10, 'n');  // as long as a line may be
     std::string s = file("click.txt", "click " + name + "\n");
     Result r = run({"--headless", "--script", s});
     EXPECT_EQ(r.code, 2);
