@@ -32,14 +32,6 @@ bool hasPosition(eng::InputEvent::Type t) {
 
 }  // namespace
 
-std::string buildId() {
-#ifdef HB_BUILD_ID
-    return HB_BUILD_ID;
-#else
-    return std::string(__DATE__) + " " + __TIME__;
-#endif
-}
-
 eng::Json eventsToJson(const std::vector<eng::InputEvent>& events) {
     eng::Json arr = eng::Json::array();
     for (const eng::InputEvent& e : events) {

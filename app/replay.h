@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/build_id.h"
 #include "engine/core.h"
 #include "engine/input.h"
 
@@ -30,8 +31,6 @@ struct ReplayHeader {
     std::vector<PrefValue> prefs;  // written to the store before the scene starts
 };
 
-// Which build wrote a file: the git revision when the build knows it, else the compile date.
-std::string buildId();
 
 eng::Json eventsToJson(const std::vector<eng::InputEvent>& events);
 // `why`, when given, gets the reason for some refusals.
