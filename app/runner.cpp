@@ -189,6 +189,7 @@ int Session::runScriptNow(std::string& err) {
             break;
         case ScriptCommand::Stick: at(now, eng::InputEvent::PadAxis, c.x, c.y); break;
         case ScriptCommand::Dump: dump(); break;
+        case ScriptCommand::Stay: stayIn_ = world_.sceneName(); break;
         }
     }
     return 0;
@@ -216,6 +217,11 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
     }
     recorder_.frame(next, frame);
     world_.tick(frame);
+    if (!stayIn_.empty() && world_.sceneName() != stayIn_) {
+        eng::logLine("stay: " + world_.sceneName() + " was loaded at tick " + std::to_string(world_.tickCount()) +
+                     "; back to " + stayIn_);
+        world_.loadSceneNow(stayIn_);
+    }
     if (waitLeft_) --waitLeft_;
     return 0;
 }

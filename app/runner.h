@@ -90,6 +90,7 @@ private:
     std::map<uint64_t, std::vector<eng::InputEvent>> queued_;
     Recorder recorder_;
     bool shotTaken_ = false;
+    std::string stayIn_;  // the scene a script's "stay" keeps
 };
 
 // The whole program on a host: parses `args`, runs headless or on the

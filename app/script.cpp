@@ -204,6 +204,9 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
         } else if (cmd == "dump") {
             if (!wantArgs(0, "no argument")) return false;
             c.kind = ScriptCommand::Dump;
+        } else if (cmd == "stay") {
+            if (!wantArgs(0, "no argument")) return false;
+            c.kind = ScriptCommand::Stay;
         } else {
             return fail("unknown command '" + excerpt(cmd) + "'");
         }

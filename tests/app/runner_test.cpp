@@ -318,6 +318,40 @@ TEST_F(AppRunner, ScriptsAndReplaysPastTheirCapsAreRefusedUnread) {
     EXPECT_NE(help.str().find("at most 8 MB"), std::string::npos);
 }
 
+// A host whose first scene has a button that leaves it.
+class LeavingHost : public TestHost {
+public:
+    void registerScenes(eng::SceneRegistry& reg) override {
+        TestHost::registerScenes(reg);
+        reg.add(-1, "Door", [](eng::World& w) {
+            auto& go = w.create("Out");
+            go.transform.localPosition = {100, 50};
+            go.add<eng::UIRect>().size = {40, 20};
+            go.add<eng::Button>().onClick = [] { eng::world().loadScene("Empty"); };
+        });
+    }
+};
+
+TEST_F(AppRunner, StayKeepsTheSceneTheInputWouldLeave) {
+    for (bool stay : {false, true}) {
+        LeavingHost host;
+        std::ostringstream out, err;
+        const std::string script = std::string(stay ? "stay\n" : "") + "click Out\nframes 3\ndump\n";
+        eng::debugLog().clear();
+        int code = app::runProgram({"--headless", "--scene", "Door", "--script", file("s.txt", script)}, host, out, err);
+        ASSERT_EQ(code, 0) << err.str();
+        eng::Json d = eng::Json::parse(out.str());
+        EXPECT_EQ(d["scene"], stay ? "Door" : "Empty");
+        int said = 0;
+        for (const std::string& l : eng::debugLog().lines()) said += l.find("stay: Empty was loaded") == 0;
+        EXPECT_EQ(said, stay ? 1 : 0);
+    }
+    app::Script s;
+    std::string e;
+    EXPECT_FALSE(app::parseScript("stay Door\n", "t", s, e));
+    EXPECT_NE(e.find("stay takes no argument"), std::string::npos) << e;
+}
+
 TEST_F(AppRunner, ControlBytesFromFilesNeverReachTheTerminal) {
     const std::string esc = "\x1b]0;owned\x07\x1b[2J";
     for (const std::vector<std::string>& args :
