@@ -238,7 +238,13 @@ bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::st
         if (!j.contains("tick") || !j["tick"].is_number_unsigned() || !j.contains("events"))
             return fail("a tick line needs \"tick\" and \"events\"");
         uint64_t t = j["tick"].get<uint64_t>();
-        if (t <= last) return fail("ticks must increase");
+        // The first tick a run plays is 1, and each tick has one line: a
+        // repeated line would overwrite the input of the earlier one.
+        if (t == 0) return fail("tick 0 is never played (the first tick is 1)");
+        if (t == last) return fail("tick " + std::to_string(t) + " has a line already; ticks must increase");
+        if (t < last)
+            return fail("tick " + std::to_string(t) + " comes after tick " + std::to_string(last) +
+                        "; ticks must increase");
         if (t > kMaxTicks) return fail("tick " + std::to_string(t) + " is over the limit of " + std::to_string(kMaxTicks));
         std::vector<eng::InputEvent> ev;
         std::string why;
