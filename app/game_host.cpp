@@ -7,6 +7,7 @@
 #include "game/frontend/main_menu.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
+#include "game/frontend/services.h"
 #include "game/frontend/url_open.h"
 #include "game/game.h"
 
@@ -47,7 +48,8 @@ void GameHost::init(const Options& opt) {
     cfg.dataDir = dataDir;
     cfg.adsProvider = opt.ads;
     cfg.debug = opt.debug;
-    if (!opt.replay.empty()) {
+    replaying_ = !opt.replay.empty();
+    if (replaying_) {
         // A replay plays on a copy in memory: its header sets what it needs and
         // nothing reaches the player's files. Only the viewer's own desktop
         // settings (font, window) are read from them, never written back.
@@ -79,12 +81,16 @@ void GameHost::quit() { game::onApplicationQuit(); }
 
 void GameHost::setPref(const std::string& key, int value) { game::prefs().SetInt(key, value); }
 
-void GameHost::setPref(const std::string& key, const std::string& value) { game::prefs().SetString(key, value); }
+void GameHost::setPref(const std::string& key, const std::string& value) {
+    game::prefs().SetString(key, value);
+    // The provider decides whether a video is offered, so a replay plays with the recorded one.
+    if (replaying_ && key == keys::kAds) game::ads().setProvider(value);
+}
 
 std::string GameHost::refusedReplayPref(const PrefValue& p) {
     const keys::Key* k = keys::find(p.key);
     if (!k) return "the game has no such setting";
-    if (k->desktop) return "it is the viewer's own setting, not part of play";
+    if (k->desktop && p.key != keys::kAds) return "it is the viewer's own setting, not part of play";
     game::Prefs::Value v;
     if (auto* i = std::get_if<int>(&p.value)) v = *i;
     else v = std::get<std::string>(p.value);
@@ -103,6 +109,8 @@ std::vector<PrefValue> GameHost::playSettings(const std::vector<PrefValue>&) {
         if (const int* i = std::get_if<int>(&v)) out.push_back({key, *i});
         else out.push_back({key, std::get<std::string>(v)});
     }
+    // Whether videos are offered changes play; the provider is the desktop's own setting otherwise.
+    out.push_back({keys::kAds, game::ads().provider()});
     // The keys as they act, defaults and repairs included, so another machine's store plays no part.
     const game::comfort::Bindings b = game::comfort::bindings();
     for (int i = 0; i < game::comfort::kActions; ++i) {

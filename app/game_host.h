@@ -22,6 +22,9 @@ public:
     int windowScale() override;
     bool fullscreen() override;
     void saveWindow(int scale, bool fullscreen) override;
+
+private:
+    bool replaying_ = false;
 };
 
 }  // namespace app

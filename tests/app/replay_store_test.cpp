@@ -114,6 +114,7 @@ TEST_F(ReplayStore, AHeaderBeyondTheKnownSettingsIsRefused) {
         {"[\"str\",\"Rec\",\"soon\"]", "cannot hold that value"},
         {"[\"str\",\"font\",\"/etc/passwd\"]", "viewer's own setting"},
         {"[\"int\",\"WinScale\",3]", "viewer's own setting"},
+        {"[\"str\",\"Ads\",\"bogus\"]", "cannot hold that value"},
         {"[\"str\",\"KeyBack\",\"" + longText + "\"]", "usable key names"},
         {"[\"str\",\"KeyBack\",\"x,x\"]", "usable key names"},
         {"[\"str\",\"KeyBack\",\"f11\"]", "usable key names"},
@@ -150,6 +151,7 @@ TEST_F(ReplayStore, ARecordCarriesThePlayersSettingsAndPlaysTheSameElsewhere) {
     EXPECT_EQ(header["KeyBack"], "x");
     EXPECT_EQ(header["KeyLeft"], "left,a");
     EXPECT_EQ(header.count("font"), 0u);
+    EXPECT_EQ(header["Ads"], "intermission");  // whether videos are offered changes play
 
     // Another machine with other settings plays the same game.
     fs::create_directories(dir_ / "other");
