@@ -17,6 +17,8 @@ public:
     void quit() override;
     void setPref(const std::string& key, int value) override;
     void setPref(const std::string& key, const std::string& value) override;
+    std::string refusedReplayPref(const PrefValue& p) override;
+    std::vector<PrefValue> playSettings(const std::vector<PrefValue>& applied) override;
     void dumpExtra(eng::Json& out) override;
     std::string fontSetting() override;
     int windowScale() override;
@@ -34,6 +36,7 @@ public:
 
 private:
     std::string dataDir_;
+    bool replaying_ = false;
 };
 
 }  // namespace app

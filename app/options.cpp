@@ -112,7 +112,8 @@ const std::vector<OptionDef>& optionDefs() {
              o.frames = int64_t(n);
              return std::string();
          }},
-        {"--script", "", "FILE", "play the input commands in FILE", text(&Options::script)},
+        {"--script", "", "FILE", "play the input commands in FILE (at most 1 MB,\n"
+                                 "lines of at most 64 KB)", text(&Options::script)},
         {"--dump", "", "", "print the state as one JSON line at the end", flag(&Options::dump)},
         {"--screenshot", "", "FILE.png", "write a picture of the screen (at the end, or at --at);\n"
                                          "needs no display: without one the run has no window",
@@ -126,7 +127,8 @@ const std::vector<OptionDef>& optionDefs() {
                           "--seconds/--frames the run ends after the shot",
          [](Options& o, const std::string& v) { return parseDuration("--at", v, o.at); }},
         {"--record", "", "FILE", "write every tick's input to FILE", text(&Options::record)},
-        {"--replay", "", "FILE", "play back input written by --record", text(&Options::replay)},
+        {"--replay", "", "FILE", "play back input written by --record (at most 8 MB,\n"
+                                 "lines of at most 64 KB); the saves are not touched", text(&Options::replay)},
         {"--debug", "", "", "show the debug panel of the story battle", flag(&Options::debug)},
         {"--font", "", "FILE", "the TrueType font to draw text with", text(&Options::font)},
         {"--ads", "", "none|intermission", "the rewarded-video provider",
@@ -264,6 +266,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return fail("--at is later than the end of the run set by --seconds/--frames");
     return r;
 }
+
+static_assert(kMaxScriptBytes == size_t(1) << 20 && kMaxReplayBytes == size_t(8) << 20 &&
+                  kMaxLineBytes == size_t(64) << 10,
+              "the help states the caps on scripts and replays");
 
 std::string usage() {
     std::string out = "usage: heartbox [options]\n";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The command line of the program.
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,12 @@ inline constexpr uint64_t kMaxTicks = 60'000'000;
 uint64_t ticksFor(double seconds);
 
 // Input positions: pointer coordinates in logical units, stick axes at full tilt.
+// The largest script and replay files read, and their longest line: far
+// above what a run needs, and small enough that reading any file up to them
+// stays within a few tens of MB.
+inline constexpr size_t kMaxScriptBytes = size_t(1) << 20;
+inline constexpr size_t kMaxReplayBytes = size_t(8) << 20;
+inline constexpr size_t kMaxLineBytes = size_t(64) << 10;
 inline constexpr double kMaxPointer = 1'000'000;
 inline constexpr double kMaxStick = 1;
 

@@ -1,10 +1,12 @@
 #include "app/replay.h"
 
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <sstream>
 
 #include "app/options.h"
+#include "engine/platform.h"
 
 namespace app {
 
@@ -29,14 +31,6 @@ bool hasPosition(eng::InputEvent::Type t) {
 }
 
 }  // namespace
-
-std::string buildId() {
-#ifdef HB_BUILD_ID
-    return HB_BUILD_ID;
-#else
-    return std::string(__DATE__) + " " + __TIME__;
-#endif
-}
 
 eng::Json eventsToJson(const std::vector<eng::InputEvent>& events) {
     eng::Json arr = eng::Json::array();
@@ -89,13 +83,9 @@ bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out, std::
     return true;
 }
 
-bool Recorder::open(const std::string& path, const ReplayHeader& header, std::string& err) {
+bool Recorder::open(const std::string& path, const ReplayHeader& header, std::string&) {
     path_ = path;
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        err = path + ": cannot write the record";
-        return false;
-    }
+    open_ = true;
     eng::Json prefs = eng::Json::array();
     for (const PrefValue& p : header.prefs) {
         if (auto* i = std::get_if<int>(&p.value)) prefs.push_back({"int", p.key, *i});
@@ -103,20 +93,41 @@ bool Recorder::open(const std::string& path, const ReplayHeader& header, std::st
     }
     eng::Json h = {{"format", kReplayFormat}, {"version", kReplayVersion}, {"build", header.build},
                    {"seed", header.seed},     {"scene", header.scene},     {"prefs", prefs}};
-    out_ << h.dump() << '\n';
+    text_ = h.dump() + '\n';
     return true;
 }
 
 void Recorder::frame(uint64_t tick, const eng::InputFrame& f) {
-    if (!out_.is_open() || f.events.empty()) return;
+    if (!open_ || f.events.empty()) return;
     eng::Json line = {{"tick", tick}, {"events", eventsToJson(f.events)}};
-    out_ << line.dump() << '\n';
+    text_ += line.dump();
+    text_ += '\n';
 }
 
-void Recorder::finish(uint64_t endTick) {
-    if (!out_.is_open()) return;
-    out_ << eng::Json{{"end", endTick}}.dump() << '\n';
-    out_.close();
+bool Recorder::finish(uint64_t endTick, std::string& err) {
+    if (!open_) return true;
+    open_ = false;
+    text_ += eng::Json{{"end", endTick}}.dump() + '\n';
+    // A record past the cap could never be played back.
+    std::string problem = text_.size() > kMaxReplayBytes
+                              ? "longer than the " + std::to_string(kMaxReplayBytes >> 20) + " MB a replay may hold"
+                              : eng::platform().replaceFile(path_, text_);
+    text_.clear();
+    if (problem.empty()) return true;
+    err = "cannot write the record " + path_ + ": " + problem;
+    return false;
+}
+
+bool replaceableRecord(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(64, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    const std::string mark = std::string("{\"format\":\"") + kReplayFormat + "\"";
+    return head.empty() || head.rfind(mark, 0) == 0;
 }
 
 const std::vector<eng::InputEvent>* Replay::at(uint64_t tick) const {
@@ -141,15 +152,40 @@ bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::st
     out = Replay();
     std::string line;
     int lineNo = 0;
+    size_t total = 0;
     auto fail = [&](const std::string& msg) {
         err = path + ":" + std::to_string(lineNo) + ": " + msg;
         return false;
     };
-    if (!std::getline(in, line)) {
+    // One line at a time, never longer than the cap: a huge line is refused
+    // before anything is parsed or kept of it.
+    bool tooLong = false;
+    auto next = [&]() {
+        line.clear();
+        tooLong = false;
+        int c;
+        while ((c = in.get()) != EOF && c != '\n') {
+            if (line.size() == kMaxLineBytes) {
+                tooLong = true;
+                return true;
+            }
+            line += char(c);
+        }
+        if (c == EOF && line.empty()) return false;
+        total += line.size() + 1;
+        return true;
+    };
+    auto capped = [&]() {
+        if (tooLong)
+            return fail("line longer than " + std::to_string(kMaxLineBytes >> 10) + " KB, the most a replay line may be");
+        return fail("larger than " + std::to_string(kMaxReplayBytes >> 20) + " MB, the most a replay may be");
+    };
+    if (!next()) {
         lineNo = 1;
         return fail("empty file, not a heartbox replay");
     }
     lineNo = 1;
+    if (tooLong || total > kMaxReplayBytes) return capped();
     eng::Json h = eng::Json::parse(line, nullptr, false);
     if (h.is_discarded() || !h.is_object() || !h.contains("format") || h["format"] != kReplayFormat)
         return fail(std::string("not a heartbox replay (the first line must name the format \"") + kReplayFormat + "\")");
@@ -186,8 +222,9 @@ bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::st
     }
     std::optional<uint64_t> end;
     uint64_t last = 0;
-    while (std::getline(in, line)) {
+    while (next()) {
         ++lineNo;
+        if (tooLong || total > kMaxReplayBytes) return capped();
         if (line.empty() || line == "\r") continue;
         if (end) return fail("input after the end of the replay");
         eng::Json j = eng::Json::parse(line, nullptr, false);
@@ -201,7 +238,13 @@ bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::st
         if (!j.contains("tick") || !j["tick"].is_number_unsigned() || !j.contains("events"))
             return fail("a tick line needs \"tick\" and \"events\"");
         uint64_t t = j["tick"].get<uint64_t>();
-        if (t <= last) return fail("ticks must increase");
+        // The first tick a run plays is 1, and each tick has one line: a
+        // repeated line would overwrite the input of the earlier one.
+        if (t == 0) return fail("tick 0 is never played (the first tick is 1)");
+        if (t == last) return fail("tick " + std::to_string(t) + " has a line already; ticks must increase");
+        if (t < last)
+            return fail("tick " + std::to_string(t) + " comes after tick " + std::to_string(last) +
+                        "; ticks must increase");
         if (t > kMaxTicks) return fail("tick " + std::to_string(t) + " is over the limit of " + std::to_string(kMaxTicks));
         std::vector<eng::InputEvent> ev;
         std::string why;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/build_id.h"
 #include "engine/core.h"
 #include "engine/input.h"
 
@@ -30,24 +31,30 @@ struct ReplayHeader {
     std::vector<PrefValue> prefs;  // written to the store before the scene starts
 };
 
-// Which build wrote a file: the git revision when the build knows it, else the compile date.
-std::string buildId();
 
 eng::Json eventsToJson(const std::vector<eng::InputEvent>& events);
 // `why`, when given, gets the reason for some refusals.
 bool eventsFromJson(const eng::Json& j, std::vector<eng::InputEvent>& out, std::string* why = nullptr);
 
+// Kept in memory and written whole at the end through the platform's durable
+// replace, so a full disk or a kill never leaves a cut record behind.
 class Recorder {
 public:
     bool open(const std::string& path, const ReplayHeader& header, std::string& err);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return open_; }
     void frame(uint64_t tick, const eng::InputFrame& f);
-    void finish(uint64_t endTick);
+    // Writes the record; false with `err` naming the file when that fails.
+    bool finish(uint64_t endTick, std::string& err);
 
 private:
-    std::ofstream out_;
+    std::string text_;
     std::string path_;
+    bool open_ = false;
 };
+
+// Whether `path` holds something a new record may replace: nothing, an empty
+// file or an earlier record.
+bool replaceableRecord(const std::string& path);
 
 struct Replay {
     ReplayHeader header;

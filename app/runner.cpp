@@ -7,13 +7,17 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <ostream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/audio.h"
 #include "engine/dump.h"
 #include "engine/render.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/display.h"
 #include "engine/ui.h"
@@ -37,6 +41,33 @@ std::string knownScenes(const eng::SceneRegistry& reg) {
         list += e.name;
     }
     return list.empty() ? "none" : list;
+}
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// A PNG that starts as one and ends with its closing chunk.
+bool wholePng(const std::string& b) {
+    static const std::string kEnd("IEND\xae\x42\x60\x82", 8);
+    return b.size() >= kPngSignature.size() + 12 && b.rfind(kPngSignature, 0) == 0 &&
+           b.compare(b.size() - kEnd.size(), kEnd.size(), kEnd) == 0;
+}
+
+// Whether `path` holds nothing, an empty file or a PNG: what a screenshot may replace.
+bool replaceablePng(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(kPngSignature.size(), '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    return in.gcount() == 0 || head == kPngSignature;
 }
 
 eng::GameObject* clickTarget(eng::World& w, const std::string& name) {
@@ -93,7 +124,7 @@ int Session::start(std::string& err) {
     if (entry->index >= 0) world_.loadSceneNow(entry->index);
     else world_.loadSceneNow(name);
     if (!opt_.record.empty()) {
-        ReplayHeader h{buildId(), seed_, name, prefs()};
+        ReplayHeader h{buildId(), seed_, name, host_.playSettings(prefs())};
         if (!recorder_.open(opt_.record, h, err)) return 2;
     }
     return 0;
@@ -108,8 +139,18 @@ void Session::dump() {
 int Session::takeScreenshot(std::string& err) {
     eng::DrawList list;
     eng::buildDrawList(world_, list);
+    // Drawn to a file of its own first: the picture only replaces the named
+    // file once it is known to be whole, and then through the durable replace.
+    const std::string tmp = opt_.screenshot + "." + std::to_string(::getpid()) + ".draw.png";
     std::string e;
-    if (!eng::sdl::writeScreenshot(list, font_, opt_.screenshot, 2, e)) {
+    std::string bytes;
+    const bool drawn = eng::sdl::writeScreenshot(list, font_, tmp, 2, e) && readWhole(tmp, bytes);
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    if (drawn && !wholePng(bytes)) e = "the picture came out cut (is the disk full?)";
+    if (e.empty() && !drawn) e = "cannot read the picture back";
+    if (e.empty()) e = eng::platform().replaceFile(opt_.screenshot, bytes);
+    if (!e.empty()) {
         err = "cannot write the screenshot " + opt_.screenshot + ": " + e;
         return 1;
     }
@@ -156,6 +197,7 @@ int Session::runScriptNow(std::string& err) {
             break;
         case ScriptCommand::Stick: at(now, eng::InputEvent::PadAxis, c.x, c.y); break;
         case ScriptCommand::Dump: dump(); break;
+        case ScriptCommand::Stay: stayIn_ = world_.sceneName(); break;
         }
     }
     return 0;
@@ -183,6 +225,11 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
     }
     recorder_.frame(next, frame);
     world_.tick(frame);
+    if (!stayIn_.empty() && world_.sceneName() != stayIn_) {
+        eng::logLine("stay: " + world_.sceneName() + " was loaded at tick " + std::to_string(world_.tickCount()) +
+                     "; back to " + stayIn_);
+        world_.loadSceneNow(stayIn_);
+    }
     if (waitLeft_) --waitLeft_;
     return 0;
 }
@@ -191,7 +238,7 @@ int Session::finish(std::string& err) {
     if (!opt_.screenshot.empty() && !opt_.at && !shotTaken_)
         if (int rc = takeScreenshot(err)) return rc;
     if (opt_.dump) dump();
-    recorder_.finish(world_.tickCount());
+    if (!recorder_.finish(world_.tickCount(), err)) return 1;
     return 0;
 }
 
@@ -372,26 +419,33 @@ bool looksLikeFont(const std::string& path) {
     return t == std::string("\0\1\0\0", 4) || t == "true" || t == "OTTO" || t == "ttcf" || t == "typ1";
 }
 
+// Why `path` cannot be used as a font, or "".
+std::string fontProblem(const std::string& path) {
+    std::error_code ec;
+    if (notReadableAsFile(path) || std::filesystem::is_fifo(path, ec)) return "not a regular file";
+    if (!std::filesystem::exists(path, ec)) return "no such file";
+    if (!std::ifstream(path, std::ios::binary)) return "cannot read it";
+    if (!looksLikeFont(path)) return "not a TrueType or OpenType font";
+    return {};
+}
+
 // The files the options name, checked before anything runs. Returns the problem or "".
 std::string checkFiles(const Options& o) {
-    if (!o.font.empty()) {
-        const std::string f = "--font " + o.font + ": ";
-        std::error_code ec;
-        if (notReadableAsFile(o.font)) return f + "not a regular file";
-        if (!std::filesystem::exists(o.font, ec)) return f + "no such file";
-        if (!std::ifstream(o.font, std::ios::binary)) return f + "cannot read it";
-        if (!looksLikeFont(o.font)) return f + "not a TrueType or OpenType font";
-    }
+    if (!o.font.empty())
+        if (std::string why = fontProblem(o.font); !why.empty()) return "--font " + o.font + ": " + why;
     if (!o.record.empty()) {
         const std::string f = "--record " + o.record + ": ";
         if (isFolder(o.record)) return f + "a folder, not a file";
         if (!folderExists(o.record)) return f + "no folder " + folderOf(o.record) + " to write it in";
-        if (!std::ofstream(o.record, std::ios::binary | std::ios::app)) return f + "cannot write it";
+        if (!replaceableRecord(o.record)) return f + "already holds something that is not a heartbox replay; not replacing it";
+        if (::access(folderOf(o.record).c_str(), W_OK) != 0) return f + "cannot write in " + folderOf(o.record);
     }
     if (!o.screenshot.empty()) {
         const std::string f = "--screenshot " + o.screenshot + ": ";
         if (isFolder(o.screenshot)) return f + "a folder, not a file";
         if (!folderExists(o.screenshot)) return f + "no folder " + folderOf(o.screenshot) + " to write it in";
+        if (!replaceablePng(o.screenshot)) return f + "already holds something that is not a PNG picture; not replacing it";
+        if (::access(folderOf(o.screenshot).c_str(), W_OK) != 0) return f + "cannot write in " + folderOf(o.screenshot);
     }
     return {};
 }
@@ -470,10 +524,23 @@ std::string saveScreenshotIn(const std::string& dir, const eng::DrawList& list, 
 
 std::string versionText() { return std::string("heartbox ") + HB_VERSION + " (build " + buildId() + ")\n"; }
 
-int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& err) {
+int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& out, std::ostream& errOut) {
+    // Messages quote names and bytes from the command line and from files:
+    // control bytes in them are shown escaped, never sent to the terminal.
+    struct Line {
+        std::ostream& to;
+        std::ostringstream text{};
+        std::ostream& s() { return text; }
+        ~Line() {
+            std::string t = text.str();
+            const bool newline = !t.empty() && t.back() == '\n';
+            if (newline) t.pop_back();
+            to << eng::printable(t) << (newline ? "\n" : "");
+        }
+    };
     ParsedOptions parsed = parseOptions(args);
     if (parsed.exitCode) {
-        err << "heartbox: " << parsed.message << " (heartbox --help lists the options)\n";
+        Line{errOut}.s() << "heartbox: " << parsed.message << " (heartbox --help lists the options)\n";
         return parsed.exitCode;
     }
     Options& opt = parsed.options;
@@ -486,22 +553,34 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         return 0;
     }
     if (std::string problem = checkFiles(opt); !problem.empty()) {
-        err << "heartbox: " << problem << '\n';
+        Line{errOut}.s() << "heartbox: " << problem << '\n';
         return 2;
     }
     std::string e;
     Script script;
     if (!opt.script.empty() && !loadScript(opt.script, script, e)) {
-        err << e << '\n';
+        Line{errOut}.s() << e << '\n';
         return 2;
     }
     Replay replay;
     if (!opt.replay.empty() && !loadReplay(opt.replay, replay, e)) {
-        err << e << '\n';
+        Line{errOut}.s() << e << '\n';
         return 2;
     }
+    // A replay sets only known settings to values they may hold; anything else
+    // could not come from a recording.
+    for (size_t i = 0; i < replay.header.prefs.size(); ++i) {
+        const PrefValue& p = replay.header.prefs[i];
+        std::string why = host.refusedReplayPref(p);
+        for (size_t j = 0; j < i && why.empty(); ++j)
+            if (replay.header.prefs[j].key == p.key) why = "it is set twice";
+        if (!why.empty()) {
+            Line{errOut}.s() << opt.replay << ": the replay header's pref " << excerpt(p.key) << " is refused: " << why << '\n';
+            return 2;
+        }
+    }
     if (!opt.replay.empty() && replay.header.build != buildId())
-        err << "heartbox: warning: " << opt.replay << " was recorded by build "
+        Line{errOut}.s() << "heartbox: warning: " << opt.replay << " was recorded by build "
             << (replay.header.build.empty() ? "(unknown)" : excerpt(replay.header.build)) << ", this is build "
             << buildId() << "; it may not play the same\n";
     // Checked before the game opens its store, so a run that cannot start leaves nothing behind.
@@ -509,7 +588,7 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         std::string why;
         if (!eng::sdl::displayAvailable(why)) {
             if (opt.screenshot.empty()) {
-                err << "heartbox: no display (" << why
+                Line{errOut}.s() << "heartbox: no display (" << why
                     << "); use --headless to run without a window\n";
                 return 1;
             }
@@ -518,18 +597,18 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         }
     }
     if (std::string problem = host.contentProblem(); !problem.empty()) {
-        err << "heartbox: " << problem << '\n';
+        Line{errOut}.s() << "heartbox: " << problem << '\n';
         return 1;
     }
     // A run without a person never touches the player's own saves unless told to.
     TempDataDir tempData;
     if (opt.headless && opt.dataDir.empty() && host.keepsSaves()) {
         if (!tempData.make(e)) {
-            err << "heartbox: " << e << '\n';
+            Line{errOut}.s() << "heartbox: " << e << '\n';
             return 1;
         }
         opt.dataDir = tempData.path();
-        err << "heartbox: headless run without --data-dir: settings kept in " << opt.dataDir
+        Line{errOut}.s() << "heartbox: headless run without --data-dir: settings kept in " << opt.dataDir
             << " (removed at exit)\n";
     }
     try {
@@ -549,29 +628,36 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
         std::string font;
         if (!opt.headless || !opt.screenshot.empty()) {
             std::string setting = opt.font.empty() ? host.fontSetting() : opt.font;
+            // The stored choice is checked as --font is; a bad one falls back to the default.
+            if (opt.font.empty() && !setting.empty())
+                if (std::string why = fontProblem(setting); !why.empty()) {
+                    eng::logLine("The stored font " + excerpt(setting) + " cannot be used (" + why +
+                                 "); using the default font.");
+                    setting.clear();
+                }
             font = eng::sdl::findFont(setting, e);
             if (font.empty()) {
                 if (e.find("--font") == std::string::npos)
                     e = "no font found (" + e + "); name a TrueType file with --font FILE or the \"font\" setting";
-                err << "heartbox: " << e << '\n';
+                Line{errOut}.s() << "heartbox: " << e << '\n';
                 return 1;
             }
         }
         session.setFont(font);
         if (int rc = session.start(e)) {
-            err << "heartbox: " << e << '\n';
+            Line{errOut}.s() << "heartbox: " << e << '\n';
             return rc;
         }
         int rc = opt.headless ? runHeadless(session, e) : runDesktop(world, session, opt, host, font, e);
         if (rc == 0) rc = session.finish(e);
         if (rc) {
             // Script problems already name the file and line.
-            err << (rc == 2 ? "" : "heartbox: ") << e << '\n';
+            Line{errOut}.s() << (rc == 2 ? "" : "heartbox: ") << e << '\n';
             return rc;
         }
         return 0;
     } catch (const std::exception& ex) {
-        err << "heartbox: " << ex.what() << '\n';
+        Line{errOut}.s() << "heartbox: " << ex.what() << '\n';
         return 1;
     }
 }

@@ -35,6 +35,12 @@ public:
     virtual std::string defaultScene() = 0;
     virtual void setPref(const std::string& key, int value) {}
     virtual void setPref(const std::string& key, const std::string& value) {}
+    // Why a replay may not set `p` ("" when it may). Asked before init.
+    virtual std::string refusedReplayPref(const PrefValue& p) { return {}; }
+    // What a record's header carries, asked once the prefs in `applied` are
+    // in effect: every setting that changes play, so a replay elsewhere plays
+    // the same game.
+    virtual std::vector<PrefValue> playSettings(const std::vector<PrefValue>& applied) { return applied; }
     // The game's part of every dump.
     virtual void dumpExtra(eng::Json& out) {}
     // Stored display settings; the command line overrides them.
@@ -112,6 +118,7 @@ private:
     std::map<uint64_t, std::vector<eng::InputEvent>> queued_;
     Recorder recorder_;
     bool shotTaken_ = false;
+    std::string stayIn_;  // the scene a script's "stay" keeps
 };
 
 // The whole program on a host: parses `args`, runs headless or on the

@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -97,7 +98,6 @@ bool parseNonNegative(const std::string& s, double& out, bool whole) {
 bool parseScript(const std::string& text, const std::string& file, Script& out, std::string& err) {
     out.file = file;
     out.commands.clear();
-    std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
     bool timeMoved = false;
@@ -105,8 +105,17 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
         err = file + ":" + std::to_string(lineNo) + ": " + msg;
         return false;
     };
+    if (text.size() > kMaxScriptBytes) {
+        err = file + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, the most a script may be";
+        return false;
+    }
+    // At most one command a line: reserved once, so the list never grows past it.
+    out.commands.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::istringstream in(text);
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxLineBytes)
+            return fail("line longer than " + std::to_string(kMaxLineBytes >> 10) + " KB, the most a script line may be");
         std::string line = trim(stripComment(raw));
         if (line.empty()) continue;
         std::vector<std::string> w = words(line);
@@ -195,6 +204,9 @@ bool parseScript(const std::string& text, const std::string& file, Script& out, 
         } else if (cmd == "dump") {
             if (!wantArgs(0, "no argument")) return false;
             c.kind = ScriptCommand::Dump;
+        } else if (cmd == "stay") {
+            if (!wantArgs(0, "no argument")) return false;
+            c.kind = ScriptCommand::Stay;
         } else {
             return fail("unknown command '" + excerpt(cmd) + "'");
         }
@@ -213,9 +225,11 @@ bool loadScript(const std::string& path, Script& out, std::string& err) {
         err = path + ": cannot read the script";
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parseScript(ss.str(), path, out, err);
+    // Read one byte past the cap at most, so a huge file costs nothing to refuse.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    f.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(f.gcount()));
+    return parseScript(text, path, out, err);
 }
 
 }  // namespace app

@@ -9,7 +9,9 @@
 namespace app {
 
 struct ScriptCommand {
-    enum Kind { PrefInt, PrefStr, Wait, Frames, Tap, TapAt, Down, Up, Move, Click, Key, Stick, Dump };
+    // Stay: from now on the run keeps the current scene; input that leaves it
+    // finds it loaded afresh before the next tick (for soaks of one scene).
+    enum Kind { PrefInt, PrefStr, Wait, Frames, Tap, TapAt, Down, Up, Move, Click, Key, Stick, Dump, Stay };
     Kind kind = Dump;
     int line = 0;
     std::string name;   // pref key or object name

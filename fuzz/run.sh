@@ -35,12 +35,14 @@ if ! links; then
   if [ "$(id -u)" = 0 ]; then
     echo "Installing: ${pkgs[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq >/dev/null
-    apt-get install -y -qq "${pkgs[@]}" >/dev/null
+    # One apt-get at a time on a shared machine.
+    apt() { if command -v flock >/dev/null; then flock /tmp/hb-apt.lock apt-get "$@"; else apt-get "$@"; fi; }
+    apt update -qq >/dev/null
+    apt install -y -qq "${pkgs[@]}" >/dev/null
     # The runtime's name follows the compiler's version, known only now.
     if ! links; then
       major=$(clang++ -dumpversion | cut -d. -f1)
-      apt-get install -y -qq "libclang-rt-$major-dev" >/dev/null
+      apt install -y -qq "libclang-rt-$major-dev" >/dev/null
     fi
   else
     echo "fuzz: needs clang with libFuzzer: sudo apt-get install -y ${pkgs[*]}" >&2
@@ -54,6 +56,10 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DHB_SANITIZE=ON -DHB_TESTS=OFF -DHB_BENCH=OFF >/dev/null
 ninja -C build-fuzz -j"${HB_JOBS:-4}" --quiet $(printf 'fuzz_%s ' "${targets[@]}")
 
+# Inputs up to just past each target's cap, so the refusals are reached too:
+# a script 1 MB, a replay 8 MB, a settings file 4 MB.
+declare -A max_len=([script]=$(((1 << 20) + 64)) [replay]=$(((8 << 20) + 64)) [store]=$(((4 << 20) + 64)))
+
 found=0
 for t in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$t
@@ -63,7 +69,7 @@ for t in "${targets[@]}"; do
   echo "== fuzz_$t for $secs s"
   set +e
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build-fuzz/fuzz_$t" -max_total_time="$secs" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+    "build-fuzz/fuzz_$t" -max_total_time="$secs" -max_len="${max_len[$t]}" -timeout=10 -rss_limit_mb=4096 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "fuzz/seeds/$t" >"$log" 2>&1
   rc=$?
   set -e

@@ -32,9 +32,10 @@ FolderLock& folderLock() {
     return l;
 }
 
-// Holds `dir` for this process; false when another process holds it. A folder
-// where no lock can be made at all (read-only, odd file system) is used
-// without one: saving there will fail and say so on its own.
+// Holds `dir` for this process; false when it cannot: another process holds
+// it, or the lock file cannot be taken at all (a folder or a link in its
+// place, no rights). Either way this run writes nothing, so no change of
+// another copy is lost; said once.
 bool lockFolder(const std::string& dir) {
     FolderLock& l = folderLock();
     if (l.dir == dir && (l.held || l.busy)) {
@@ -43,7 +44,7 @@ bool lockFolder(const std::string& dir) {
             bool busy = false;
             std::string err;
             l.held = eng::platform().lockFile(dir + "/heartbox.lock", busy, err);
-            l.busy = busy && !l.held;
+            l.busy = !l.held;
         }
         return !l.busy;
     }
@@ -53,11 +54,16 @@ bool lockFolder(const std::string& dir) {
     std::string err;
     l.held = eng::platform().lockFile(dir + "/heartbox.lock", busy, err);
     bool wasBusy = l.busy;
-    l.busy = busy;
-    if (busy && !wasBusy)
-        eng::logLine("The data folder " + dir +
-                     " is in use by another copy of the game; this run keeps its changes in memory only.");
-    return !busy;
+    l.busy = !l.held;
+    if (l.busy && !wasBusy) {
+        if (busy)
+            eng::logLine("The data folder " + dir +
+                         " is in use by another copy of the game; this run keeps its changes in memory only.");
+        else
+            eng::logLine("The data folder " + dir + " cannot be locked (" + err +
+                         "); this run keeps its changes in memory only.");
+    }
+    return !l.busy;
 }
 
 void releaseFolder() {
@@ -76,7 +82,26 @@ void reconcile(int64_t best, const char* boardId) {
     services().ReportScore(best, boardId);
 }
 
+// An ending writes its trophies before its achievements, so a kill between
+// the two leaves trophies whose achievements the services never heard of.
+void reconcileEndings() {
+    static const std::pair<const char*, const char*> kEarnedBy[] = {
+        {keys::kEk, GPGSIds::achievement_rat},
+        {keys::kEz, GPGSIds::achievement_beast_not_human},
+        {keys::kPh, GPGSIds::achievement_buyvol},
+        {keys::kPf, GPGSIds::achievement_xl_too_many},
+        {keys::kPnf, GPGSIds::achievement_look_how_i_can},
+        {keys::kEb, GPGSIds::achievement_bratok},
+        {keys::kEg, GPGSIds::achievement_fufel},
+    };
+    GameServices::Batch together(services());
+    for (const auto& [trophy, achievement] : kEarnedBy)
+        if (prefs().GetInt(trophy, 0) == 1 && !services().isUnlocked(achievement))
+            services().ReportProgress(achievement, 100.0);
+}
+
 void reconcileRecords() {
+    reconcileEndings();
     int m = prefs().GetInt(keys::kM, 0), s = prefs().GetInt(keys::kS, 0);
     reconcile(int64_t(m) * 60 + s, GPGSIds::leaderboard_top_of_drelintime);
     reconcile(prefs().GetInt(keys::kRNS, 0), GPGSIds::leaderboard_top_drelin_nsw_score);

@@ -24,6 +24,11 @@
 # then the game is started once more on the folder, and after that start
 #   - no temporary file is left, and the start logged no trouble;
 #   - the record has its leaderboard entry (the board's best is not below it).
+#
+# MODE "endings" (needs gdb) kills at every rename of the first boss's beast
+# ending on Hard (reached through the debug panel's skip), just before and just
+# after each, and checks that the next start leaves every trophy of the ending
+# with its achievement and no achievement without its trophy; KILLS is ignored.
 # The same folder carries over for five rounds, so each kill also meets what
 # the earlier ones left; then a fresh one starts, so records keep being set. Needs jq. Exit 0 when every count is 0.
 set -uo pipefail
@@ -32,8 +37,8 @@ cd "$(dirname "$0")/.."
 kills=${1:-100}
 bin=${2:-build/heartbox}
 mode=${3:-random}
-case $mode in random) ;; steps) command -v gdb >/dev/null || { echo "steps mode needs gdb" >&2; exit 2; } ;;
-    *) echo "MODE is random or steps" >&2; exit 2 ;; esac
+case $mode in random) ;; steps | endings) command -v gdb >/dev/null || { echo "$mode mode needs gdb" >&2; exit 2; } ;;
+    *) echo "MODE is random, steps or endings" >&2; exit 2 ;; esac
 [ -x "$bin" ] || { echo "no game binary at $bin (build first, or pass its path)" >&2; exit 2; }
 command -v jq >/dev/null || { echo "killtest needs jq: sudo apt-get install -y jq" >&2; exit 2; }
 case $kills in '' | *[!0-9]*) echo "KILLS must be a whole number" >&2; exit 2 ;; esac
@@ -119,6 +124,69 @@ clock_text() {  # minutes seconds
     [ "$s" -lt 10 ] && s="0$s"
     echo "$m:$s"
 }
+
+# The ending's kill points: every rename from the last menu of the battle to the end.
+if [ "$mode" = endings ]; then
+    ending_script() {  # file, with the ending or without
+        {
+            printf 'pref int Df 2\npref int Was 1\nwait 1\n'
+            for ((i = 0; i < 16; ++i)); do printf 'click BetaSkip\nframes 2\n'; done
+            if [ "$2" = with ]; then
+                printf 'click FIGHT\nwait 0.9\ntap\n'
+                for ((i = 0; i < 12; ++i)); do printf 'wait 5\ntap\n'; done
+                printf 'wait 2\n'
+            fi
+        } >"$1"
+    }
+    ending_cmd() { echo "$bin" --headless --debug --scene Vurdalak --seed 1 --data-dir "$data" --script "$1"; }
+    renames() {  # how many renames a whole run of the script makes, on a fresh folder
+        rm -rf "$data" && mkdir -p "$data"
+        gdb_run 'ignore 1 1000000' run 'info breakpoints' -- $(ending_cmd "$1") |
+            sed -n 's/.*already hit \([0-9]*\) time.*/\1/p'
+    }
+    ending_script "$work/before.txt" without
+    ending_script "$work/ending.txt" with
+    from=$(renames "$work/before.txt")
+    to=$(renames "$work/ending.txt")
+    from=${from:-0} to=${to:-0}
+    [ "$to" -gt "$from" ] || { echo "the ending made no saves ($from, then $to renames)" >&2; exit 2; }
+    pairs='{"Ez":"achievement_beast_not_human","Ph":"achievement_buyvol","Pf":"achievement_xl_too_many",
+            "Pnf":"achievement_look_how_i_can","Ek":"achievement_rat"}'
+    # Trophies without their achievement and achievements without their trophy, in $data.
+    tears() {
+        jq -n --argjson pairs "$pairs" --slurpfile s "$settings" --slurpfile v "$services" '
+            ($s[0] // {}) as $set | [($v[0].achievements // [])[].id] as $ach |
+            [$pairs | to_entries[] | . as $e | select((($set[$e.key] // 0) == 1) != any($ach[]; . == $e.value))] | length' \
+            2>/dev/null || echo 1
+    }
+    points=0 torn_now=0 torn_after=0
+    for ((k = from + 1; k <= to; ++k)); do
+        for when in before after; do
+            rm -rf "$data" && mkdir -p "$data"
+            finish=()
+            [ "$when" = after ] && finish=(finish)
+            gdb_run "ignore 1 $((k - 1))" run "${finish[@]}" kill -- $(ending_cmd "$work/ending.txt") >/dev/null
+            points=$((points + 1))
+            [ -e "$settings" ] || printf '{}\n' >"$settings"
+            [ -e "$services" ] || printf '{}\n' >"$services"
+            # Trophies are written first: an achievement without its trophy is a tear even before the next start.
+            now=$(jq -n --argjson pairs "$pairs" --slurpfile s "$settings" --slurpfile v "$services" '
+                ($s[0] // {}) as $set | [($v[0].achievements // [])[].id] as $ach |
+                [$pairs | to_entries[] | . as $e | select(any($ach[]; . == $e.value) and (($set[$e.key] // 0) != 1))] | length')
+            "$bin" --headless --scene 0 --data-dir "$data" --frames 1 >/dev/null 2>"$work/start.err"
+            after=$(tears)
+            [ "$now" -gt 0 ] && torn_now=$((torn_now + 1))
+            if [ "$after" -gt 0 ]; then
+                torn_after=$((torn_after + 1))
+                echo "rename $k ($when): $after trophies and achievements apart after the next start" >&2
+            fi
+        done
+    done
+    echo "ending kill points $points (renames $((from + 1)) to $to, before and after each)"
+    echo "achievements without their trophy right after a kill: $torn_now; torn endings after the next start: $torn_after"
+    [ $((torn_now + torn_after)) -eq 0 ]
+    exit
+fi
 
 # How long each kind of round runs when nobody kills it.
 declare -A length_ms

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Soak: runs every scene headless under the sanitizer build for a number of game
 # minutes with random input, and reports per scene the sanitizer output, the
-# peak memory and the number of drawn objects at each game minute.
+# minutes spent in that scene, the objects and the resident memory at each game
+# minute. The run stays in the scene it names: input that leaves it (a menu
+# button, a back key) finds it loaded afresh before the next tick, and the table
+# says how often that happened.
 #
 #   scripts/soak.sh [-m MINUTES] [-s SEED] [-o DIR] [SCENE...]
 #
@@ -60,6 +63,7 @@ make_script() {
   local keys=(z x enter escape space left right up down)
   RANDOM=$2
   {
+    echo "stay"
     while [ $ticks -lt $total ]; do
       case $((RANDOM % 6)) in
         0) echo "tap" ;;
@@ -84,6 +88,7 @@ make_script() {
 
 failed=0
 n=0
+table=()
 for scene in "${scenes[@]}"; do
   n=$((n + 1))
   dir="$out/$scene"
@@ -98,12 +103,17 @@ for scene in "${scenes[@]}"; do
     "$bin" --headless --scene "$scene" --seed "$seed" --data-dir "$dir/data" --script "$dir/input.txt" \
     >"$dir/dumps.jsonl" 2>"$dir/stderr.txt" &
   pid=$!
-  # Resident memory every 2 s of wall time, to see whether it grows.
+  # Resident memory at each game minute: sampled as each minute's dump appears.
   : >"$dir/rss_kb"
+  seen=0
   while kill -0 $pid 2>/dev/null; do
-    child=$(pgrep -P $pid | head -1 || true)
-    [ -n "$child" ] && awk '/^VmRSS/{print $2}' "/proc/$child/status" >>"$dir/rss_kb" 2>/dev/null || true
-    sleep 2
+    now=$(wc -l <"$dir/dumps.jsonl" 2>/dev/null || echo 0)
+    if [ "$now" -gt "$seen" ]; then
+      child=$(pgrep -P $pid | head -1 || true)
+      [ -n "$child" ] && awk '/^VmRSS/{print $2}' "/proc/$child/status" >>"$dir/rss_kb" 2>/dev/null || true
+      seen=$now
+    fi
+    sleep 0.05
   done
   wait $pid
   rc=$?
@@ -113,17 +123,24 @@ for scene in "${scenes[@]}"; do
     "$dir/stderr.txt" || true)
   peak=$(tail -1 "$dir/peak_kb" 2>/dev/null || echo 0)
   counts=$(sed 's/.*"objects":\[//' "$dir/dumps.jsonl" | awk -F'\\{"name":' '{printf "%d ", NF - 1}')
-  last_scene=$(tail -1 "$dir/dumps.jsonl" | sed -n 's/.*"scene":"\([^"]*\)".*/\1/p')
-  rss=$(awk '{v[NR]=$1} END{if(NR)printf "%d, %d, %d", v[int(NR/4)+1]/1024, v[int(NR/2)+1]/1024, v[NR]/1024}' \
-    "$dir/rss_kb")
-  printf '%s: exit %d in %d s, sanitizer reports %s, peak RSS %d MB (at 1/4, 1/2, end: %s MB), last scene %s\n' \
-    "$scene" "$rc" "$secs" "$sanitizer" $((peak / 1024)) "${rss:-?}" "${last_scene:-?}"
+  # A dump closes each game minute; it counts when the run was in the named scene then.
+  spent=$(grep -c "\"scene\":\"$scene\"" "$dir/dumps.jsonl" || true)
+  returns=$(grep -c '^stay: ' "$dir/stderr.txt" || true)
+  peak_objects=$(echo "$counts" | tr ' ' '\n' | awk 'NF{if($1>m)m=$1} END{print m+0}')
+  peak_rss=$(awk '{if($1>m)m=$1} END{printf "%d", m/1024}' "$dir/rss_kb")
+  rss=$(awk '{printf "%d ", $1/1024}' "$dir/rss_kb")
+  printf '%s: exit %d in %d s, sanitizer reports %s, peak RSS %d MB\n' "$scene" "$rc" "$secs" "$sanitizer" $((peak / 1024))
   printf '  objects at each game minute: %s\n' "$counts"
-  echo "$counts" | tr ' ' '\n' | awk 'NF{if(min==""||$1<min)min=$1; if($1>max)max=$1} END{printf "  min %d, max %d\n", min, max}'
+  printf '  resident MB at each game minute: %s\n' "$rss"
+  table+=("$(printf '%-14s %4s of %-4s %8s %12s %14s %10s' "$scene" "$spent" "$minutes" "$returns" "$peak_objects" \
+    "${peak_rss:-0}" "$sanitizer")")
   if [ "$sanitizer" != 0 ]; then
     grep -m5 -E 'ERROR: |runtime error:|SUMMARY:' "$dir/stderr.txt" | sed 's/^/  | /'
   fi
-  if [ $rc -ne 0 ] || [ "$sanitizer" != 0 ]; then failed=1; fi
+  if [ $rc -ne 0 ] || [ "$sanitizer" != 0 ] || [ "$spent" -ne "$minutes" ]; then failed=1; fi
 done
+echo
+printf '%-14s %12s %8s %12s %14s %10s\n' scene minutes returns "peak objects" "peak RSS (MB)" sanitizer
+for row in "${table[@]}"; do echo "$row"; done
 [ $failed = 0 ] && echo "== soak passed" || echo "== soak found problems (logs in $out)"
 exit $failed

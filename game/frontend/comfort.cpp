@@ -34,11 +34,6 @@ const ActionInfo& info(Action a) {
     return t[std::clamp(int(a), 0, kActions - 1)];
 }
 
-bool reserved(Key k) {
-    return k == Key::None || k == Key::F11 || (k >= Key::PadA && k <= Key::PadDown) || k == Key::F12 ||
-           k == Key::PadBack || k == Key::PadChanged;
-}
-
 std::vector<Key> parse(const std::string& s) {
     std::vector<Key> out;
     size_t from = 0;
@@ -79,6 +74,11 @@ void store(const Bindings& b) {
 
 }  // namespace
 
+bool reserved(Key k) {
+    return k == Key::None || k == Key::F11 || (k >= Key::PadA && k <= Key::PadDown) || k == Key::F12 ||
+           k == Key::PadBack || k == Key::PadChanged;
+}
+
 eng::Key seenAs(Action a) { return info(a).seen; }
 const std::vector<eng::Key>& defaultKeys(Action a) { return info(a).defaults; }
 const char* prefKey(Action a) { return info(a).pref; }
@@ -91,22 +91,39 @@ Bindings bindings() {
         b.keys[i] = parse(prefs().GetString(a.pref, ""));
         if (b.keys[i].empty()) b.keys[i] = a.defaults;
     }
-    // A key stored under two actions (an edited file) counts for the first
-    // only; an action left without a key gets back what is free of its own.
-    auto taken = [&](int upTo, Key k) {
-        for (int i = 0; i < upTo; ++i)
-            if (std::find(b.keys[i].begin(), b.keys[i].end(), k) != b.keys[i].end()) return true;
-        return false;
+    // The settings panel's rule holds for what is loaded too: a key stored
+    // under two actions (an edited file) counts for the first only, and an
+    // action left without a key gets one of its own defaults back, from an
+    // action that can spare it if need be.
+    auto holder = [&](Key k, int except) {
+        for (int i = 0; i < kActions; ++i)
+            if (i != except && std::find(b.keys[i].begin(), b.keys[i].end(), k) != b.keys[i].end()) return i;
+        return -1;
     };
     for (int j = 1; j < kActions; ++j) {
         std::vector<Key> kept;
-        for (Key k : b.keys[j])
-            if (!taken(j, k)) kept.push_back(k);
-        if (kept.empty())
-            for (Key k : info(Action(j)).defaults)
-                if (!taken(j, k)) kept.push_back(k);
+        for (Key k : b.keys[j]) {
+            int h = holder(k, j);
+            if (h < 0 || h > j) kept.push_back(k);
+        }
         b.keys[j] = kept;
     }
+    for (int j = 0; j < kActions; ++j) {
+        if (!b.keys[j].empty()) continue;
+        for (Key k : info(Action(j)).defaults) {
+            int h = holder(k, j);
+            if (h >= 0 && b.keys[h].size() < 2) continue;
+            if (h >= 0) b.keys[h].erase(std::find(b.keys[h].begin(), b.keys[h].end(), k));
+            b.keys[j].push_back(k);
+        }
+    }
+    // Every default of an action was the last key of another: nothing can be
+    // mended key by key, so today's keys come back whole.
+    for (int j = 0; j < kActions; ++j)
+        if (b.keys[j].empty()) {
+            for (int i = 0; i < kActions; ++i) b.keys[i] = info(Action(i)).defaults;
+            break;
+        }
     return b;
 }
 

@@ -22,6 +22,8 @@ inline constexpr int kActions = int(Action::Count);
 eng::Key seenAs(Action a);
 // Today's keys of each action.
 const std::vector<eng::Key>& defaultKeys(Action a);
+// Keys no binding may take: the window's own, the pad's and none.
+bool reserved(eng::Key k);
 // The store key of an action's binding.
 const char* prefKey(Action a);
 // The text key of an action's name in the "comfort" table.

@@ -1,6 +1,9 @@
 #include "game/frontend/durable_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -58,45 +61,48 @@ bool readCapped(const std::string& path, size_t cap, std::string& out) {
     return !in.bad();
 }
 
-// Finds where a parse failed and whether it failed on a number too large for a double.
-struct ErrorProbe : nlohmann::json_sax<nlohmann::json> {
-    bool overflow = false;
-    size_t position = 0;
-    std::string token;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t pos, const std::string& last, const nlohmann::detail::exception& ex) override {
-        overflow = ex.id == 406;
-        position = pos;
-        token = last;
-        return false;
+// One pass over the bytes before parsing, so one bad value costs only itself:
+// a string that is not valid text (bad UTF-8, a broken escape) becomes the
+// marker durable::kBadText, and a number too large for a double ("1e400")
+// becomes null. Their owners drop such values one by one.
+std::string mendValues(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    const std::string marker = nlohmann::json(durable::kBadText).dump();
+    size_t i = 0;
+    while (i < in.size()) {
+        const char c = in[i];
+        if (c == '"') {
+            size_t j = i + 1;
+            while (j < in.size() && in[j] != '"') j += in[j] == '\\' ? 2 : 1;
+            if (j >= in.size()) {  // unclosed: left for the parser to refuse
+                out.append(in, i, std::string::npos);
+                break;
+            }
+            const std::string token = in.substr(i, j + 1 - i);
+            if (nlohmann::json::accept(token)) out += token;
+            else out += marker;
+            i = j + 1;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t j = i + 1;
+            while (j < in.size() && (std::isdigit(static_cast<unsigned char>(in[j])) || in[j] == '.' || in[j] == 'e' ||
+                                     in[j] == 'E' || in[j] == '+' || in[j] == '-'))
+                ++j;
+            const std::string token = in.substr(i, j - i);
+            const double v = std::strtod(token.c_str(), nullptr);
+            if (std::isinf(v)) out += "null";
+            else out += token;
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
     }
-};
+    return out;
+}
 
-// Parses `bytes`; a number too large for a double ("1e400") reads as null, so
-// its owner can drop that one value instead of the whole document.
-nlohmann::json parseLenient(std::string bytes) {
-    for (int tries = 0; tries < 16; ++tries) {
-        nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-        if (!doc.is_discarded()) return doc;
-        ErrorProbe probe;
-        nlohmann::json::sax_parse(bytes, &probe);
-        // Every overflowing literal is longer than "null", so padding keeps the offsets.
-        size_t at = probe.token.size() >= 4 ? bytes.rfind(probe.token, probe.position) : std::string::npos;
-        if (!probe.overflow || at == std::string::npos) return doc;
-        bytes.replace(at, probe.token.size(), "null" + std::string(probe.token.size() - 4, ' '));
-    }
-    return nlohmann::json(nlohmann::json::value_t::discarded);
+nlohmann::json parseLenient(const std::string& bytes) {
+    return nlohmann::json::parse(mendValues(bytes), nullptr, false);
 }
 
 }  // namespace
@@ -140,7 +146,7 @@ nlohmann::json DurableFile::open(const std::string& path, const std::string& wha
     } else if (bytes.size() > kMaxBytes) {
         problem = "is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
     } else {
-        doc = parseLenient(std::move(bytes));
+        doc = parseLenient(bytes);
         if (doc.is_discarded()) problem = "is not valid JSON";
         else if (!valid(doc)) problem = "does not hold the expected data";
     }
@@ -173,6 +179,15 @@ void DurableFile::close() {
 
 void DurableFile::save(const std::string& text) {
     if (!persistent_) return;
+    // A file past the read cap would be set aside at the next start: keep the
+    // last one that can be read, and this change in memory.
+    if (text.size() > kMaxBytes) {
+        if (!failing_)
+            eng::logLine("Not saving the " + what_ + " to " + path_ + ": they would pass " +
+                         std::to_string(kMaxBytes >> 20) + " MB; changes are kept in memory.");
+        failing_ = true;
+        return;
+    }
     std::error_code ec;
     fs::path dir = fs::path(path_).parent_path();
     if (!dir.empty() && !fs::is_directory(dir, ec)) fs::create_directories(dir, ec);

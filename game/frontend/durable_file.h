@@ -29,7 +29,9 @@ public:
                         bool readOnly = false);
     // Memory only: saves do nothing.
     void close();
-    // Writes `text` durably. A failure is logged once until a save works again.
+    // Writes `text` durably; text past kMaxBytes is refused, so a save never
+    // makes a file the next start would set aside. A failure is logged once
+    // until a save works again.
     void save(const std::string& text);
 
     const std::string& path() const { return path_; }
@@ -43,6 +45,9 @@ private:
 };
 
 namespace durable {
+
+// What a stored string that is not valid text reads as; its owner drops it.
+inline constexpr const char* kBadText = "\x01heartbox: not valid text\x01";
 
 // The first free name "<path>.corrupt-<stamp>", "<path>.corrupt-<stamp>-2", ...
 std::string asideName(const std::string& path, const std::string& stamp);

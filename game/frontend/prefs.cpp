@@ -25,11 +25,13 @@ std::string describe(const Prefs::Value& v) {
 
 // Why the stored `v` cannot be kept under `key`, or "" when it can.
 std::string judge(const std::string& key, const Json& v, Prefs::Value& out) {
+    if (key == durable::kBadText) return "its name is not valid text";
     if (key.size() > Prefs::kMaxKey) return "its name is longer than " + std::to_string(Prefs::kMaxKey) + " bytes";
     const keys::Key* k = keys::find(key);
     if (v.is_string()) {
         if (k && k->type == keys::Type::Int) return "text where a whole number belongs";
         const std::string& s = v.get_ref<const std::string&>();
+        if (s == durable::kBadText) return "text that is not valid UTF-8";
         if (s.size() > Prefs::kMaxString) return "text longer than " + std::to_string(Prefs::kMaxString) + " bytes";
         out = s;
         return {};

@@ -21,33 +21,21 @@ bool isScore(const Json& v) {
     return v.is_number_integer();
 }
 
-bool stringField(const Json& o, const char* name) {
+// A text field that is there, valid and of a sane length.
+const std::string* textField(const Json& o, const char* name) {
     auto it = o.find(name);
-    return it != o.end() && it->is_string();
+    if (it == o.end() || !it->is_string()) return nullptr;
+    const std::string& s = it->get_ref<const std::string&>();
+    return s.size() <= kMaxText && s != durable::kBadText ? &s : nullptr;
 }
 
-// {"achievements": [{"id", "date"}...], "leaderboards": [{"id", "scores": [{"score", "date"}...]}...]}
-bool validServices(const Json& doc) {
-    if (!doc.is_object()) return false;
-    if (auto a = doc.find("achievements"); a != doc.end()) {
-        if (!a->is_array()) return false;
-        for (const Json& u : *a)
-            if (!u.is_object() || !stringField(u, "id") || !stringField(u, "date")) return false;
-    }
-    if (auto l = doc.find("leaderboards"); l != doc.end()) {
-        if (!l->is_array()) return false;
-        for (const Json& b : *l) {
-            if (!b.is_object() || !stringField(b, "id")) return false;
-            auto s = b.find("scores");
-            if (s == b.end() || !s->is_array()) return false;
-            for (const Json& e : *s) {
-                if (!e.is_object() || !stringField(e, "date")) return false;
-                auto sc = e.find("score");
-                if (sc == e.end() || !isScore(*sc)) return false;
-            }
-        }
-    }
-    return true;
+// The list `name` of `doc`, or nullptr (counting it as dropped when it is there but not a list).
+const Json* listField(const Json& doc, const char* name, size_t& dropped) {
+    auto it = doc.find(name);
+    if (it == doc.end()) return nullptr;
+    if (it->is_array()) return &*it;
+    ++dropped;
+    return nullptr;
 }
 
 // Best first; an equal score goes after those already there.
@@ -73,37 +61,41 @@ std::vector<GameServices::Entry>& GameServices::boardFor(const std::string& id) 
     return boards_[it->second].second;
 }
 
+// {"achievements": [{"id", "date"}...], "leaderboards": [{"id", "scores": [{"score", "date"}...]}...]}
+// Entries that break this shape are dropped one by one; the rest is kept.
 void GameServices::open(const std::string& path, bool readOnly) {
     clear();
     path_ = path;
-    Json doc = file_.open(path, "game services", validServices, readOnly);
+    Json doc = file_.open(path, "game services", [](const Json& d) { return d.is_object(); }, readOnly);
     if (!doc.is_object()) return;
-    size_t tooLong = 0;
-    auto fits = [&](const std::string& a, const std::string& b) {
-        bool ok = a.size() <= kMaxText && b.size() <= kMaxText;
-        if (!ok) ++tooLong;
-        return ok;
-    };
-    if (auto a = doc.find("achievements"); a != doc.end())
+    size_t dropped = 0;
+    if (const Json* a = listField(doc, "achievements", dropped))
         for (const Json& u : *a) {
-            const auto& id = u["id"].get_ref<const std::string&>();
-            const auto& date = u["date"].get_ref<const std::string&>();
-            if (fits(id, date) && unlockedIds_.insert(id).second) unlocked_.push_back({id, date});
+            const std::string* id = u.is_object() ? textField(u, "id") : nullptr;
+            const std::string* date = u.is_object() ? textField(u, "date") : nullptr;
+            if (!id || !date) ++dropped;
+            else if (unlockedIds_.insert(*id).second) unlocked_.push_back({*id, *date});
         }
-    if (auto l = doc.find("leaderboards"); l != doc.end())
+    if (const Json* l = listField(doc, "leaderboards", dropped))
         for (const Json& b : *l) {
-            const auto& id = b["id"].get_ref<const std::string&>();
-            if (!fits(id, "")) continue;
-            auto& list = boardFor(id);
+            const std::string* id = b.is_object() ? textField(b, "id") : nullptr;
+            const Json* scores = id ? listField(b, "scores", dropped) : nullptr;
+            if (!scores) {
+                dropped += !id || !b.contains("scores");
+                continue;
+            }
+            auto& list = boardFor(*id);
             // A hand-edited file may be out of order or too long; keep it to the rules.
-            for (const Json& e : b["scores"]) {
-                const auto& date = e["date"].get_ref<const std::string&>();
-                if (fits(date, "")) insertScore(list, {e["score"].get<int64_t>(), date});
+            for (const Json& e : *scores) {
+                const std::string* date = e.is_object() ? textField(e, "date") : nullptr;
+                auto sc = e.is_object() ? e.find("score") : e.end();
+                if (!date || sc == e.end() || !isScore(*sc)) ++dropped;
+                else insertScore(list, {sc->get<int64_t>(), *date});
             }
         }
-    if (tooLong > 0)
-        eng::logLine("Game services " + path + ": dropped " + std::to_string(tooLong) +
-                     " entries with an id or date longer than " + std::to_string(kMaxText) + " bytes.");
+    if (dropped > 0)
+        eng::logLine("Game services " + path + ": dropped " + std::to_string(dropped) +
+                     " entries that were broken or too long; the rest is kept.");
 }
 
 void GameServices::openMemory() {
@@ -178,7 +170,16 @@ std::string GameServices::now() const {
     return clock ? clock() : durable::utcNow("%Y-%m-%dT%H:%M:%SZ");
 }
 
+GameServices::Batch::~Batch() {
+    if (--s_.batch_ == 0 && s_.dirty_) s_.save();
+}
+
 void GameServices::save() {
+    if (batch_ > 0) {
+        dirty_ = true;
+        return;
+    }
+    dirty_ = false;
     if (!file_.persistent()) return;
     using Json = nlohmann::ordered_json;  // keeps "achievements" first and "id" before "date"
     Json doc = Json::object();

@@ -34,6 +34,17 @@ public:
     bool held() const { return held_; }
     // Keeps the ten best scores per board, best first.
     void ReportScore(int64_t score, const std::string& board, const std::function<void(bool)>& done = {});
+    // While a Batch lives, reports stay in memory; its end saves them in one write.
+    class Batch {
+    public:
+        explicit Batch(GameServices& s) : s_(s) { ++s_.batch_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        GameServices& s_;
+    };
     // The views (in-game screens, built by the main menu).
     void ShowAchievementsUI();
     void ShowLeaderboardUI();
@@ -56,6 +67,8 @@ private:
     bool activated_ = false;
     bool signedIn_ = false;
     bool held_ = false;
+    int batch_ = 0;
+    bool dirty_ = false;
     std::vector<Unlock> unlocked_;
     std::unordered_set<std::string> unlockedIds_;
     std::vector<std::pair<std::string, std::vector<Entry>>> boards_;  // in order of first report

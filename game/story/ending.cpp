@@ -196,6 +196,7 @@ void Ending::ControlCapBad() {
     }
     GlobalController* c = controller();
     if (prefs().GetInt("Df", 0) == 0) return;
+    GameServices::Batch together(services());  // both achievements in one write
     report(GPGSIds::achievement_retirement);
     // Killed before the colonel ever came out.
     if (c && !c->PolkovnikWas) report(GPGSIds::achievement_parade_canceled);
@@ -204,6 +205,9 @@ void Ending::ControlCapBad() {
 void Ending::beastOrRatTitle() {
     GlobalController* c = controller();
     if (!c) return;
+    // The trophies are written first, then the achievements in one write; a
+    // kill between the two is mended at the next start from the trophies.
+    GameServices::Batch achievements(services());
     Prefs& p = prefs();
     Prefs::Group trophies(p);  // every trophy of this ending in one write
     bool rus = p.GetInt("Rus", 0) == 1;
@@ -238,6 +242,9 @@ void Ending::beastOrRatTitle() {
 void Ending::broOrDummyTitle() {
     GlobalController* c = controller();
     if (!c) return;
+    // The trophies are written first, then the achievements in one write; a
+    // kill between the two is mended at the next start from the trophies.
+    GameServices::Batch achievements(services());
     Prefs& p = prefs();
     Prefs::Group trophies(p);  // every trophy of this ending in one write
     bool rus = p.GetInt("Rus", 0) == 1;

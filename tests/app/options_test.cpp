@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
+#include "app/build_id.h"
 #include "app/options.h"
 
 namespace {
@@ -175,6 +175,22 @@ TEST(AppOptions, HelpAndManualPageListEveryOption) {
     EXPECT_TRUE(parseOptions({"--version"}).options.version);
     EXPECT_EQ(parseOptions({"-v"}).message, "unknown option -v");
     EXPECT_EQ(parseOptions({"-"}).message, "unexpected argument '-'");
+}
+
+}  // namespace
+
+namespace {
+
+// The id names what changes play (the commit and the assets), not when it was compiled.
+TEST(AppBuildId, NamesTheCommitAndTheAssets) {
+    const std::string id = app::buildId();
+    EXPECT_TRUE(id.rfind("git-", 0) == 0 || id.rfind("nogit-", 0) == 0) << id;
+    const size_t at = id.find("-assets-");
+    ASSERT_NE(at, std::string::npos) << id;
+    const std::string hash = id.substr(at + 8);
+    EXPECT_EQ(hash.size(), 12u) << id;
+    EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(id.find(':'), std::string::npos) << "looks like a compile time: " << id;
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/options.h"
 #include "app/runner.h"
+#include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 
@@ -66,6 +70,7 @@ public:
     std::map<std::string, int> ints;
     std::map<std::string, std::string> strs;
     int dumps = 0;
+    std::string font;  // the stored font setting
 
     void registerScenes(eng::SceneRegistry& reg) override {
         reg.add(0, "Probe", [this](eng::World& w) {
@@ -90,6 +95,7 @@ public:
     void setPref(const std::string& key, int value) override { ints[key] = value; }
     void setPref(const std::string& key, const std::string& value) override { strs[key] = value; }
     void dumpExtra(eng::Json& out) override { out["dumps"] = ++dumps; }
+    std::string fontSetting() override { return font; }
 };
 
 struct Result {
@@ -247,6 +253,167 @@ TEST_F(AppRunner, RecordThenReplayEndsInTheSameState) {
     }
 }
 
+// A disk that takes nothing: every durable replace fails as a full one would.
+class FullDisk : public eng::Platform {
+public:
+    std::string replaceFile(const std::string&, const std::string&) override { return "write failed: No space left on device"; }
+    void syncFolder(const std::string&) override {}
+    std::unique_ptr<eng::FileLock> lockFile(const std::string&, bool& busy, std::string&) override {
+        busy = false;
+        return nullptr;
+    }
+    bool openUrl(const std::string&) override { return false; }
+};
+
+TEST_F(AppRunner, ARecordOrScreenshotThatCannotBeWrittenWholeExitsOneNamingIt) {
+    FullDisk full;
+    eng::setPlatform(&full);
+    const std::string rec = path("run.hbr"), shot = path("shot.png");
+    Result r = run({"--headless", "--frames", "5", "--record", rec});
+    Result s = run({"--headless", "--frames", "5", "--screenshot", shot});
+    eng::setPlatform(nullptr);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write the record " + rec + ": write failed: No space left"), std::string::npos) << r.err;
+    EXPECT_EQ(s.code, 1);
+    EXPECT_NE(s.err.find("cannot write the screenshot " + shot + ": write failed"), std::string::npos) << s.err;
+    // Nothing cut is left behind, not even the picture's own draft.
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(AppRunner, ScriptsAndReplaysPastTheirCapsAreRefusedUnread) {
+    const std::string header = std::string("{\"format\":\"heartbox-replay\",\"version\":1,\"seed\":1,\"scene\":\"Probe\"}\n");
+    std::string manyTaps;
+    while (manyTaps.size() <= app::kMaxScriptBytes) manyTaps += "frames 1\n";
+    std::string bigReplay = header;
+    for (uint64_t t = 1; bigReplay.size() <= app::kMaxReplayBytes; ++t)
+        bigReplay += "{\"tick\":" + std::to_string(t) + ",\"events\":[[\"tap\"]]}\n";
+    struct Case {
+        const char* option;
+        std::string text, why;
+    } cases[] = {
+        {"--script", manyTaps, "larger than 1 MB, the most a script may be"},
+        {"--script", "wait 0.1\nclick " + std::string(app::kMaxLineBytes, 'x') + "\n",
+         ":2: line longer than 64 KB"},
+        {"--script", "frames 1\n", ""},
+        {"--replay", bigReplay, "larger than 8 MB, the most a replay may be"},
+        {"--replay", header + "{\"tick\":1,\"events\":[" + std::string(app::kMaxLineBytes, '[') + "\n",
+         ":2: line longer than 64 KB"},
+        {"--replay", std::string(app::kMaxLineBytes + 1, '['), ":1: line longer than 64 KB"},
+        {"--replay", header + "{\"tick\":1,\"events\":[[\"tap\"]]}\n", ""},
+    };
+    for (const Case& c : cases) {
+        Result r = run({"--headless", c.option, file("input", c.text)});
+        if (c.why.empty()) {
+            EXPECT_EQ(r.code, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.code, 2) << c.why;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 400u);
+    }
+    std::ostringstream help, none;
+    TestHost host;
+    app::runProgram({"--help"}, host, help, none);
+    EXPECT_NE(help.str().find("at most 1 MB"), std::string::npos);
+    EXPECT_NE(help.str().find("at most 8 MB"), std::string::npos);
+}
+
+// A host whose first scene has a button that leaves it.
+class LeavingHost : public TestHost {
+public:
+    void registerScenes(eng::SceneRegistry& reg) override {
+        TestHost::registerScenes(reg);
+        reg.add(-1, "Door", [](eng::World& w) {
+            auto& go = w.create("Out");
+            go.transform.localPosition = {100, 50};
+            go.add<eng::UIRect>().size = {40, 20};
+            go.add<eng::Button>().onClick = [] { eng::world().loadScene("Empty"); };
+        });
+    }
+};
+
+TEST_F(AppRunner, StayKeepsTheSceneTheInputWouldLeave) {
+    for (bool stay : {false, true}) {
+        LeavingHost host;
+        std::ostringstream out, err;
+        const std::string script = std::string(stay ? "stay\n" : "") + "click Out\nframes 3\ndump\n";
+        eng::debugLog().clear();
+        int code = app::runProgram({"--headless", "--scene", "Door", "--script", file("s.txt", script)}, host, out, err);
+        ASSERT_EQ(code, 0) << err.str();
+        eng::Json d = eng::Json::parse(out.str());
+        EXPECT_EQ(d["scene"], stay ? "Door" : "Empty");
+        int said = 0;
+        for (const std::string& l : eng::debugLog().lines()) said += l.find("stay: Empty was loaded") == 0;
+        EXPECT_EQ(said, stay ? 1 : 0);
+    }
+    app::Script s;
+    std::string e;
+    EXPECT_FALSE(app::parseScript("stay Door\n", "t", s, e));
+    EXPECT_NE(e.find("stay takes no argument"), std::string::npos) << e;
+}
+
+TEST_F(AppRunner, ControlBytesFromFilesNeverReachTheTerminal) {
+    const std::string esc = "\x1b]0;owned\x07\x1b[2J";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--script", file("s.txt", "wait 0.1\nclick " + esc + "\n")},
+          std::vector<std::string>{"--headless", "--script", file("t.txt", "bogus" + esc + "\n")},
+          std::vector<std::string>{"--headless", "--scene", esc},
+          std::vector<std::string>{"--headless", "--warp" + esc}}) {
+        Result r = run(args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\\x1b"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AppRunner, AStoredFontThatCannotBeUsedFallsBackToTheDefaultWithOneLine) {
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& bad : {path("missing.ttf"), std::string("/etc/passwd"), fifo, dir_.string()}) {
+        TestHost host;
+        host.font = bad;
+        eng::debugLog().clear();
+        std::ostringstream out, err;
+        int code = app::runProgram({"--headless", "--frames", "2", "--screenshot", path("shot.png")}, host, out, err);
+        EXPECT_EQ(code, 0) << bad << ": " << err.str();
+        int lines = 0;
+        for (const std::string& l : eng::debugLog().lines())
+            lines += l.find("The stored font ") == 0 && l.find("using the default font") != std::string::npos;
+        EXPECT_EQ(lines, 1) << bad;
+    }
+}
+
+TEST_F(AppRunner, ARecordOrScreenshotReplacesOnlyItsOwnKindOfFile) {
+    const std::string precious = "my notes\n";
+    struct Case {
+        std::string option, name, bytes;
+        int code;
+    } cases[] = {
+        {"--record", "notes.txt", precious, 2},
+        {"--record", "old.hbr", "{\"format\":\"heartbox-replay\",\"version\":1}\n{\"end\":1}\n", 0},
+        {"--record", "empty.hbr", "", 0},
+        {"--screenshot", "notes.png", precious, 2},
+        {"--screenshot", "empty.png", "", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string p = file(c.name, c.bytes);
+        Result r = run({"--headless", "--frames", "3", c.option, p});
+        EXPECT_EQ(r.code, c.code) << c.option << " " << c.name << ": " << r.err;
+        std::ifstream in(p, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), {});
+        if (c.code == 2) {
+            EXPECT_NE(r.err.find("not replacing it"), std::string::npos) << r.err;
+            EXPECT_EQ(now, c.bytes);
+        } else {
+            EXPECT_NE(now, c.bytes);
+        }
+    }
+    // A screenshot over an earlier one is fine.
+    Result again = run({"--headless", "--frames", "3", "--screenshot", path("empty.png")});
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
 TEST_F(AppRunner, AReplayFromAnotherBuildPlaysWithAWarning) {
     std::string rec = path("run.hbr");
     Result a = run({"--headless", "--script", file("s.txt", kScript), "--record", rec, "--dump"});
@@ -315,7 +482,7 @@ TEST_F(AppRunner, BadFilesAndNumbersInThemExitTwoNamingTheProblem) {
 }
 
 TEST_F(AppRunner, AHugeClickNameIsEchoedCut) {
-    std::string name(1 << 20, 'n');
+    std::string name(app::kMaxLineBytes - 10, 'n');  // as long as a line may be
     std::string s = file("click.txt", "click " + name + "\n");
     Result r = run({"--headless", "--script", s});
     EXPECT_EQ(r.code, 2);

@@ -130,7 +130,8 @@ TEST(AppScript, LimitsThemselvesAreAccepted) {
 }
 
 TEST(AppScript, EchoesAreCut) {
-    const std::string huge(1 << 20, 'w');
+    // As long as a line may be.
+    const std::string huge(app::kMaxLineBytes - 10, 'w');
     for (const std::string& text : {huge + "\n", "key " + huge + "\n", "wait " + huge + "x\n", "tap 1 " + huge + "\n"}) {
         app::Script s;
         std::string err;

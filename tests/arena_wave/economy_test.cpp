@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -253,3 +254,51 @@ TEST(WaveGenerator, WaitsForAWaveBeforeDropping) {
     for (const char* k : {"BonusPoint", "BonusHeal", "BonusSlow"}) n += int(s.copies(k).size());
     EXPECT_EQ(n, 1);
 }
+
+namespace {
+
+int lyingCopies(WaveScene& s) {
+    int n = 0;
+    for (const char* k : {"BonusPoint", "BonusHeal", "BonusSlow"}) n += int(s.copies(k).size());
+    return n;
+}
+
+// A bonus lies until taken, but the generator waits while a handful lie, so a
+// long endless phase cannot fill the box (and the memory) without end.
+TEST(WaveGenerator, WaitsWhileAHandfulLieUncollected) {
+    WaveScene s(200);
+    s.run(7.1);
+    s.sc->IsAttack = true;
+    const double longest = 34 + 0.5;
+    for (int i = 0; i < game::BonusGenerator::kMaxLying + 4; ++i) {
+        s.run(longest);
+        s.sc->IsAttack = true;
+    }
+    EXPECT_EQ(lyingCopies(s), game::BonusGenerator::kMaxLying);
+    EXPECT_EQ(s.bg->lying(), game::BonusGenerator::kMaxLying);
+    // Taking one lets the next come.
+    eng::GameObject* one = nullptr;
+    for (const char* k : {"BonusPoint", "BonusHeal", "BonusSlow"})
+        if (!one && !s.copies(k).empty()) one = s.copies(k).front();
+    ASSERT_NE(one, nullptr);
+    one->get<game::Bonus>()->collect();
+    EXPECT_EQ(s.bg->lying(), game::BonusGenerator::kMaxLying - 1);
+    s.run(longest);
+    s.sc->IsAttack = true;
+    EXPECT_EQ(s.bg->lying(), game::BonusGenerator::kMaxLying);
+}
+
+TEST(WaveScore, StopsAtTheEndsOfItsRangeInsteadOfWrapping) {
+    WaveScene s(30);
+    s.sc->Point = INT_MAX - 5;
+    s.sc->add(100);
+    EXPECT_EQ(s.sc->Point, INT_MAX);
+    s.sc->IsAttack = true;
+    s.sc->ScoreUp();
+    EXPECT_EQ(s.sc->Point, INT_MAX);
+    s.sc->Point = INT_MIN + 5;
+    s.sc->add(-100);
+    EXPECT_EQ(s.sc->Point, INT_MIN);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // following it while the gamepad keeps its layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/game_host.h"
@@ -94,6 +95,41 @@ TEST_F(ComfortKeys, AnEditedStoreReadsSafely) {
     EXPECT_EQ(b.of(Action::Confirm), std::vector<Key>{Key::Z});
     EXPECT_EQ(b.of(Action::Back), std::vector<Key>{Key::X});
     EXPECT_EQ(b.of(Action::Up), (std::vector<Key>{Key::Up, Key::W}));
+}
+
+// A stored binding cannot take every key from the other actions: each keeps
+// at least one, as the settings panel allows.
+TEST_F(ComfortKeys, AStoredBindingCannotLockAnActionOut) {
+    struct Case {
+        const char* key;
+        const char* stored;
+    } cases[] = {
+        {keys::kKeyConfirm, "x,escape,left,right,up,down,a,d,w,s"},
+        {keys::kKeyConfirm, "x,escape,left,a,right,d,up,w,down,s,z"},
+        {keys::kKeyBack, "z,enter,space,escape,left,a"},
+        {keys::kKeyConfirm, "x"},  // Back's only key: one of them must give way
+    };
+    for (const Case& c : cases) {
+        game::prefs().openMemory();
+        game::prefs().SetString(c.key, c.stored);
+        comfort::Bindings b = comfort::bindings();
+        std::vector<Key> all;
+        for (int i = 0; i < comfort::kActions; ++i) {
+            EXPECT_FALSE(b.keys[i].empty()) << c.stored << ": " << comfort::nameKey(Action(i));
+            for (Key k : b.keys[i]) {
+                EXPECT_EQ(std::count(all.begin(), all.end(), k), 0) << c.stored << ": a key in two actions";
+                all.push_back(k);
+            }
+        }
+    }
+    // What could stay stays: Confirm keeps the keys nobody needs back.
+    game::prefs().openMemory();
+    game::prefs().SetString(keys::kKeyConfirm, "x,escape,left,right,up,down,a,d,w,s,q");
+    comfort::Bindings b = comfort::bindings();
+    EXPECT_EQ(b.of(Action::Back), std::vector<Key>{Key::X});
+    EXPECT_EQ(b.of(Action::Pause), std::vector<Key>{Key::Escape});
+    EXPECT_EQ(b.of(Action::Left), (std::vector<Key>{Key::Left, Key::A}));
+    EXPECT_EQ(b.of(Action::Confirm), std::vector<Key>{Key::Q});
 }
 
 // The engine's side: a key pressed stands for the key it is bound to, in

@@ -177,6 +177,54 @@ TEST(PrefsChecked, CountersSaturateInsteadOfOverflowing) {
 }
 
 // One value of the wrong kind costs that value only; the record stays.
+TEST(PrefsChecked, AWriteThatWouldPassTheReadCapIsRefusedAndTheFileKept) {
+    TempDir dir;
+    std::string path = dir.file("settings.json");
+    LogCapture log;
+    Prefs p;
+    p.open(path);
+    p.SetInt("Df", 2);
+    // Just under the cap, then one more long value.
+    const std::string text(Prefs::kMaxString - 10, 'v');
+    int i = 0;
+    {
+        Prefs::Group oneWrite(p);
+        for (size_t size = 0; size + 2 * (text.size() + 16) < game::DurableFile::kMaxBytes; size += text.size() + 16)
+            p.SetString("k" + std::to_string(i++), text);
+    }
+    while (fs::file_size(path) + text.size() + 20 <= game::DurableFile::kMaxBytes) p.SetString("k" + std::to_string(i++), text);
+    const std::string before = readBytes(path);
+    p.SetString("k" + std::to_string(i++), text);
+    p.SetString("k" + std::to_string(i++), text);
+    EXPECT_TRUE(p.GetString("k" + std::to_string(i - 1), "") == text);  // kept in memory
+    EXPECT_TRUE(readBytes(path) == before);
+    EXPECT_LE(fs::file_size(path), game::DurableFile::kMaxBytes);
+    EXPECT_EQ(countContaining(log.lines(), "would pass 4 MB"), 1u);
+    Prefs again;
+    again.open(path);
+    EXPECT_EQ(again.GetInt("Df", 0), 2);
+    EXPECT_TRUE(entriesStartingWith(dir.path(), "settings.json.corrupt").empty());
+}
+
+// However many values are broken, each costs only itself.
+TEST(PrefsChecked, ManyBrokenValuesAreDroppedOneByOne) {
+    TempDir dir;
+    std::string path = dir.file("settings.json");
+    std::string bytes = "{\"Rec\": \"02:15\", ";
+    for (int i = 0; i < 40; ++i) bytes += "\"n" + std::to_string(i) + "\": " + (i % 2 ? "-" : "") + "1e400, ";
+    for (int i = 0; i < 20; ++i) bytes += "\"t" + std::to_string(i) + "\": \"bad\xff\", ";
+    bytes += "\"key\xfe\": 1, \"m\": 2}";
+    writeBytes(path, bytes);
+    LogCapture log;
+    Prefs p;
+    p.open(path);
+    EXPECT_EQ(p.GetString("Rec", ""), "02:15");
+    EXPECT_EQ(p.GetInt("m", 0), 2);
+    EXPECT_EQ(p.all().size(), 2u);
+    EXPECT_TRUE(entriesStartingWith(dir.path(), "settings.json.corrupt").empty());
+    EXPECT_LE(log.lines().size(), 6u);
+}
+
 TEST(PrefsChecked, AWrongValueIsDroppedAloneAndNamed) {
     struct Case {
         const char* name;
@@ -199,6 +247,8 @@ TEST(PrefsChecked, AWrongValueIsDroppedAloneAndNamed) {
         {"number for a text key", "font", "53"},
         {"over-long text", "font", "\"" + std::string(5000, 'f') + "\""},
         {"over-long key", longKey, "1"},
+        {"bad UTF-8", "font", "\"caf\xc3\""},
+        {"lone surrogate", "font", "\"\\ud800\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,6 +465,30 @@ TEST_F(DataFolder, ASecondCopySaysOnceThatTheFolderIsInUseAndWritesNothing) {
     auto third = eng::platform().lockFile(data + "/heartbox.lock", busy, err);
     EXPECT_FALSE(third);
     EXPECT_TRUE(busy);
+}
+
+TEST_F(DataFolder, ALockFileThatCannotBeTakenCountsAsInUse) {
+    const std::string data = dir.path().string();
+    const std::string stored = "{\"Rus\": 0}";
+    for (const char* odd : {"folder", "link"}) {
+        fs::remove_all(dir.file("heartbox.lock"));
+        if (std::string(odd) == "folder") fs::create_directory(dir.file("heartbox.lock"));
+        else fs::create_symlink(dir.file("elsewhere"), dir.file("heartbox.lock"));
+        writeBytes(dir.file("settings.json"), stored);
+        LogCapture log;
+        game::init(game::Config{data, "", false});
+        EXPECT_TRUE(game::dataFolderBusy()) << odd;
+        game::prefs().SetInt("DC", 3);
+        game::services().ReportProgress(game::GPGSIds::achievement_rat, 100.0);
+        EXPECT_EQ(game::prefs().GetInt("DC", 0), 3);  // kept in memory for this run
+        game::init(game::Config{data, "", false});
+        EXPECT_EQ(countContaining(log.lines(), "cannot be locked"), 1u) << odd;
+        EXPECT_EQ(log.lines().size(), 1u) << odd;
+        EXPECT_EQ(readBytes(dir.file("settings.json")), stored) << odd;
+        EXPECT_FALSE(fs::exists(dir.file("services.json"))) << odd;
+        EXPECT_FALSE(fs::exists(dir.file("elsewhere"))) << odd;
+        game::init(game::Config{});
+    }
 }
 
 // The record is written before its board entry; a kill between the two is

@@ -208,13 +208,63 @@ TEST_P(ServicesCorrupt, IsSetAsideAndServicesStartEmpty) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, ServicesCorrupt,
+                         ::testing::Values(std::string("\x01\x02garbage", 9), "[]", "{\"achievements\": 1"));
+
+// One broken entry costs itself: the good ones around it are kept and the file stays.
+class ServicesBadEntry : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ServicesBadEntry, IsDroppedAndTheRestKept) {
+    TempDir dir;
+    std::string path = dir.file("services.json");
+    const std::string bytes = "{\"achievements\": [{\"id\": \"good\", \"date\": \"d\"}], \"extra\": [" + GetParam() +
+                              "], \"leaderboards\": [{\"id\": \"top\", \"scores\": [{\"score\": 7, \"date\": \"d\"}]}]}";
+    // The broken part goes in each of the three places a file can hold it.
+    for (const std::string& text :
+         {std::string("{\"achievements\": [{\"id\": \"good\", \"date\": \"d\"}, ") + GetParam() +
+              "], \"leaderboards\": [{\"id\": \"top\", \"scores\": [{\"score\": 7, \"date\": \"d\"}]}]}",
+          std::string("{\"achievements\": [{\"id\": \"good\", \"date\": \"d\"}], \"leaderboards\": [") + GetParam() +
+              ", {\"id\": \"top\", \"scores\": [{\"score\": 7, \"date\": \"d\"}]}]}",
+          std::string("{\"achievements\": [{\"id\": \"good\", \"date\": \"d\"}], \"leaderboards\": [{\"id\": \"top\", "
+                      "\"scores\": [") + GetParam() + ", {\"score\": 7, \"date\": \"d\"}]}]}",
+          bytes}) {
+        writeBytes(path, text);
+        LogCapture log;
+        GameServices s;
+        s.open(path);
+        EXPECT_TRUE(s.isUnlocked("good")) << text;
+        EXPECT_EQ(scores(s.board("top")), std::vector<int64_t>{7}) << text;
+        EXPECT_TRUE(entriesStartingWith(dir.path(), "services.json.corrupt-").empty()) << text;
+        EXPECT_LE(log.lines().size(), 1u) << text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Files, ServicesCorrupt,
-    ::testing::Values(std::string("\x01\x02garbage", 9), "[]", "{\"achievements\": {}}",
-                      R"({"achievements": [{"id": 5, "date": "x"}]})",
-                      R"({"achievements": [{"id": "a"}]})",
-                      R"({"leaderboards": {"b": []}})",
-                      R"({"leaderboards": [{"id": "b"}]})",
-                      R"({"leaderboards": [{"id": "b", "scores": [{"score": "12", "date": "x"}]}]})",
-                      R"({"leaderboards": [{"id": "b", "scores": [{"score": 1.5, "date": "x"}]}]})",
-                      R"({"leaderboards": [{"id": "b", "scores": [{"score": 18446744073709551615, "date": "x"}]}]})"));
+    Entries, ServicesBadEntry,
+    ::testing::Values("5", R"({"id": 5, "date": "x"})", R"({"id": "a"})", R"({"id": "b"})",
+                      R"({"id": "b", "scores": {}})", R"({"score": "12", "date": "x"})", R"({"score": 1.5, "date": "x"})",
+                      R"({"score": 1e400, "date": "x"})", R"({"score": -1e400, "date": "x"})",
+                      R"({"score": 18446744073709551615, "date": "x"})", "{\"id\": \"bad\xff\", \"date\": \"x\"}",
+                      "{\"score\": 3, \"date\": \"\xc3\"}", R"({"id": "\ud800", "date": "x"})"));
+
+namespace {
+
+TEST(GameServices, ABatchKeepsItsReportsInMemoryAndSavesThemTogether) {
+    TempDir dir;
+    std::string path = dir.file("services.json");
+    GameServices s;
+    s.open(path);
+    {
+        GameServices::Batch together(s);
+        s.ReportProgress("a", 100);
+        s.ReportScore(5, "b");
+        EXPECT_TRUE(s.isUnlocked("a"));
+        EXPECT_FALSE(fs::exists(path));  // nothing written yet: a kill here loses both or neither
+    }
+    GameServices again;
+    again.open(path);
+    EXPECT_TRUE(again.isUnlocked("a"));
+    EXPECT_EQ(scores(again.board("b")), std::vector<int64_t>{5});
+}
+
+}  // namespace

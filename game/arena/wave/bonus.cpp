@@ -49,6 +49,7 @@ void Bonus::collect() {
         if (ac) startRoutine("TimeConfuze", ac->TimeConfuze());
     }
     showPrice();
+    taken_ = true;
     disarm(&gameObject());
     eng::world().destroy(gameObject(), kGone);
 }
@@ -78,19 +79,28 @@ void BonusGenerator::GeneratorStart() {
 
 void BonusGenerator::StopGenerate() { stopRoutine(Generator); }
 
+int BonusGenerator::lying() {
+    std::erase_if(dropped_, [](const eng::ObjRef& r) {
+        eng::GameObject* o = r.get();
+        const Bonus* b = o ? o->get<Bonus>() : nullptr;
+        return !b || b->taken();
+    });
+    return int(dropped_.size());
+}
+
 eng::Routine BonusGenerator::generate() {
     eng::World& w = eng::world();
     co_await eng::wait(w.random().range(15, 34));
     co_await eng::until([this] {
         ScoreContrl* sc = SC.get();
-        return sc && sc->IsAttack;
+        return sc && sc->IsAttack && lying() < kMaxLying;
     });
     float x = w.random().range(Xmin, Xmax);
     float y = w.random().range(Ymin, Ymax);
     ScoreContrl* sc = SC.get();
     if (sc && sc->IsAttack && !Bonuses.empty()) {
         const eng::ObjRef& pick = Bonuses[size_t(w.random().range(0, int(Bonuses.size()) - 1))];
-        if (eng::GameObject* t = pick.get()) w.instantiate(*t, {x, y, 0}, transform().rotation());
+        if (eng::GameObject* t = pick.get()) dropped_.push_back(w.instantiate(*t, {x, y, 0}, transform().rotation()).ref());
     }
     Generator = startRoutine("Generator", generate());
 }

@@ -29,11 +29,13 @@ public:
     ENG_FIELDS(Bonus, ENG_FIELD(BonusName), ENG_FIELD(Cost));
 
     void collect();
+    bool taken() const { return taken_; }
 
 private:
     // A short "-200" at the item: a touch buys even into a negative score, so
     // the player sees what it cost.
     void showPrice();
+    bool taken_ = false;
 };
 
 class BonusGenerator : public eng::ComponentT<BonusGenerator> {
@@ -46,11 +48,18 @@ public:
 
     ENG_FIELDS(BonusGenerator, ENG_FIELD(Xmax), ENG_FIELD(Xmin), ENG_FIELD(Ymax), ENG_FIELD(Ymin));
 
+    // The generator waits while this many of its bonuses lie uncollected, so
+    // an endless phase cannot fill the box without end.
+    static constexpr int kMaxLying = 8;
+
     void GeneratorStart();
     void StopGenerate();
+    // How many of its bonuses lie in the box, not yet taken.
+    int lying();
 
 private:
     eng::Routine generate();
+    std::vector<eng::ObjRef> dropped_;
 };
 
 // Turns an item off for good: no collider, no picture.

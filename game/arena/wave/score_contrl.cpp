@@ -1,10 +1,17 @@
 #include "game/arena/wave/score_contrl.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "game/arena/wave/att_controller.h"
 
 namespace game {
+
+namespace {
+// The score stops at the ends of int instead of wrapping in a very long endless phase.
+int saturated(long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+}  // namespace
 
 void ScoreContrl::Start() {
     invokeRepeating("ScoreUp", 1, 1, [this] { ScoreUp(); });
@@ -15,7 +22,7 @@ void ScoreContrl::ScoreUp() {
     if (!IsAttack) return;
     // The sequencer has already counted the running wave, so wave k pays (k + 2) per factor.
     int num = AC ? AC->AttNum : 0;
-    Point += delPoint * (num + 1);
+    Point = saturated((long long)Point + (long long)delPoint * (num + 1));
     showScore();
 }
 
@@ -34,7 +41,7 @@ eng::Routine ScoreContrl::IsDmged() {
 void ScoreContrl::StartIsDmged() { startRoutine("IsDmged", IsDmged()); }
 
 void ScoreContrl::add(int n) {
-    Point += n;
+    Point = saturated((long long)Point + n);
     showScore();
 }
 
