@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
@@ -97,6 +98,10 @@ BossDescription boss2Description() {
     // Oprosi, Proriv2, Tea_break, Toliet, X_attack, MassFork, Parad, Examen, SingSuka,
     // PlaneHard, Lyaguha, UndyneStyle.
     d.turns.resize(20);
+    // The battle music starts with the first attack, as against the first boss.
+    d.turns[0].before = [](GlobalController& c) {
+        if (eng::AudioSource* m = c.battleMusic(); m && !m->isPlaying()) m->play();
+    };
     // The first quiz (2 questions) and the second (4), in the player's language.
     for (int turn : {5, 8})
         d.turns[size_t(turn)].before = [quiz = boss2QuizOfTurn(turn)](GlobalController& c) {

@@ -3,6 +3,7 @@
 // draw, and turns whose attack is missing.
 #include <map>
 
+#include "engine/audio.h"
 #include "engine/render.h"
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/content.h"
@@ -50,6 +51,21 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     s.click("Provoke");
     EXPECT_FLOAT_EQ(c.Urmng, before + 0.15f);
     EXPECT_TRUE(c.FromACT);
+}
+
+// Its music starts with the first attack and plays on through the turns.
+TEST(Boss2Scene, TheBattleMusicStartsWithTheFirstAttack) {
+    Story s(StoryOptions().boss2());
+    eng::AudioSource* music = s.w.find("Canvas")->get<eng::AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip, game::music("boss2"));
+    EXPECT_FALSE(music->isPlaying());
+    s.ctl->AttNum = 0;
+    s.ctl->BattlePhase();
+    EXPECT_TRUE(music->isPlaying());
+    s.ctl->AttNum = 1;
+    s.ctl->BattlePhase();
+    EXPECT_TRUE(music->isPlaying());
 }
 
 // The defeat screen's restart brings this battle back, not the first boss's.
