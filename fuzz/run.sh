@@ -19,7 +19,9 @@ for t in "${targets[@]}"; do
   [ -f "fuzz/fuzz_$t.cpp" ] || { echo "fuzz: no target '$t' (there are: script replay store)" >&2; exit 2; }
 done
 
-./scripts/deps.sh play
+# One apt-get at a time on a shared machine.
+apt() { if command -v flock >/dev/null; then flock /tmp/hb-apt.lock apt-get "$@"; else apt-get "$@"; fi; }
+if command -v flock >/dev/null; then flock /tmp/hb-apt.lock ./scripts/deps.sh play; else ./scripts/deps.sh play; fi
 
 # clang, and the runtime that holds libFuzzer: a program that links -fsanitize=fuzzer proves both.
 probe=$(mktemp -d)
@@ -35,8 +37,6 @@ if ! links; then
   if [ "$(id -u)" = 0 ]; then
     echo "Installing: ${pkgs[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    # One apt-get at a time on a shared machine.
-    apt() { if command -v flock >/dev/null; then flock /tmp/hb-apt.lock apt-get "$@"; else apt-get "$@"; fi; }
     apt update -qq >/dev/null
     apt install -y -qq "${pkgs[@]}" >/dev/null
     # The runtime's name follows the compiler's version, known only now.
