@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <thread>
 
 #include "engine/audio.h"
 #include "engine/dump.h"
@@ -266,7 +265,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
             desk.present(list);
             lastShown = now;
         }
-        if (!ticked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        eng::sdl::endOfFrame(ticked);
     }
     s.onScriptKey = nullptr;
     // Only what the player changed in the window is kept; command-line choices stay one-off.

@@ -121,7 +121,8 @@ cmake_lib "$(dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" ||
   fail libpng
 cmake_lib "$(dir_of freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
-  -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON || fail freetype
+  -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" ||
+  fail freetype
 cmake_lib "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF || fail SDL2
 cmake_lib "$(dir_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" || fail SDL2_ttf
@@ -142,4 +143,8 @@ mkdir -p "$prefix/fonts"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$prefix/fonts/"
 printf '%s\n' "$keytext" >"$prefix/versions.txt"
 touch "$prefix/.complete"
+# Builds for versions no longer in use, and broken attempts, go.
+for d in "$cache"/*/; do
+  [ "${d%/}" = "$prefix" ] || rm -rf "${d%/}"
+done
 echo "$prefix"

@@ -10,6 +10,10 @@ namespace eng::sdl {
 // missing.
 bool displayAvailable(std::string& why);
 
+// Ends one pass of the live main loop. The desktop naps a millisecond when no
+// tick was due; the browser hands control back until its next animation frame.
+void endOfFrame(bool ticked);
+
 // The back end's last error text.
 std::string lastError();
 
