@@ -3,6 +3,11 @@
 # to the game (for example: ./run.sh --scene TimedArena).
 set -euo pipefail
 cd "$(dirname "$0")"
+# ./run.sh --web [PORT]: the browser version, served on 127.0.0.1.
+if [ "${1:-}" = --web ]; then
+  ./scripts/web_build.sh build
+  exec python3 scripts/web_serve.py build-web/site "${2:-8000}"
+fi
 ./scripts/deps.sh play
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHB_BENCH=OFF -DHB_TESTS=OFF >/dev/null
 ninja -C build-release heartbox
