@@ -23,11 +23,13 @@ function(hb_web_executable target)
   set(site ${CMAKE_BINARY_DIR}/site)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${assets}")
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/cmake/web_asyncify_only.txt;${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.txt;${assets}")
   target_link_options(${target} PRIVATE
     -fexceptions -O3
     # The main loop gives the browser its thread back every frame.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+    # Only the calls from main down to the frame wait unwind; the rest of the program runs uninstrumented.
+    -sASYNCIFY_ONLY=@${CMAKE_SOURCE_DIR}/cmake/web_asyncify_only.txt
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js

@@ -15,6 +15,7 @@
   var stopped = false;
   function fail(text) {
     stopped = true;
+    console.error('heartbox: ' + text);
     show('loading', false);
     show('start', false);
     $('message-text').textContent = text;

@@ -20,6 +20,9 @@ Module.preRun.push(function() {
     return;
   }
   ENV.SDL_VIDEODRIVER = 'emscripten';
+  // The main loop alone hands the thread back to the page (once a frame): SDL
+  // must not sleep inside its own calls, which the program is not built to resume.
+  ENV.SDL_EMSCRIPTEN_ASYNCIFY = '0';
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   Module.hbPersistent = true;

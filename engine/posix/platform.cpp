@@ -54,7 +54,7 @@ std::string PosixPlatform::replaceFile(const std::string& path, const std::strin
     if (fd < 0) return errnoText("cannot create temporary file");
     std::string err;
     if (!writeAll(fd, bytes)) err = errnoText("write failed");
-    else if (::fsync(fd) != 0) err = errnoText("sync failed");
+    else if (!flushFile(fd)) err = errnoText("sync failed");
     if (::close(fd) != 0 && err.empty()) err = errnoText("close failed");
     if (err.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) err = errnoText("rename failed");
     if (!err.empty()) {
@@ -64,6 +64,8 @@ std::string PosixPlatform::replaceFile(const std::string& path, const std::strin
     syncFolder(std::filesystem::path(path).parent_path().string());
     return {};
 }
+
+bool PosixPlatform::flushFile(int fd) { return ::fsync(fd) == 0; }
 
 void PosixPlatform::syncFolder(const std::string& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

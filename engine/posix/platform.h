@@ -12,6 +12,10 @@ public:
     std::unique_ptr<FileLock> lockFile(const std::string& path, bool& busy, std::string& err) override;
     // Through SDL: xdg-open or the desktop's own way on Linux, a new tab in a browser.
     bool openUrl(const std::string& url) override;
+
+protected:
+    // Puts the file's bytes on the disk; false (errno set) on failure.
+    virtual bool flushFile(int fd);
 };
 
 }  // namespace eng

@@ -34,15 +34,17 @@ EM_JS(void, persistFiles, (), {
 class WebPlatform : public PosixPlatform {
 public:
     // Every durable write ends here (replaceFile syncs its folder), so each reaches the store.
-    void syncFolder(const std::string& dir) override {
-        PosixPlatform::syncFolder(dir);
-        persistFiles();
-    }
+    void syncFolder(const std::string&) override { persistFiles(); }
     // One page is one program; two tabs share the store as two saves of one player would.
     std::unique_ptr<FileLock> lockFile(const std::string&, bool& busy, std::string&) override {
         busy = false;
         return std::make_unique<FileLock>();
     }
+
+protected:
+    // The memory file needs no flush; the store's copy is made by syncFolder.
+    // (fsync itself would wait for the store inside a call that cannot wait.)
+    bool flushFile(int) override { return true; }
 };
 
 }  // namespace
