@@ -104,6 +104,7 @@
       onRuntimeInitialized: function () {
         show('loading', false);
         if (document.fullscreenEnabled) show('fullscreen', true);
+        layout();
         askForGesture();
       },
       onAbort: function (what) { fail(T('crashed') + (what || '')); },
@@ -159,7 +160,21 @@
     }).catch(function () {});
   });
   $('rotate').textContent = T('rotate');
-  function layout() { show('rotate', window.innerHeight > window.innerWidth && window.innerWidth < 900); }
+  // The button sits in the top bar when the picture leaves one, else over the picture's top
+  // edge between the middle and the game's own corner buttons.
+  function layout() {
+    show('rotate', window.innerHeight > window.innerWidth && window.innerWidth < 900);
+    var r = $('canvas').getBoundingClientRect(), b = $('fullscreen');
+    if (r.top >= 36) {
+      b.style.left = 'auto';
+      b.style.right = '6px';
+      b.style.top = '6px';
+    } else {
+      b.style.right = 'auto';
+      b.style.left = Math.round(r.left + r.width * 0.66) + 'px';
+      b.style.top = Math.round(r.top + 4) + 'px';
+    }
+  }
   window.addEventListener('resize', layout);
   layout();
 })();

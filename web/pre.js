@@ -16,6 +16,9 @@ Module.preRun.push(function() {
     if (typeof process === 'object' && typeof NODEFS === 'object') {
       FS.mkdir('/host');
       FS.mount(NODEFS, {root: '/'}, '/host');
+      // An asset folder named for a run (a test's own copy) is reached through it too.
+      if (process.env.HEARTBOX_ASSETS)
+        ENV.HEARTBOX_ASSETS = '/host' + require('path').resolve(process.env.HEARTBOX_ASSETS);
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/sdl/backend.h"
+#include "engine/sdl/display.h"
 #include "engine/sdl/painter.h"
 
 namespace eng::sdl {
@@ -223,7 +224,7 @@ bool Desktop::open(const WindowOptions& opt, std::string& err) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         while (scale > 1 && (kLogicalW * scale > usable.w || kLogicalH * scale > usable.h)) --scale;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+    Uint32 flags = (windowResizable() ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI |
                    (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m.win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kLogicalW * scale, kLogicalH * scale, flags);

@@ -14,6 +14,10 @@ bool displayAvailable(std::string& why);
 // tick was due; the browser hands control back until its next animation frame.
 void endOfFrame(bool ticked);
 
+// Whether the window follows the player's resizing (the desktop) or keeps the
+// size it opened with while the page scales the picture (the browser).
+bool windowResizable();
+
 // The back end's last error text.
 std::string lastError();
 

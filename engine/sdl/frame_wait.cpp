@@ -1,4 +1,4 @@
-// The desktop's pace between frames.
+// The desktop's pace between frames, and its window.
 #include <chrono>
 #include <thread>
 
@@ -9,5 +9,7 @@ namespace eng::sdl {
 void endOfFrame(bool ticked) {
     if (!ticked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+
+bool windowResizable() { return true; }
 
 }  // namespace eng::sdl

@@ -1,5 +1,6 @@
 // The browser's pace: the main loop gives the page back its thread after every
 // frame (the build is asyncified), and goes on at the next animation frame.
+// The window is the page's canvas.
 #include <emscripten.h>
 
 #include "engine/sdl/display.h"
@@ -21,5 +22,8 @@ EM_ASYNC_JS(void, nextAnimationFrame, (), {
 }  // namespace
 
 void endOfFrame(bool) { nextAnimationFrame(); }
+
+// The canvas keeps its pixels; the page fits it to the window, whole and sharp.
+bool windowResizable() { return false; }
 
 }  // namespace eng::sdl

@@ -3,9 +3,10 @@
 // and from the wasm build run under node.
 //   node tests/web/dump_equal.mjs NATIVE_BINARY WEB_JS [SECONDS]
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const [native, webJs, secondsArg] = process.argv.slice(2);
 if (!native || !webJs) {
@@ -83,6 +84,28 @@ try {
       if (b.stderr) console.log('  web stderr: ' + b.stderr.trim().slice(0, 400));
     }
   });
+
+  // A broken text table is reported and the run goes on, in both builds alike
+  // (the browser build catches C++ exceptions as the desktop one does).
+  const assets = join(work, 'assets');
+  cpSync(join(dirname(fileURLToPath(import.meta.url)), '../../assets'), assets, { recursive: true });
+  writeFileSync(join(assets, 'text', 'battle.json'), '{"hp": {"ru": "x"\n');
+  const env = { ...process.env, HEARTBOX_ASSETS: assets };
+  const args = ['--headless', '--scene', '1', '--seconds', '5', '--dump'];
+  const a = spawnSync(native, [...args, '--data-dir', join(work, 'data-broken')], { encoding: 'utf8', env });
+  const b = spawnSync(process.execPath, [resolve(webJs), ...args, '--data-dir', '/tmp/data'],
+    { encoding: 'utf8', env, cwd: dirname(resolve(webJs)) });
+  const reported = (s) => s.includes('text table broken: ') && s.includes('battle.json');
+  if (a.status === 0 && b.status === 0 && a.stdout === b.stdout && reported(a.stderr) && reported(b.stderr) &&
+      a.stderr === b.stderr.split('/host/').join('/')) {
+    passed++;
+    console.log('ok   a broken text table is reported the same way and the run goes on');
+  } else {
+    failed++;
+    console.log(`FAIL broken text table: exit ${a.status} vs ${b.status}`);
+    console.log('  native stderr: ' + a.stderr.trim().slice(0, 300));
+    console.log('  web stderr:    ' + b.stderr.trim().slice(0, 300));
+  }
 } finally {
   rmSync(work, { recursive: true, force: true });
 }
