@@ -66,6 +66,23 @@ const { context, close } = await launch({ hasTouch: true });
 const errors = [];
 try {
   const page = context.pages()[0] || (await context.newPage());
+  // A standard-layout gamepad the test presses through window.hbPad.
+  await page.addInitScript(() => {
+    const pad = { id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    window.hbPad = {
+      connect() {
+        navigator.getGamepads = () => [pad, null, null, null];
+        const e = new Event('gamepadconnected');
+        e.gamepad = pad;
+        window.dispatchEvent(e);
+      },
+      set(button, down) {
+        pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        pad.timestamp = performance.now();
+      },
+    };
+  });
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
 
@@ -73,6 +90,14 @@ try {
     await page.goto(server.url);
     await waitForGame(page);
     await passStartOverlay(page);
+  });
+
+  await check('the first tap starts the sound', async () => {
+    const state = await until(() => page.evaluate(() => {
+      const c = window.Module.SDL2 && window.Module.SDL2.audioContext;
+      return c && c.state === 'running' ? c.state : null;
+    }), 3000);
+    expect(state, 'the page\'s audio context is not running after the tap');
   });
 
   await check('the first run draws the menu with the language dialog', async () => {
@@ -120,6 +145,22 @@ try {
     });
     expect(img, 'the menu is not drawn after the reload');
     expect(countPixels(img, [440, 208, 968, 216], white) < 100, 'the language dialog is asked again');
+  });
+
+  await check('a gamepad leads from the menu into the story battle', async () => {
+    await page.evaluate(() => window.hbPad.connect());
+    await page.waitForTimeout(300);
+    for (const button of [13, 0]) {  // D-pad down, then A
+      await page.evaluate((b) => window.hbPad.set(b, true), button);
+      await page.waitForTimeout(150);
+      await page.evaluate((b) => window.hbPad.set(b, false), button);
+      await page.waitForTimeout(150);
+    }
+    const img = await until(async () => {
+      const i = await shot(page);
+      return countPixels(i, [420, 604, 740, 628], yellow) > 2000 ? i : null;
+    }, 8000, 200);
+    expect(img, 'no yellow HP bar of the battle after the pad\'s Down and A');
   });
 
   for (const [w, h, turnHint] of [[390, 844, true], [844, 390, false]]) {
