@@ -185,7 +185,28 @@ try {
   });
 } finally {
   await close();
-  server.stop();
 }
+
+// A browser that cannot run the game says why, in the reader's language.
+for (const [what, setup, word, locale] of [
+  ['WebGL', { args: ['--disable-webgl'] }, 'WebGL', 'ru-RU'],
+  ['WebAssembly', {}, 'WebAssembly', 'en-GB'],
+]) {
+  await check(`without ${what} the page says so (${locale})`, async () => {
+    const b = await launch({ ...setup, locale });
+    try {
+      const p = b.context.pages()[0] || (await b.context.newPage());
+      if (what === 'WebAssembly') await p.addInitScript(() => { delete window.WebAssembly; });
+      await p.goto(server.url);
+      await p.locator('#message').waitFor({ state: 'visible', timeout: 5000 });
+      const text = await p.locator('#message-text').textContent();
+      expect(text.includes(word), 'the message does not name ' + word + ': ' + text);
+      expect(/[а-я]/i.test(text) === (locale === 'ru-RU'), 'the message is not in the page\'s language: ' + text);
+    } finally {
+      await b.close();
+    }
+  });
+}
+server.stop();
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -35,14 +35,16 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (apt-get install chromium)');
 }
 
-// A fresh profile in a temporary folder; `options` go to the browser context.
+// A fresh profile in a temporary folder; `options` go to the browser context (`args` add to the flags).
 export async function launch(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'hb-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const { args: more = [], ...rest } = options;
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(), headless: true, args, viewport: { width: 1280, height: 720 }, ...options,
+    executablePath: chromiumPath(), headless: true, args: [...args, ...more], viewport: { width: 1280, height: 720 },
+    ...rest,
   });
   const close = async () => {
     await context.close();
