@@ -92,7 +92,10 @@
     var canvas = $('canvas');
     window.Module = {
       canvas: canvas,
-      arguments: [],
+      // The game's own 640 x 360 pixels, scaled up sharp by the page: a browser
+      // without a GPU spends most of each frame moving the canvas's pixels, four
+      // times fewer at this size than at twice it.
+      arguments: ['--scale', '1'],
       print: function (t) { console.log(t); },
       printErr: function (t) { console.warn(t); },
       instantiateWasm: function (imports, receive) {
