@@ -3,6 +3,11 @@
 # to the game (for example: ./run.sh --scene TimedArena).
 set -euo pipefail
 cd "$(dirname "$0")"
+# ./run.sh --web [PORT]: the browser version, served on 127.0.0.1.
+if [ "${1:-}" = --web ]; then
+  ./scripts/web_build.sh build
+  exec python3 scripts/web_serve.py build-web/site "${2:-8000}"
+fi
 ./scripts/deps.sh play
 jobs=${HB_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # As in ./test.sh: the build shows only errors.

@@ -21,4 +21,6 @@ echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ./build-asan/heartbox_tests --gtest_brief=1
+echo "== web build and tests"
+./scripts/web_test.sh build-test/heartbox
 echo "== all tests passed"

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <ostream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -381,13 +380,11 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
             lastShown = now;
         }
         // Sleep to the next tick rather than spin; a present that waits for the
-        // display has already slept.
-        if (running && (!vsync || !ticked)) {
-            const double wait = kTick - acc;  // from `now`, before this frame's work
-            if (wait > 0)
-                std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(wait)));
-        }
+        // display has already slept. The browser waits for its next frame instead.
+        double wait = 0;
+        if (running && (!vsync || !ticked))
+            wait = kTick - acc - std::chrono::duration<double>(Clock::now() - now).count();
+        eng::sdl::endOfFrame(wait);
     }
     s.onScriptKey = nullptr;
     // Only what the player changed in the window is kept; command-line choices stay one-off.

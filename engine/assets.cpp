@@ -1,6 +1,7 @@
 #include "engine/assets.h"
 
 #include <filesystem>
+#include <system_error>
 
 namespace eng {
 
@@ -117,7 +118,11 @@ size_t Assets::clipCount() const {
 void Assets::makeClipsInBackground() {
     std::lock_guard<std::mutex> lock(clipsMutex_);
     if (maker_.joinable() || stopMaker_) return;
-    maker_ = std::thread([this] { backgroundLoop(); });
+    try {
+        maker_ = std::thread([this] { backgroundLoop(); });
+    } catch (const std::system_error&) {
+        // No threads here (a browser build without them): each clip is made when first played.
+    }
 }
 
 void Assets::backgroundLoop() {

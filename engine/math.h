@@ -9,6 +9,17 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
+// Sine, cosine and arctangent alike on every platform. The C libraries' float
+// versions differ in the last bit between the desktop and the browser, which a
+// dump or a replay must not; their double versions agree to within rounding,
+// so a float is computed in double and rounded once.
+inline float sin(float x) { return float(std::sin(double(x))); }
+inline float cos(float x) { return float(std::cos(double(x))); }
+inline float atan2(float y, float x) { return float(std::atan2(double(y), double(x))); }
+inline double sin(double x) { return std::sin(x); }
+inline double cos(double x) { return std::cos(x); }
+inline double atan2(double y, double x) { return std::atan2(y, x); }
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
@@ -57,7 +68,7 @@ struct Orient {
 
     static Orient identity() { return {}; }
     static Orient fromDegrees(float deg) {
-        float c = std::cos(deg * kDeg2Rad), s = std::sin(deg * kDeg2Rad);
+        float c = eng::cos(deg * kDeg2Rad), s = eng::sin(deg * kDeg2Rad);
         return {c, -s, s, c};
     }
     // Half turn about the y axis: local x points left, local y stays up.
@@ -82,7 +93,7 @@ struct Orient {
     Vec2 axisY() const { return {m01, m11}; }
     bool mirrored() const { return m00 * m11 - m01 * m10 < 0; }
     // Angle of the local x axis, degrees, counter-clockwise.
-    float degrees() const { return std::atan2(m10, m00) * kRad2Deg; }
+    float degrees() const { return eng::atan2(m10, m00) * kRad2Deg; }
     bool operator==(const Orient&) const = default;
 };
 

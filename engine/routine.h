@@ -1,7 +1,11 @@
 #pragma once
 // Timed routines as C++20 coroutines. This is the only header that includes
 // <coroutine>; everything else goes through it.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "engine/web/coroutine_compat.h"
+#endif
 #include <cstdint>
 #include <functional>
 #include <utility>

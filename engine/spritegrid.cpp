@@ -1,10 +1,12 @@
 #include "engine/spritegrid.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -36,8 +38,18 @@ std::vector<std::string> words(const std::string& s) {
 
 bool parseNumber(const std::string& s, float& out) {
     double v = 0;
+#if defined(__cpp_lib_to_chars)
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+#else
+    // A C++ library without from_chars for floats: the same strict form (no
+    // sign '+', no spaces, the whole word) read in the classic locale.
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    in >> v;
+    if (in.fail() || in.peek() != std::istringstream::traits_type::eof()) return false;
+#endif
     out = float(v);
     return true;
 }

@@ -67,7 +67,12 @@ std::string envAssets() {
 
 }  // namespace
 
-std::string assetDir() { return findAssetDir(envAssets(), exeDir(), ""); }
+// Where a build without a program folder (the browser's) packs its assets.
+#ifndef HB_ASSET_DIR
+#define HB_ASSET_DIR ""
+#endif
+
+std::string assetDir() { return findAssetDir(envAssets(), exeDir(), HB_ASSET_DIR); }
 
 std::string assetProblem() {
     const std::string env = envAssets();

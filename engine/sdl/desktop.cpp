@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/sdl/backend.h"
+#include "engine/sdl/display.h"
 #include "engine/sdl/painter.h"
 
 namespace eng::sdl {
@@ -330,7 +331,7 @@ bool Desktop::open(const WindowOptions& opt, std::string& err) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         while (scale > 1 && (kLogicalW * scale > usable.w || kLogicalH * scale > usable.h)) --scale;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+    Uint32 flags = (windowResizable() ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_ALLOW_HIGHDPI |
                    (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     WindowRect r{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), kLogicalW * scale, kLogicalH * scale};
     if (opt.place && fitsOnDisplays(*opt.place, displayBounds())) r = *opt.place;

@@ -23,6 +23,14 @@ std::vector<WindowRect> displayBounds();
 // missing.
 bool displayAvailable(std::string& why);
 
+// Ends one pass of the live main loop. The desktop sleeps `sleepSeconds` (until
+// the next tick is due); the browser hands control back until its next animation frame.
+void endOfFrame(double sleepSeconds);
+
+// Whether the window follows the player's resizing (the desktop) or keeps the
+// size it opened with while the page scales the picture (the browser).
+bool windowResizable();
+
 // The back end's last error text.
 std::string lastError();
 

@@ -56,8 +56,8 @@ public:
 
     void Update() override {
         float t = float(eng::world().realTime());
-        eng::Vec3 p{centre.x + amplitude.x * std::sin(speed.x * t + phase),
-                    centre.y + amplitude.y * std::sin(speed.y * t + phase * 1.7f), 0};
+        eng::Vec3 p{centre.x + amplitude.x * eng::sin(speed.x * t + phase),
+                    centre.y + amplitude.y * eng::sin(speed.y * t + phase * 1.7f), 0};
         if (sweep > 0) p.x = centre.x - span / 2 + std::fmod(sweep * t + phase * span, span);
         transform().setPosition(p);
     }

@@ -119,7 +119,7 @@ void samoloti_obj::faceHeart() {
     eng::GameObject* h = Ship.get();
     if (!h) return;
     eng::Vec2 p = transform().inverseTransformPoint(h->transform.position().xy());
-    angle = std::atan2(p.x, p.y) * eng::kRad2Deg;
+    angle = eng::atan2(p.x, p.y) * eng::kRad2Deg;
     transform().rotateZ(-angle);
 }
 
@@ -155,8 +155,8 @@ void plane3_obj::Start() {
 }
 
 void plane3_obj::Update() {
-    transform().setPosition({pos0.x + moving * float(minus) + radius * std::cos(angle),
-                             pos0.y + moving2 + radius * std::sin(angle), 0});
+    transform().setPosition({pos0.x + moving * float(minus) + radius * eng::cos(angle),
+                             pos0.y + moving2 + radius * eng::sin(angle), 0});
 }
 
 // ---- drops and birds ----------------------------------------------------------

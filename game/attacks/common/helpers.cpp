@@ -20,7 +20,7 @@ IntPoint ringPoint(int r) {
 }
 
 eng::Vec3 circlePos(eng::Vec3 q, float r, float a) {
-    return {q.x + r * std::cos(a), q.y + r * std::sin(a), q.z};
+    return {q.x + r * eng::cos(a), q.y + r * eng::sin(a), q.z};
 }
 
 void LookAt2D(eng::Vec3 target, eng::GameObject& obj) {
@@ -33,7 +33,7 @@ void LookAt2D(eng::Vec3 target, eng::GameObject& obj) {
 
 void blasterAim(eng::GameObject& blaster, eng::Vec3 target) {
     eng::Vec2 p = blaster.transform.inverseTransformPoint(target.xy());
-    float theta = std::atan2(p.x, p.y) * 57.29578f;
+    float theta = eng::atan2(p.x, p.y) * 57.29578f;
     blaster.transform.rotateZ(90 - theta);
 }
 

@@ -198,7 +198,7 @@ void SingSuka::Spawn() {
 void SingSuka::BigCaboom() {
     float a = float(ActAngle);
     for (int k : {0, 1, 2, -1, -2})
-        spawn(Warning, {kMarkerLine.x + float(k * radius) * std::cos(a), kMarkerLine.y + float(k * radius) * std::sin(a), 0});
+        spawn(Warning, {kMarkerLine.x + float(k * radius) * eng::cos(a), kMarkerLine.y + float(k * radius) * eng::sin(a), 0});
     ActAngle += eng::world().random().range(35, 59);
 }
 
@@ -266,7 +266,7 @@ void UndyneStyle::StartAttack() {
     eng::Vec3 c = C();
     for (int k = 0; k < 6; ++k) {
         float a = float(45 * k);
-        eng::GameObject* p = spawn(Samolt, plus(c, std::cos(a) * float(radius), std::sin(a) * float(radius)));
+        eng::GameObject* p = spawn(Samolt, plus(c, eng::cos(a) * float(radius), eng::sin(a) * float(radius)));
         if (p) p->transform.rotateZ(90);
         circle(p, c, float(radius), a);
     }
