@@ -209,7 +209,8 @@ struct Builder {
                                  [](MainMenu& mm) { mm.JyostikHow(); });
         eng::Ref<eng::Text> how = valueLabel("HowPlay", st);
         how->fontSize = 11;
-        how->text = labelOf("stick_dynamic", rus);
+        // The stored choice, so the switch never looks dead after a restart.
+        how->text = labelOf(prefs().GetInt(keys::kJH, 0) != 0 ? "stick_static" : "stick_dynamic", rus);
         menu.HowPlay = how;
         // The comfort options have a panel of their own.
         eng::Button& comfortOpen = button("ComfortOpen", &p, {557, 72}, {120, 18}, kPanel,

@@ -18,8 +18,12 @@ void epilogueAfter(bool goodEnding) { afterGoodEnding = goodEnding; }
 void Epilogue::Start() { startRoutine("tell", tell()); }
 
 void Epilogue::Update() {
-    // The press that ended the show is long gone: any new tap leaves.
-    if (eng::world().input().tap()) ToMenu();
+    if (!eng::world().input().tap()) return;
+    // As with every typed text: a tap completes the line, the next moves on,
+    // and a tap once the last line stands leaves.
+    if (Shown >= int(Lines.size())) ToMenu();
+    else if (couter_ == 0) couter_ = 1;
+    else advance_ = true;
 }
 
 void Epilogue::ToMenu() {
@@ -33,13 +37,19 @@ eng::Routine Epilogue::tell() {
     for (const std::string& l : Lines) {
         Typing t;
         t.box = &Qwote;
+        t.rule = TapRule::Complete;
+        t.state.couter = &couter_;
+        t.state.ThisStr = &typing_;
         t.voice = fixedVoice(28);
         t.last = fixedVoice(27);
         t.sound = Sd;
+        couter_ = 0;
+        advance_ = false;
         startRoutine("type", typewriter(l, std::move(t)));
         co_await eng::until([this, &l] { return story::textIn(Qwote) == l; });
         ++Shown;
-        co_await eng::wait(1.2);
+        const double shown = eng::world().time();
+        co_await eng::until([this, shown] { return advance_ || eng::world().time() - shown >= 1.2; });
     }
     co_await eng::wait(Linger);
     ToMenu();

@@ -1,6 +1,7 @@
 #pragma once
 // "Capitan": the short epilogue both of the second boss's endings load. Its
-// lines are typed one after another; a tap, or the end of the text, takes the
+// lines are typed one after another, a tap completing a line and the next
+// moving on; a tap after the last line, or the end of the text, takes the
 // player back to the main menu.
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
 
 private:
     eng::Routine tell();
+    int couter_ = 0;       // 1 once the line being typed stands whole
+    bool advance_ = false;  // a tap on a whole line: the next one at once
+    std::string typing_;
 };
 
 // Which ending leads into the epilogue, told by that ending just before it

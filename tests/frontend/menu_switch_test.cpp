@@ -93,6 +93,11 @@ TEST_F(MenuSwitch, JyostikHowRuleWithItsTextsInTheMenusLanguage) {
         game::prefs().SetInt(keys::kRus, c.rus);
         if (c.stored) game::prefs().SetInt(keys::kJH, *c.stored);
         start();
+        // Before a press the switch shows what is stored, so a press always changes it.
+        const bool wasStatic = c.after == 0;
+        const char* shownFirst = c.rus ? (wasStatic ? "Статический" : "Динамический \n(Рекомендуемо)")
+                                       : (wasStatic ? "Static" : "Dynamic \n(Recommended)");
+        EXPECT_EQ(textOf("HowPlay"), shownFirst) << c.stored.value_or(99);
         menu().JyostikHow();
         EXPECT_EQ(pref(keys::kJH), c.after);
         EXPECT_EQ(textOf("HowPlay"), c.text);

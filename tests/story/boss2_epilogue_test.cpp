@@ -1,5 +1,7 @@
 // "Capitan", the epilogue after the second boss: its lines typed in order,
 // then the main menu, by itself or at a tap.
+#include <algorithm>
+
 #include "game/content.h"
 #include "game/text.h"
 #include "tests/story/story_fixture.h"
@@ -56,17 +58,50 @@ TEST(Boss2Epilogue, TypesItsLinesThenReturnsToTheMenuByItself) {
     EXPECT_EQ(whole, want);
 }
 
-TEST(Boss2Epilogue, ATapReturnsAtOnceWithTheNormalPace) {
-    for (int after : {1, 200}) {
-        SCOPED_TRACE(after);
-        Epi e;
-        e.w.setTimeScale(0.85f);
-        e.w.ticks(after);
+// Taps follow the typing rule: one completes the line, the next moves on, and
+// only a tap once the last line stands leaves, at the normal pace. A player
+// tapping through the ending's last slide still reads the epilogue.
+TEST(Boss2Epilogue, ATapCompletesALineTheNextMovesOnAndTheLastLeaves) {
+    Epi e;
+    const auto& want = game::lines("story_capitan", "epilogue", game::Variant::russian(false));
+    ASSERT_GE(want.size(), 2u);
+    e.w.setTimeScale(0.85f);
+    e.w.ticks(3);
+    ASSERT_NE(e.text(), want[0]) << "still typing";
+    e.tap();
+    e.w.ticks(5);  // the line stands whole at the typewriter's next step
+    EXPECT_EQ(e.text(), want[0]) << "the first tap shows the line whole";
+    EXPECT_EQ(e.w.sceneName(), "Capitan");
+    for (size_t i = 1; i < want.size(); ++i) {
+        e.tap();  // on to the next line at once
+        e.w.ticks(2);
+        EXPECT_NE(e.text(), want[i - 1]) << i;
         e.tap();
-        e.w.tick();
-        EXPECT_EQ(e.w.sceneName(), "SampleScene");
-        EXPECT_EQ(e.w.timeScale(), 1.0f);
+        e.w.ticks(5);
+        EXPECT_EQ(e.text(), want[i]) << i;
+        EXPECT_EQ(e.w.sceneName(), "Capitan") << i;
     }
+    e.tap();
+    e.w.tick();
+    EXPECT_EQ(e.w.sceneName(), "SampleScene");
+    EXPECT_EQ(e.w.timeScale(), 1.0f);
+}
+
+// Quick taps, one every few frames from the first, never skip a line.
+TEST(Boss2Epilogue, QuickTapsShowEveryLine) {
+    Epi e;
+    const auto& want = game::lines("story_capitan", "epilogue", game::Variant::russian(false));
+    std::vector<std::string> whole;
+    for (int i = 0; i < 600 && e.w.sceneName() == "Capitan"; ++i) {
+        if (i % 4 == 0) e.tap();
+        else e.w.tick();
+        if (e.w.sceneName() != "Capitan") break;
+        const std::string t = e.text();
+        if (std::find(want.begin(), want.end(), t) != want.end() && (whole.empty() || whole.back() != t))
+            whole.push_back(t);
+    }
+    EXPECT_EQ(e.w.sceneName(), "SampleScene");
+    EXPECT_EQ(whole, want);
 }
 
 TEST(Boss2Epilogue, SpeaksThePlayersLanguageAndManner) {

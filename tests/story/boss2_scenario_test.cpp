@@ -139,7 +139,8 @@ std::vector<std::string> scenesOf(const std::vector<eng::Json>& d) {
 TEST_F(Boss2Scenario, RightQuizAnswersWinAtOnceThroughTheGoodEnding) {
     // Quiz 1 (turn 5): 1, 2; quiz 2 (turn 8): 3 four times, the pattern that wins.
     std::string s = opening() + skip(4) + quiz({1, 2}) + skip(2) + quiz({3, 3, 3, 3});
-    for (int i = 0; i < 10; ++i) s += wait(3) + "tap\n" + wait(0.5);
+    // Through the slides, then the epilogue's lines, each tap one step.
+    for (int i = 0; i < 16; ++i) s += wait(3) + "tap\n" + wait(0.5);
     std::vector<eng::Json> d = run(s);
     ASSERT_FALSE(d.empty());
     bool sawGood = false;
