@@ -1,5 +1,6 @@
 #pragma once
 // Whether a window can be shown at all, and quiet probing of devices.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ bool displayAvailable(std::string& why);
 // Ends one pass of the live main loop. The desktop sleeps `sleepSeconds` (until
 // the next tick is due); the browser hands control back until its next animation frame.
 void endOfFrame(double sleepSeconds);
+
+// The cores this process may draw on (taskset narrows them; the browser gives one).
+size_t usableCores();
 
 // Whether the window follows the player's resizing (the desktop) or keeps the
 // size it opened with while the page scales the picture (the browser).

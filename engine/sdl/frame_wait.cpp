@@ -1,4 +1,7 @@
 // The desktop's pace between frames, and its window.
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,5 +14,11 @@ void endOfFrame(double sleepSeconds) {
 }
 
 bool windowResizable() { return true; }
+
+size_t usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return size_t(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 }  // namespace eng::sdl

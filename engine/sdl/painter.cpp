@@ -4,7 +4,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <sched.h>
 
 #include <cmath>
 #include <thread>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/sdl/display.h"
 
 namespace eng::sdl {
 
@@ -20,13 +20,6 @@ namespace {
 constexpr size_t kTextCacheCap = 512;
 
 void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch, bool rgba);
-
-// The cores this process may run on (taskset narrows them), not all the machine has.
-size_t usableCores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return size_t(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Threads that draw a large run of sprites into a software target, by bands of
 // rows; on a single core more threads only take turns.

@@ -26,4 +26,7 @@ void endOfFrame(double) { nextAnimationFrame(); }
 // The canvas keeps its pixels; the page fits it to the window, whole and sharp.
 bool windowResizable() { return false; }
 
+// No drawing threads in the page: it runs on the browser's main thread.
+size_t usableCores() { return 1; }
+
 }  // namespace eng::sdl

@@ -120,15 +120,18 @@ try {
   });
 
   await check('keys lead from the menu into the story battle', async () => {
+    // The menu opens with Story focused: down and back up reach the game's focus, Enter presses it.
     await page.waitForTimeout(300);
     await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(150);
+    await page.keyboard.press('ArrowUp');
     await page.waitForTimeout(150);
     await page.keyboard.press('Enter');
     const img = await until(async () => {
       const i = await shot(page);
       return countPixels(i, [420, 604, 740, 628], yellow) > 2000 ? i : null;
     }, 8000, 200);
-    expect(img, 'no yellow HP bar of the battle after Down and Enter');
+    expect(img, 'no yellow HP bar of the battle after Down, Up and Enter');
     expect(countPixels(img, [40, 196, 1240, 202], white) > 3000, 'no white battle box');
   });
 
@@ -150,7 +153,7 @@ try {
   await check('a gamepad leads from the menu into the story battle', async () => {
     await page.evaluate(() => window.hbPad.connect());
     await page.waitForTimeout(300);
-    for (const button of [13, 0]) {  // D-pad down, then A
+    for (const button of [13, 12, 0]) {  // D-pad down and back up to Story, then A
       await page.evaluate((b) => window.hbPad.set(b, true), button);
       await page.waitForTimeout(150);
       await page.evaluate((b) => window.hbPad.set(b, false), button);
@@ -160,7 +163,8 @@ try {
       const i = await shot(page);
       return countPixels(i, [420, 604, 740, 628], yellow) > 2000 ? i : null;
     }, 8000, 200);
-    expect(img, 'no yellow HP bar of the battle after the pad\'s Down and A');
+    expect(img, 'no yellow HP bar of the battle after the pad\'s Down, Up and A');
+    expect(countPixels(img, [40, 196, 1240, 202], white) > 3000, 'the pad did not lead into the first boss\'s battle');
   });
 
   for (const [w, h, turnHint] of [[390, 844, true], [844, 390, false]]) {
