@@ -63,7 +63,7 @@ eng::GameObject& buildDisplayPanel(eng::World& w, bool rus) {
     auto& panel = p.add<DisplayPanel>();
     panel.rus = rus;
     eng::Ref<DisplayPanel> me = panel.ref<DisplayPanel>();
-    const float cap = 330, btn = 556;
+    const float cap = 350, btn = 556;  // captions clear of the panel's frame
     auto row = [&](const char* name, const char* key, float y, void (DisplayPanel::*op)()) {
         ui::label(w, std::string(name) + "Caption", &p, {cap, y}, {190, 20}, kOrder, say(key, rus), 12, ui::kWhite, 0);
         eng::Button& b = ui::button(w, name, &p, {btn, y}, {110, 22}, kOrder, "", 12, [me, op] {

@@ -167,6 +167,36 @@ try {
     expect(countPixels(img, [40, 196, 1240, 202], white) > 3000, 'the pad did not lead into the first boss\'s battle');
   });
 
+  // Every play button of the menu, by keys, leaves the menu for its mode's scene.
+  for (const [mode, keys] of [['the story battle', ['Enter']], ['the second boss', ['ArrowDown', 'Enter']],
+    ['the timed arena', ['ArrowDown', 'ArrowDown', 'Enter']],
+    ['the wave arena', ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']],
+    ['practice', ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'ArrowDown', 'Enter']]]) {
+    await check(`the menu starts ${mode}`, async () => {
+      await page.reload();
+      await waitForGame(page);
+      await passStartOverlay(page);
+      const menu = await until(async () => {
+        const i = await shot(page);
+        return countPixels(i, [30, 20, 105, 85], red) > 30 ? i : null;
+      });
+      expect(menu, 'the menu is not drawn');
+      const logo = countPixels(menu, [30, 20, 105, 85], red);
+      await page.waitForTimeout(300);
+      for (const k of keys) {
+        await page.keyboard.press(k);
+        await page.waitForTimeout(200);
+      }
+      const img = await until(async () => {
+        const i = await shot(page);
+        return countPixels(i, [30, 20, 105, 85], red) < logo / 3 ? i : null;
+      }, 8000, 200);
+      expect(img, 'still on the menu after ' + keys.join(' '));
+      const all = countPixels(img, [0, 0, img.width, img.height], lit);
+      expect(all > img.width * img.height * 0.02, `the scene is nearly blank (${all} lit pixels)`);
+    });
+  }
+
   for (const [w, h, turnHint] of [[390, 844, true], [844, 390, false]]) {
     await check(`at ${w}x${h} the picture stays inside the screen`, async () => {
       await page.setViewportSize({ width: w, height: h });
