@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kTable = "hitmap";
 // The list stands right of every mode's box, under the practice's HUD.
-constexpr float kListX = 572, kTitleY = 286, kRowStep = 17;
+constexpr float kListX = 572, kTitleY = 286, kRowStep = 17, kHintStep = 24;
 constexpr eng::Vec2 kRow{120, 15};
 constexpr eng::Color kPanel = eng::Color::rgb(0, 0, 0, 200);
 
@@ -79,7 +79,7 @@ eng::GameObject& build(eng::World& w, eng::GameObject* parent, const std::vector
     }
 
     const size_t listed = std::min(hits.size(), kListed);
-    const float height = 44 + kRowStep * float(listed + (hits.size() > listed ? 1 : 0)) + (o.onWatch ? 14 : 0);
+    const float height = 52 + kRowStep * float(listed + (hits.size() > listed ? 1 : 0)) + (o.onWatch ? 24 : 0);
     const float top = kTitleY + 10;
     ui::fill(w, "HitMapPanel", &root, {kListX, top - height / 2}, {kRow.x + 12, height}, o.order, kPanel);
     ui::label(w, "HitMapTitle", &root, {kListX, kTitleY}, {kRow.x, 16}, o.order,
@@ -111,11 +111,11 @@ eng::GameObject& build(eng::World& w, eng::GameObject* parent, const std::vector
         y -= kRowStep;
     }
     if (o.onWatch) {
-        ui::label(w, "HitMapHint", &root, {kListX, y + 2}, {kRow.x, 20}, o.order, line(kTable, "watch_hint", v), 7,
+        ui::label(w, "HitMapHint", &root, {kListX, y - 2}, {kRow.x, 20}, o.order, line(kTable, "watch_hint", v), 7,
                   ui::kGrey);
-        y -= kRowStep;
+        y -= kHintStep;
     }
-    ui::label(w, "HitMapLegend", &root, {kListX, y + 2}, {kRow.x, 20}, o.order, line(kTable, "legend", v), 7, ui::kGrey);
+    ui::label(w, "HitMapLegend", &root, {kListX, y - 2}, {kRow.x, 20}, o.order, line(kTable, "legend", v), 7, ui::kGrey);
     if (first) w.showFocus(first);
     return root;
 }

@@ -195,6 +195,7 @@ void PracticeRun::showMap(int highlight) {
     eng::World& w = eng::world();
     w.setTimeScale(0);
     if (eng::GameObject* j = Stick.get()) j->setActive(false);
+    if (eng::GameObject* n = w.find("WatchNote")) n->setActive(false);
     const Variant v = language();
     hitmap::Options o;
     o.rus = v.rus;
