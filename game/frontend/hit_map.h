@@ -41,6 +41,9 @@ struct Options {
     int highlight = -1;       // a hit drawn larger (the one just watched)
     // When set, each listed hit is a button that calls it with its index.
     std::function<void(int)> onWatch;
+    // Over a screen that hides the box (a defeat screen): the box is drawn
+    // small on a card of its own under the list, the hits marked in it.
+    bool miniature = false;
 };
 
 // Builds the overlay as the object "HitMap" (under `parent` when given):
@@ -62,6 +65,7 @@ public:
 
 private:
     eng::ObjRef map_;
+    eng::Ref<HeartController> heart_;
 };
 
 // The defeat screen's hook: one call where the screen is built.
