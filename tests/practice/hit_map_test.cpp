@@ -197,4 +197,24 @@ TEST_F(HitMap, TheDefeatScreensShowTheMap) {
     }
 }
 
+// The marks take the palette in use: the colour-blind pair when it is on.
+TEST_F(HitMap, KindsFollowThePaletteInUse) {
+    struct Case {
+        const char* tag;
+        game::hitmap::Kind kind;
+    };
+    const Case cases[] = {{"BlueAttack", game::hitmap::Kind::Blue}, {"OrangeAttack", game::hitmap::Kind::Orange},
+                          {"enemy", game::hitmap::Kind::Plain},     {"Special", game::hitmap::Kind::Plain},
+                          {"Heavy", game::hitmap::Kind::Plain},     {"Low", game::hitmap::Kind::Plain}};
+    for (const Case& c : cases) EXPECT_EQ(game::hitmap::kindOf(c.tag), c.kind) << c.tag;
+    std::vector<eng::Color> blues;
+    for (int cb : {0, 1}) {
+        game::prefs().SetInt(game::keys::kCbPal, cb);
+        EXPECT_EQ(game::hitmap::colourOf(game::hitmap::Kind::Blue), game::comfort::blue());
+        EXPECT_EQ(game::hitmap::colourOf(game::hitmap::Kind::Orange), game::comfort::orange());
+        blues.push_back(game::hitmap::colourOf(game::hitmap::Kind::Blue));
+    }
+    EXPECT_NE(blues[0], blues[1]);
+}
+
 }  // namespace
