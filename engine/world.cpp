@@ -44,6 +44,18 @@ void World::reseed(uint64_t seed) {
 }
 
 void World::tick(const InputFrame& in) {
+    if (!inputHook) return step(in);
+    InputFrame f = in;
+    inputHook(f);
+    step(f);
+    for (int i = 0; i < extraTicks && inputHook; ++i) {
+        InputFrame more;
+        inputHook(more);
+        step(more);
+    }
+}
+
+void World::step(const InputFrame& in) {
     detail::WorldState& s = *st_;
     ++tick_;
     time_ += kTickSeconds * double(timeScale_);

@@ -114,6 +114,13 @@ public:
     // Called after a scene has been built (the program hooks pause overlays etc.).
     std::function<void(World&)> onSceneLoaded;
 
+    // Sees each tick's input before anything reads it and may replace it (a
+    // game's own in-game replays); while it is set, `extraTicks` more ticks
+    // run after each one, each through the hook with no live input, so a
+    // replay can be fast-forwarded between two frames.
+    std::function<void(InputFrame&)> inputHook;
+    int extraTicks = 0;
+
     // Keyboard focus over interactable buttons (shown as an outline).
     Button* focusedButton() const;
     void setFocus(Button* b);
@@ -129,6 +136,7 @@ public:
 private:
     friend struct detail::WorldState;
     friend GameObject* resolveObject(ObjId id);
+    void step(const InputFrame& in);
 
     std::unique_ptr<detail::WorldState> st_;
     uint64_t tick_ = 0;

@@ -57,6 +57,9 @@ inline constexpr const char* kPnd = "Pnd";
 inline constexpr const char* kCalm = "Calm";        // 1: gentle fades instead of flashes
 inline constexpr const char* kCbPal = "CbPal";      // 1: the colour-blind palette for blue and orange
 inline constexpr const char* kPrSpeed = "PrSpeed";  // practice speed in percent: 50, 75 or 100
+// Practice stats per attack, one JSON object: {"boss1_3": [tries, best clean
+// run in tenths of a second, hits]}; none ("") before the first try.
+inline constexpr const char* kPrStats = "PrStats";
 // Volumes in percent, 0 to 100 in steps of 10; under the "Snd" mute. One reader
 // each, so their default is listed.
 inline constexpr const char* kMusicVol = "MusicVol";
@@ -115,6 +118,7 @@ inline constexpr Key kAll[] = {
     detail::flag(kCalm),
     detail::flag(kCbPal),
     {.name = kPrSpeed, .type = Type::Int, .min = 50, .max = 100},
+    {.name = kPrStats, .type = Type::String},
     {.name = kMusicVol, .type = Type::Int, .min = 0, .max = 100, .intDefault = 100},
     {.name = kSfxVol, .type = Type::Int, .min = 0, .max = 100, .intDefault = 100},
     {.name = kKeyConfirm, .type = Type::String},

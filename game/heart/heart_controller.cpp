@@ -14,6 +14,7 @@ const eng::World::Name kTop("1st"), kLeft("2st"), kBottom("3st"), kRight("4st");
 
 void HeartController::Start() {
     if (!Owner) Owner = hpOwnerOnCanvas();
+    startedAt_ = eng::world().time();
 }
 
 void HeartController::readWalls() {
@@ -66,6 +67,7 @@ void HeartController::OnTriggerEnter(eng::ObjRef otherRef) {
         else if (t == "enemy") DmgIs = 2;
         else if (t == "Heavy") DmgIs = 3;
         else if (t == "Low") DmgIs = 1;
+        HitLog.push_back({eng::world().time() - startedAt_, transform().position().xy(), t});
     }
     if (Sd) Sd->SoundPlay(19);
     invoke("Unstoppable", 1.0, [this] { Unstoppable(); });

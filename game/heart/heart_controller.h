@@ -1,6 +1,9 @@
 #pragma once
 // The player's heart: moves inside the box under the stick, takes hits by the
 // projectile's tag, is invulnerable for a second after each counted hit.
+#include <string>
+#include <vector>
+
 #include "engine/core.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
@@ -8,6 +11,14 @@
 #include "game/heart/hp_owner.h"
 
 namespace game {
+
+// One counted hit: when (seconds of game time since the heart started),
+// where the heart was, and the tag of what struck it.
+struct HeartHit {
+    double time = 0;
+    eng::Vec2 at{};
+    std::string tag;
+};
 
 class HeartController : public eng::ComponentT<HeartController> {
 public:
@@ -25,6 +36,8 @@ public:
     bool IsArena = false;
     bool IsNewArena = false;
     int DmgIs = 0;
+    // Every hit of this run that cost HP, in order (the hit map reads it).
+    std::vector<HeartHit> HitLog;
 
     void Start() override;
     void Update() override;
@@ -38,6 +51,7 @@ public:
     void Unstoppable();
 
 private:
+    double startedAt_ = 0;
     void step(eng::Vec2 axes);
     void readWalls();
 };

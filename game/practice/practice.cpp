@@ -13,6 +13,7 @@
 #include "game/practice/practice_panel.h"
 #include "game/practice/practice_run.h"
 #include "game/practice/stage.h"
+#include "game/practice/tape.h"
 #include "game/text.h"
 
 namespace game::practice {
@@ -106,6 +107,7 @@ std::string label(const Entry& e, Variant v) {
 
 void buildPractice(eng::World& w) {
     const Choice c = chosen().value_or(Choice{});
+    prepareTape(w, c);
     const Variant v{prefs().GetInt(keys::kRus, 1) == 1};
     const Entry* entry = find(c.mode, c.row);
 
@@ -157,6 +159,11 @@ void buildPractice(eng::World& w) {
     run.HpLabel = hp.ref<eng::Text>();
     run.HitsLabel = hits.ref<eng::Text>();
     run.LineLabel = said.ref<eng::Text>();
+    if (tape().state == Tape::State::Watching)
+        ui::label(w, "WatchNote", nullptr, {320, 30}, {300, 14}, 5,
+                  line("hitmap", "watching", v) + " " + std::to_string(tape().watched + 1) + " · " +
+                      line("hitmap", "watch_keys", v),
+                  10, ui::kYellow);
     addPauseOverlay(w);
 }
 

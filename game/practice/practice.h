@@ -1,7 +1,7 @@
 #pragma once
 // Practice: any attack of any built mode alone, in its own box and scene,
-// with an HP counter that never ends the run. Nothing it does is stored:
-// no record, trophy or achievement.
+// with an HP counter that never ends the run. It gives no record, trophy or
+// achievement; it keeps only its own stats per attack (stats.h).
 #include <optional>
 #include <string>
 #include <vector>

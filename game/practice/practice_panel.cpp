@@ -7,6 +7,7 @@
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/ui_kit.h"
+#include "game/practice/stats.h"
 #include "game/text.h"
 
 namespace game::practice {
@@ -76,6 +77,23 @@ void PracticePanel::Start() {
     if (eng::Button* b = entry(Last->choice.mode, Last->choice.row)) eng::world().showFocus(b);
 }
 
+// The stats of the attack under the focus, as the focus moves.
+void PracticePanel::Update() {
+    const eng::Button* f = eng::world().focusedButton();
+    if (f == statsOf_) return;
+    statsOf_ = f;
+    eng::Text* t = StatsLine.get();
+    if (!t) return;
+    t->text.clear();
+    const Variant v{prefs().GetInt(keys::kRus, 1) == 1};
+    for (size_t mi = 0; mi < Entries.size(); ++mi)
+        for (size_t k = 0; k < Entries[mi].size() && k < Rows[mi].size(); ++k)
+            if (Entries[mi][k].get() == f) {
+                const Stats s = statsOf(kModes[mi], Rows[mi][k]);
+                t->text = s.tries ? statsText(s, v) : line("practice", "stat_none", v);
+            }
+}
+
 eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Result> last) {
     const Variant v{rus};
     const Variant vc{rus, prefs().GetInt(keys::kCulM, 0) == 1};
@@ -127,6 +145,8 @@ eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Resul
     }
     panel.Status = ui::label(w, "PracticeStatus", &p, {432, 112}, {380, 16}, kOrder, status, 10, ui::kOrange)
                        .ref<eng::Text>();
+    panel.StatsLine = ui::label(w, "PracticeStats", &p, {432, 127}, {380, 13}, kOrder, "", 9, ui::kWhite)
+                          .ref<eng::Text>();
     ui::label(w, "PracticeHint", &p, {432, 84}, {380, 30}, kOrder, line("practice", "hint", vc), 9, ui::kGrey);
     ui::label(w, "PracticeKeys", &p, {432, 52}, {380, 14}, kOrder, line("practice", "keys_hint", v), 8, ui::kDim);
     panel.show(Mode(panel.Shown));

@@ -23,14 +23,19 @@ public:
     std::vector<std::vector<eng::Ref<eng::Button>>> Entries;  // per mode, in row order
     std::vector<std::vector<int>> Rows;            // the row of each entry
     eng::Ref<eng::Text> Status;
+    eng::Ref<eng::Text> StatsLine;  // the focused attack's stats
     std::optional<Result> Last;  // from the practice the menu came back from
 
     void Start() override;
+    void Update() override;
     ENG_FIELDS(PracticePanel, ENG_FIELD(Shown));
 
     void show(Mode m);
     // The entry button of `row` in mode `m`, or nullptr.
     eng::Button* entry(Mode m, int row) const;
+
+private:
+    const eng::Button* statsOf_ = nullptr;
 };
 
 // The width a label takes on one line at `fontSize`, by the UI font's usual

@@ -8,9 +8,13 @@
 #include "game/arena/wave/bonus_raund.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/frontend/comfort.h"
+#include "game/frontend/hit_map.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
+#include "game/frontend/ui_kit.h"
 #include "game/heart/heart_controller.h"
+#include "game/practice/stats.h"
+#include "game/practice/tape.h"
 #include "game/quiz/oprosi.h"
 #include "game/text.h"
 
@@ -18,6 +22,13 @@ namespace game::practice {
 
 namespace {
 Variant language() { return Variant{prefs().GetInt(keys::kRus, 1) == 1}; }
+
+const std::vector<HeartHit>& hitsOf(const eng::ObjRef& heart) {
+    static const std::vector<HeartHit> none;
+    const eng::GameObject* o = heart.get();
+    const HeartController* h = o ? o->get<HeartController>() : nullptr;
+    return h ? h->HitLog : none;
+}
 }  // namespace
 
 eng::Color PracticeRun::orangeColour() const { return comfort::orange(); }
@@ -27,6 +38,7 @@ eng::AudioSource* PracticeRun::battleMusic() const { return gameObject().get<eng
 
 void PracticeRun::Start() {
     eng::world().setTimeScale(Speed);
+    startedAt_ = eng::world().time();
     Hp = lastHp_ = HpMax;
     showHp();
     begin();
@@ -110,7 +122,25 @@ eng::Routine PracticeRun::drill() {
     finish();
 }
 
+// The tick of each new hit, while the run is being recorded.
+void PracticeRun::noteHits() {
+    Tape& t = tape();
+    if (t.state != Tape::State::Recording) return;
+    const std::vector<HeartHit>& log = hitsOf(Heart);
+    while (t.hitFrames.size() < log.size()) t.hitFrames.push_back(t.frames.empty() ? 0 : t.frames.size() - 1);
+}
+
 void PracticeRun::Update() {
+    if (map_) {
+        if (ui::backPressed(eng::world().input())) leave();
+        return;
+    }
+    noteHits();
+    if (tape().watchOver()) {
+        tape().state = Tape::State::Stopped;
+        showMap(tape().watched);
+        return;
+    }
     if (Hp < lastHp_) Hits += 1;
     // The counter shows what the hits cost; it never ends the run.
     if (Hp < 0) Hp = 0;
@@ -135,18 +165,70 @@ void PracticeRun::SpecQwote(const std::string& l) {
 void PracticeRun::finish() {
     if (Finished) return;
     Finished = true;
-    back({choice(), Hits, true});
+    Tape& t = tape();
+    if (t.state == Tape::State::Watching) {
+        // The attack ended inside the watched seconds.
+        t.state = Tape::State::Stopped;
+        showMap(t.watched);
+        return;
+    }
+    noteHits();
+    countTry();
+    t.hits = hitsOf(Heart);
+    t.state = Tape::State::Stopped;
+    // A clean run has nothing to show: straight back to the list.
+    if (t.hits.empty()) back({choice(), Hits, true});
+    else showMap(-1);
+}
+
+// A try counts once, however it ends; a watched run is no try.
+void PracticeRun::countTry() {
+    if (tape().state != Tape::State::Recording) return;
+    const std::vector<HeartHit>& log = hitsOf(Heart);
+    const double clean = log.empty() ? eng::world().time() - startedAt_ : log.front().time;
+    addTry(Mode(ModeNum), Row, int(log.size()), clean);
+}
+
+void PracticeRun::showMap(int highlight) {
+    map_ = true;
+    Finished = true;
+    eng::World& w = eng::world();
+    w.setTimeScale(0);
+    if (eng::GameObject* j = Stick.get()) j->setActive(false);
+    if (eng::GameObject* n = w.find("WatchNote")) n->setActive(false);
+    const Variant v = language();
+    hitmap::Options o;
+    o.rus = v.rus;
+    o.highlight = highlight;
+    o.onWatch = [](int i) { watchHit(i); };
+    eng::GameObject& root = hitmap::build(w, nullptr, tape().hits, hitmap::currentBox(w), o);
+    eng::Ref<PracticeRun> me = ref<PracticeRun>();
+    eng::Button& again = ui::button(w, "HitMapAgain", &root, {540, 56}, {58, 20}, o.order, line("hitmap", "again", v), 9,
+                                    [c = choice()] { start(c); });
+    ui::button(w, "HitMapBack", &root, {604, 56}, {58, 20}, o.order, line("hitmap", "back", v), 9, [me] {
+        if (PracticeRun* p = me.get()) p->leave();
+    });
+    if (tape().hits.empty()) w.showFocus(&again);
+}
+
+// From the hit map to the menu, with how the recorded run went.
+void PracticeRun::leave() {
+    if (left_) return;
+    left_ = true;
+    back({choice(), int(tape().hits.size()), true});
 }
 
 void PracticeRun::Restart() {
     if (Finished) return;
     Finished = true;
+    countTry();
     start(choice());
 }
 
 void PracticeRun::Back() {
     if (Finished) return;
     Finished = true;
+    countTry();
     back({choice(), Hits, false});
 }
 

@@ -56,6 +56,8 @@ public:
     Choice choice() const { return {Mode(ModeNum), Row}; }
     void Restart();
     void Back();
+    // After the attack: the run stands still under its hit map.
+    bool mapShown() const { return map_; }
 
     // What the story attacks may ask: lines are shown, the rest asks nothing
     // of a battle that is not there.
@@ -75,11 +77,17 @@ public:
 private:
     int lastHp_ = 0;
     bool begun_ = false;
+    bool map_ = false, left_ = false;
+    double startedAt_ = 0;
 
     void begin();
     void prepareQuiz(Attack& a);
     void followQuiz(Attack& a);
     void finish();
+    void countTry();
+    void noteHits();
+    void showMap(int highlight);
+    void leave();
     void showHp();
     eng::Routine drill();
 };

@@ -10,6 +10,7 @@
 #include "game/attacks/story/boss1_attacks.h"
 #include "game/content.h"
 #include "game/frontend/pause.h"
+#include "game/frontend/hit_map.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/prefs.h"
 #include "game/game.h"
@@ -264,6 +265,7 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     // The defeat screen.
     eng::GameObject& over = ui::node(w, "GameOver", nullptr, {320, 180}, {640, 360}, 300);
     ui::addImage(over, "", kBlack);
+    hitmap::addToDefeatScreen(over, 305);
     // The screen takes presses from the battle's buttons underneath; a press
     // on it is still a tap toward the video.
     auto& overSurface = over.add<eng::Button>();

@@ -274,7 +274,7 @@ TEST(Prefs, ProcessWideStoreIsOneInstance) {
 TEST(PrefKeys, EveryKeyIsListedOnceWithItsType) {
     std::set<std::string> names;
     for (const auto& k : game::keys::kAll) EXPECT_TRUE(names.insert(k.name).second) << k.name;
-    EXPECT_EQ(names.size(), 43u);
+    EXPECT_EQ(names.size(), 44u);
     ASSERT_NE(game::keys::find("Rec"), nullptr);
     EXPECT_EQ(game::keys::find("Rec")->type, game::keys::Type::String);
     EXPECT_EQ(game::keys::find("m")->type, game::keys::Type::Int);

@@ -1,6 +1,6 @@
 // A keyboard-only run through the program's own runner: the menu, the practice
 // panel, the first boss's turn 8 to its end and back, again, and out by the
-// back key. Nothing of it is kept.
+// back key. Nothing of it is kept but the practice's stats.
 #include <gtest/gtest.h>
 
 #include "app/game_host.h"
@@ -30,7 +30,8 @@ TEST_F(PracticeKeys, OpensPracticePlaysTurn8AndComesBack) {
     app::GameHost host;
     std::string script = "pref int Was 1\npref int Rus 0\nwait 0.5\ndump\n";
     script += kToTurn8;
-    script += "wait 1\ndump\nwait 40\ndump\nkey enter\nwait 1\ndump\nkey x\nwait 0.5\ndump\n";
+    // The attack's hits stand on its hit map until the back key.
+    script += "wait 1\ndump\nwait 40\nkey x\nwait 0.5\ndump\nkey enter\nwait 1\ndump\nkey x\nwait 0.5\ndump\n";
     std::vector<eng::Json> d = runScript(host, {"--headless", "--scene", "0"}, script);
     ASSERT_EQ(d.size(), 6u);  // and the one at the end
     EXPECT_EQ(d[0]["scene"], "SampleScene");
@@ -55,7 +56,11 @@ TEST_F(PracticeKeys, OpensPracticePlaysTurn8AndComesBack) {
     std::string early = d[4]["texts"]["PracticeStatus"];
     EXPECT_NE(early.find("(left early)"), std::string::npos) << early;
 
-    // Nothing kept: the store, the achievements and the boards are as they were.
+    // Nothing kept: the store, the achievements and the boards are as they
+    // were, but for the two tries in the stats.
+    ASSERT_TRUE(d[4]["prefs"].contains("PrStats"));
+    EXPECT_EQ(eng::Json::parse(std::string(d[4]["prefs"]["PrStats"]))["boss1_8"][0], 2);
+    d[4]["prefs"].erase("PrStats");
     for (const char* k : {"prefs", "achievements", "scores"}) EXPECT_EQ(d[4][k], d[0][k]) << k;
 }
 

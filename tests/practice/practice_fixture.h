@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "game/frontend/pref_keys.h"
 #include "game/frontend/services.h"
 #include "game/practice/practice.h"
 #include "game/practice/practice_run.h"
@@ -48,7 +49,11 @@ public:
     }
     // Ticks until the menu is back (or `seconds` of ticks have gone).
     bool untilMenu(double seconds) {
-        for (int i = 0; i < int(seconds * 60) && w.sceneName() != "SampleScene"; ++i) w.tick();
+        for (int i = 0; i < int(seconds * 60) && w.sceneName() != "SampleScene"; ++i) {
+            // A run that took hits stands under its hit map until the back key.
+            if (practice::PracticeRun* r = run(); r && r->mapShown()) key(eng::Key::X);
+            else w.tick();
+        }
         if (w.sceneName() != "SampleScene") return false;
         w.tick();
         return true;
@@ -63,6 +68,7 @@ public:
     static Kept kept() {
         Kept k;
         k.prefs = game::prefs().all();
+        k.prefs.erase(game::keys::kPrStats);  // practice keeps its stats, and only them
         for (const auto& u : game::services().unlocked()) k.unlocked.push_back(u.id);
         for (const std::string& b : game::services().boards()) k.boards[b] = game::services().board(b).size();
         return k;

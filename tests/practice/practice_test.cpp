@@ -184,7 +184,7 @@ TEST_F(Practice, HitsAreCountedAndTheHpNeverEndsTheRun) {
     std::string hitsLabel;
     for (int i = 0; i < 70 * 60 && w.sceneName() == "Practice"; ++i) {
         w.tick();
-        if (w.sceneName() != "Practice") break;
+        if (w.sceneName() != "Practice" || run()->mapShown()) break;
         r = run();
         EXPECT_GE(r->Hp, 0);
         EXPECT_GE(r->Hits, hits);
@@ -196,8 +196,7 @@ TEST_F(Practice, HitsAreCountedAndTheHpNeverEndsTheRun) {
     EXPECT_TRUE(sawZero);
     EXPECT_GT(hits, 18) << "more hits than 36 HP allow";
     EXPECT_EQ(hitsLabel, "Попаданий: " + std::to_string(hits));
-    w.tick();
-    ASSERT_EQ(w.sceneName(), "SampleScene");
+    ASSERT_TRUE(untilMenu(1));
     EXPECT_NE(textOf("PracticeStatus").find("Попаданий: " + std::to_string(hits)), std::string::npos);
 }
 

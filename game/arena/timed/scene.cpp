@@ -14,6 +14,7 @@
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
 #include "game/content.h"
+#include "game/frontend/hit_map.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
@@ -114,6 +115,7 @@ void buildTimedArena(eng::World& w) {
 
     // The defeat screen leaves the clock and the HP label visible around it.
     eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {560, 268}, 20);
+    hitmap::addToDefeatScreen(over, 25);
     ui::label(w, "GameOverTitle", &over, {320, 282}, {520, 40}, 20, label("title", rus), 30,
               eng::Color::rgb(240, 60, 60));
     eng::Text& qwoteText = ui::label(w, "NewQwote", &over, {320, 226}, {500, 56}, 20, "", 16);

@@ -28,6 +28,7 @@
 #include "game/attacks/wave/wave_templates.h"
 #include "game/content.h"
 #include "game/frontend/comfort.h"
+#include "game/frontend/hit_map.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
@@ -375,6 +376,7 @@ void buildWaveArena(eng::World& w) {
     // The defeat screen leaves the score, the HP label and the sound button
     // (at the left edge) visible around it.
     eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {500, 268}, 20);
+    hitmap::addToDefeatScreen(over, 25);
     ui::label(w, "GameOverTitle", &over, {320, 282}, {470, 40}, 20, line(kWaveTable, "title", v), 30,
               eng::Color::rgb(240, 60, 60));
     eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {470, 56}, 20, "", 16);
