@@ -415,7 +415,31 @@ inline void blendTexel(Uint32& d, Uint32 t, SDL_Color c) {
 
 #if defined(__SSE2__)
 // {0, d, 2d, 3d}: the offsets of four neighbouring pixels along a row.
-inline __m128i laneSteps(int32_t d) { return _mm_set_epi32(3 * d, 2 * d, d, 0); }
+// Unsigned, so a step too large for four lanes wraps instead of overflowing
+// (its lanes are masked off then).
+inline __m128i laneSteps(int32_t d) {
+    const Uint32 u = Uint32(d);
+    return _mm_set_epi32(int(3 * u), int(2 * u), int(u), 0);
+}
+
+// Four neighbouring pixels of a row from texels of only clear and opaque
+// alpha: the texel indices in one register, the masked merge of four texels
+// into four pixels in another. Lanes off in `live` keep their pixels.
+inline void stencilFour(Uint32* out, const Uint32* origin, __m128i vfx, __m128i vfy, int shift,
+                        __m128i live) {
+    const __m128i iy = _mm_srai_epi32(vfy, 16), ix = _mm_srai_epi32(vfx, 16);
+    const __m128i idx = _mm_and_si128(_mm_add_epi32(_mm_sll_epi32(iy, _mm_cvtsi32_si128(shift)), ix), live);
+    alignas(16) int32_t ii[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ii), idx);
+    const int i0 = ii[0], i1 = ii[1], i2 = ii[2], i3 = ii[3];
+    const __m128i t = _mm_unpacklo_epi64(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i0])), _mm_cvtsi32_si128(int(origin[i1]))),
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i2])), _mm_cvtsi32_si128(int(origin[i3]))));
+    const __m128i m = _mm_and_si128(_mm_srai_epi32(t, 31), live);
+    __m128i* p = reinterpret_cast<__m128i*>(out);
+    const __m128i d = _mm_loadu_si128(p);
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(t, m), _mm_andnot_si128(m, d)));
+}
 #endif
 
 // ceil for values well inside int's range, without a library call.
@@ -434,6 +458,33 @@ inline void keepUnit(double f0, double fd, double inv, double& lo, double& hi) {
     if (fd < 0) std::swap(a, b);
     lo = std::max(lo, a);
     hi = std::min(hi, b);
+}
+
+// Where along a row f0 + fd * x lies in [a, b): narrows [lo, hi).
+inline void keepRange(double f0, double fd, double inv, double a, double b, double& lo, double& hi) {
+    if (inv == 0) {
+        if (!(f0 >= a && f0 < b)) hi = lo;
+        return;
+    }
+    double from = (a - f0) * inv, to = (b - f0) * inv;
+    if (fd < 0) std::swap(from, to);
+    lo = std::max(lo, from);
+    hi = std::min(hi, to);
+}
+
+// The range of a sprite coordinate (s or t, in [0, 1)) outside of which a
+// pixel certainly samples a clear texel, or false when that is all of it.
+// Texel x is f = base + k * q for coordinate q; the texels [seen0, seen1)
+// hold all the visible ones. The margin is wider than the drift of the
+// fixed-point steps along a row of `rowLen` pixels, so no pixel the steps put
+// on a visible texel is left out.
+bool seenRange(double base, double k, int seen0, int seen1, int size, int rowLen, double& a, double& b) {
+    if ((seen0 <= 0 && seen1 >= size) || k == 0) return false;
+    const double margin = (rowLen + 2.0) / 65536 + 1.0 / 64;
+    a = (seen0 - margin - base) / k;
+    b = (seen1 + margin - base) / k;
+    if (k < 0) std::swap(a, b);
+    return true;
 }
 
 template <Mix M>
@@ -460,6 +511,11 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     // edge (rounding at the sprite's outline) still reads its edge.
     const Uint32* origin = tex.px.data() + stride + 1;
     const int left = clip.x, right = clip.x + clip.w;
+    // Pixels beyond the texels not fully clear blend nothing: each row skips them.
+    if (tex.seenX0 >= tex.seenX1) return;
+    double sA = 0, sB = 0, tA = 0, tB = 0;
+    const bool narrowS = seenRange(fx0 / kOne, fxS / kOne, tex.seenX0, tex.seenX1, w, clip.w, sA, sB);
+    const bool narrowT = seenRange(fy0 / kOne, fyT / kOne, tex.seenY0, tex.seenY1, h, clip.w, tA, tB);
     for (int py = y0; py < y1; ++py) {
         // s and t at x = 0 of this row's centre line.
         const double yc = py + 0.5 - b.p0.y;
@@ -469,11 +525,20 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         keepUnit(s0, sdx, sInv, lo, hi);
         keepUnit(t0, tdx, tInv, lo, hi);
         if (!(lo < hi)) continue;
-        const int x0 = std::max(left, ceilInt(lo - 0.5)), x1 = std::min(right, ceilInt(hi - 0.5));
-        if (x0 >= x1) continue;
-        const double xc = x0 + 0.5;
+        const int xs = std::max(left, ceilInt(lo - 0.5)), xe = std::min(right, ceilInt(hi - 0.5));
+        if (xs >= xe) continue;
+        const double xc = xs + 0.5;
         int32_t fx = int32_t(fx0 + (s0 + sdx * xc) * fxS);
         int32_t fy = int32_t(fy0 + (t0 + tdx * xc) * fyT);
+        // The steps still start where the whole row starts, so every pixel
+        // samples the texel it would without the narrowing.
+        if (narrowS) keepRange(s0, sdx, sInv, sA, sB, lo, hi);
+        if (narrowT) keepRange(t0, tdx, tInv, tA, tB, lo, hi);
+        if (!(lo < hi)) continue;
+        const int x0 = std::max(xs, ceilInt(lo - 0.5)), x1 = std::min(xe, ceilInt(hi - 0.5));
+        if (x0 >= x1) continue;
+        fx = int32_t(int64_t(fx) + int64_t(dfx) * (x0 - xs));
+        fy = int32_t(int64_t(fy) + int64_t(dfy) * (x0 - xs));
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
                                                 size_t(py) * size_t(dst->pitch));
         // Both ends inside the bordered texture (the coordinates are linear along
@@ -484,33 +549,28 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         if (inside(fx, w) && inside(ex, w) && inside(fy, h) && inside(ey, h)) {
             int px = x0;
 #if defined(__SSE2__)
-            // With four pixels or more inside the texture, four steps stay small.
-            if (M == Mix::Stencil && x1 - x0 >= 4) {
-                // Four pixels at a time: the texel indices in one register, the
-                // masked merge of four texels into four pixels in another.
-                const __m128i step = _mm_set1_epi32(4 * dfx), stepY = _mm_set1_epi32(4 * dfy);
+            // The last one to three pixels go as a masked group of four too, when
+            // the row has room for four: a short tail loop costs more than the
+            // three lanes it wastes.
+            const int rowEnd = int(dst->pitch / 4);
+            if (M == Mix::Stencil && (x1 - x0 >= 4 || x0 + 4 <= rowEnd)) {
                 __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
                 __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
-                const __m128i vshift = _mm_cvtsi32_si128(shift);
                 for (; px + 4 <= x1; px += 4) {
-                    const __m128i iy = _mm_srai_epi32(vfy, 16), ix = _mm_srai_epi32(vfx, 16);
-                    const __m128i idx = _mm_add_epi32(_mm_sll_epi32(iy, vshift), ix);
-                    // The indices straight from the register, not through memory.
-                    const int i0 = _mm_cvtsi128_si32(idx), i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 1)),
-                              i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 2)),
-                              i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 3));
-                    const __m128i t = _mm_unpacklo_epi64(
-                        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i0])), _mm_cvtsi32_si128(int(origin[i1]))),
-                        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i2])), _mm_cvtsi32_si128(int(origin[i3]))));
-                    const __m128i m = _mm_srai_epi32(t, 31);
-                    __m128i* out = reinterpret_cast<__m128i*>(row + px);
-                    const __m128i d = _mm_loadu_si128(out);
-                    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(t, m), _mm_andnot_si128(m, d)));
-                    vfx = _mm_add_epi32(vfx, step);
-                    vfy = _mm_add_epi32(vfy, stepY);
+                    stencilFour(row + px, origin, vfx, vfy, shift, _mm_set1_epi32(-1));
+                    // With four pixels or more inside the texture, four steps stay small.
+                    vfx = _mm_add_epi32(vfx, _mm_set1_epi32(4 * dfx));
+                    vfy = _mm_add_epi32(vfy, _mm_set1_epi32(4 * dfy));
                 }
-                fx += dfx * (px - x0);
-                fy += dfy * (px - x0);
+                if (px < x1 && px + 4 <= rowEnd) {
+                    // Lanes past the row's end read texel (0, 0) and leave their pixels be.
+                    const __m128i live = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - px), _mm_set_epi32(3, 2, 1, 0));
+                    stencilFour(row + px, origin, vfx, vfy, shift, live);
+                    px = x1;
+                } else {
+                    fx += dfx * (px - x0);
+                    fy += dfy * (px - x0);
+                }
             }
 #endif
             for (; px < x1; ++px, fx += dfx, fy += dfy)
@@ -559,6 +619,18 @@ void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch
     const size_t stride = size_t(1) << t.shift;
     t.px.assign(stride * (size_t(h) + 2), 0);
     t.stencil = true;
+    t.seenX0 = w;
+    t.seenY0 = h;
+    t.seenX1 = t.seenY1 = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = src[size_t(y) * pitch + size_t(x)];
+            if ((rgba ? p & 0xFF : p >> 24) == 0) continue;
+            t.seenX0 = std::min(t.seenX0, x);
+            t.seenY0 = std::min(t.seenY0, y);
+            t.seenX1 = std::max(t.seenX1, x + 1);
+            t.seenY1 = std::max(t.seenY1, y + 1);
+        }
     for (int y = -1; y <= h; ++y)
         for (int x = -1; x <= w; ++x) {
             const Uint32 p = src[size_t(std::clamp(y, 0, h - 1)) * pitch + size_t(std::clamp(x, 0, w - 1))];
