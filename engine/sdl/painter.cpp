@@ -487,6 +487,9 @@ bool seenRange(double base, double k, int seen0, int seen1, int size, int rowLen
     return true;
 }
 
+// How many rows ahead a turned sprite's rows are fetched.
+constexpr int kAhead = 2;
+
 template <Mix M>
 void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
     const Painter::SoftTex& tex = *b.tex;
@@ -541,6 +544,15 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         fy = int32_t(int64_t(fy) + int64_t(dfy) * (x0 - xs));
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
                                                 size_t(py) * size_t(dst->pitch));
+#if defined(__SSE2__)
+        // The rows a little further down are fetched ahead: a sprite's next rows
+        // start near where this one does, and the picture is mostly out of cache.
+        if (py + kAhead < y1) {
+            const char* next = reinterpret_cast<const char*>(row) + kAhead * size_t(dst->pitch);
+            _mm_prefetch(next + size_t(x0) * 4, _MM_HINT_T0);
+            _mm_prefetch(next + size_t(x1 - 1) * 4, _MM_HINT_T0);
+        }
+#endif
         // Both ends inside the bordered texture (the coordinates are linear along
         // the row) lets the loop skip the per-pixel clamp.
         const int n = x1 - x0 - 1;
