@@ -519,78 +519,97 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     double sA = 0, sB = 0, tA = 0, tB = 0;
     const bool narrowS = seenRange(fx0 / kOne, fxS / kOne, tex.seenX0, tex.seenX1, w, clip.w, sA, sB);
     const bool narrowT = seenRange(fy0 / kOne, fyT / kOne, tex.seenY0, tex.seenY1, h, clip.w, tA, tB);
-    for (int py = y0; py < y1; ++py) {
-        // s and t at x = 0 of this row's centre line.
-        const double yc = py + 0.5 - b.p0.y;
-        const double s0 = yc * sdy - b.p0.x * sdx, t0 = yc * tdy - b.p0.x * tdx;
-        // Pixel px is in when its centre px + 0.5 is in [lo, hi).
-        double lo = left - 1, hi = right + 1;
-        keepUnit(s0, sdx, sInv, lo, hi);
-        keepUnit(t0, tdx, tInv, lo, hi);
-        if (!(lo < hi)) continue;
-        const int xs = std::max(left, ceilInt(lo - 0.5)), xe = std::min(right, ceilInt(hi - 0.5));
-        if (xs >= xe) continue;
-        const double xc = xs + 0.5;
-        int32_t fx = int32_t(fx0 + (s0 + sdx * xc) * fxS);
-        int32_t fy = int32_t(fy0 + (t0 + tdx * xc) * fyT);
-        // The steps still start where the whole row starts, so every pixel
-        // samples the texel it would without the narrowing.
-        if (narrowS) keepRange(s0, sdx, sInv, sA, sB, lo, hi);
-        if (narrowT) keepRange(t0, tdx, tInv, tA, tB, lo, hi);
-        if (!(lo < hi)) continue;
-        const int x0 = std::max(xs, ceilInt(lo - 0.5)), x1 = std::min(xe, ceilInt(hi - 0.5));
-        if (x0 >= x1) continue;
-        fx = int32_t(int64_t(fx) + int64_t(dfx) * (x0 - xs));
-        fy = int32_t(int64_t(fy) + int64_t(dfy) * (x0 - xs));
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
-                                                size_t(py) * size_t(dst->pitch));
-#if defined(__SSE2__)
-        // The rows a little further down are fetched ahead: a sprite's next rows
-        // start near where this one does, and the picture is mostly out of cache.
-        if (py + kAhead < y1) {
-            const char* next = reinterpret_cast<const char*>(row) + kAhead * size_t(dst->pitch);
-            _mm_prefetch(next + size_t(x0) * 4, _MM_HINT_T0);
-            _mm_prefetch(next + size_t(x1 - 1) * 4, _MM_HINT_T0);
+    // The spans of a run of rows are all worked out before any is drawn, so the
+    // rows' arithmetic overlaps instead of waiting behind each row's last pixels.
+    constexpr int kRun = 32;
+    struct Span {
+        int x0, x1;
+        int32_t fx, fy;
+    };
+    Span spans[kRun];
+    for (int run = y0; run < y1; run += kRun) {
+        const int count = std::min(kRun, y1 - run);
+        for (int k = 0; k < count; ++k) {
+            const int py = run + k;
+            spans[k] = {0, 0, 0, 0};
+            // s and t at x = 0 of this row's centre line.
+            const double yc = py + 0.5 - b.p0.y;
+            const double s0 = yc * sdy - b.p0.x * sdx, t0 = yc * tdy - b.p0.x * tdx;
+            // Pixel px is in when its centre px + 0.5 is in [lo, hi).
+            double lo = left - 1, hi = right + 1;
+            keepUnit(s0, sdx, sInv, lo, hi);
+            keepUnit(t0, tdx, tInv, lo, hi);
+            if (!(lo < hi)) continue;
+            const int xs = std::max(left, ceilInt(lo - 0.5)), xe = std::min(right, ceilInt(hi - 0.5));
+            if (xs >= xe) continue;
+            const double xc = xs + 0.5;
+            int32_t fx = int32_t(fx0 + (s0 + sdx * xc) * fxS);
+            int32_t fy = int32_t(fy0 + (t0 + tdx * xc) * fyT);
+            // The steps still start where the whole row starts, so every pixel
+            // samples the texel it would without the narrowing.
+            if (narrowS) keepRange(s0, sdx, sInv, sA, sB, lo, hi);
+            if (narrowT) keepRange(t0, tdx, tInv, tA, tB, lo, hi);
+            if (!(lo < hi)) continue;
+            const int x0 = std::max(xs, ceilInt(lo - 0.5)), x1 = std::min(xe, ceilInt(hi - 0.5));
+            if (x0 >= x1) continue;
+            fx = int32_t(int64_t(fx) + int64_t(dfx) * (x0 - xs));
+            fy = int32_t(int64_t(fy) + int64_t(dfy) * (x0 - xs));
+            spans[k] = {x0, x1, fx, fy};
         }
-#endif
-        // Both ends inside the bordered texture (the coordinates are linear along
-        // the row) lets the loop skip the per-pixel clamp.
-        const int n = x1 - x0 - 1;
-        const int64_t ex = int64_t(fx) + int64_t(dfx) * n, ey = int64_t(fy) + int64_t(dfy) * n;
-        auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
-        if (inside(fx, w) && inside(ex, w) && inside(fy, h) && inside(ey, h)) {
-            int px = x0;
+        for (int k = 0; k < count; ++k) {
+            const int py = run + k, x0 = spans[k].x0, x1 = spans[k].x1;
+            if (x0 >= x1) continue;
+            int32_t fx = spans[k].fx, fy = spans[k].fy;
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
+                                                    size_t(py) * size_t(dst->pitch));
 #if defined(__SSE2__)
-            // The last one to three pixels go as a masked group of four too, when
-            // the row has room for four: a short tail loop costs more than the
-            // three lanes it wastes.
-            const int rowEnd = int(dst->pitch / 4);
-            if (M == Mix::Stencil && (x1 - x0 >= 4 || x0 + 4 <= rowEnd)) {
-                __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
-                __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
-                for (; px + 4 <= x1; px += 4) {
-                    stencilFour(row + px, origin, vfx, vfy, shift, _mm_set1_epi32(-1));
-                    // With four pixels or more inside the texture, four steps stay small.
-                    vfx = _mm_add_epi32(vfx, _mm_set1_epi32(4 * dfx));
-                    vfy = _mm_add_epi32(vfy, _mm_set1_epi32(4 * dfy));
-                }
-                if (px < x1 && px + 4 <= rowEnd) {
-                    // Lanes past the row's end read texel (0, 0) and leave their pixels be.
-                    const __m128i live = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - px), _mm_set_epi32(3, 2, 1, 0));
-                    stencilFour(row + px, origin, vfx, vfy, shift, live);
-                    px = x1;
-                } else {
-                    fx += dfx * (px - x0);
-                    fy += dfy * (px - x0);
-                }
+            // The rows a little further down are fetched ahead: the picture is
+            // mostly out of cache.
+            if (k + kAhead < count && spans[k + kAhead].x0 < spans[k + kAhead].x1) {
+                const char* next = reinterpret_cast<const char*>(row) + kAhead * size_t(dst->pitch);
+                _mm_prefetch(next + size_t(spans[k + kAhead].x0) * 4, _MM_HINT_T0);
+                _mm_prefetch(next + size_t(spans[k + kAhead].x1 - 1) * 4, _MM_HINT_T0);
             }
 #endif
-            for (; px < x1; ++px, fx += dfx, fy += dfy)
-                blendTexel<M>(row[px], origin[ptrdiff_t(fy >> 16) * stride + (fx >> 16)], c);
-        } else {
-            for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy) {
-                const int ix = std::clamp(fx >> 16, 0, w - 1), iy = std::clamp(fy >> 16, 0, h - 1);
-                blendTexel<M>(row[px], origin[ptrdiff_t(iy) * stride + ix], c);
+            // Both ends inside the bordered texture (the coordinates are linear along
+            // the row) lets the loop skip the per-pixel clamp.
+            const int n = x1 - x0 - 1;
+            const int64_t ex = int64_t(fx) + int64_t(dfx) * n, ey = int64_t(fy) + int64_t(dfy) * n;
+            auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
+            if (inside(fx, w) && inside(ex, w) && inside(fy, h) && inside(ey, h)) {
+                int px = x0;
+#if defined(__SSE2__)
+                // The last one to three pixels go as a masked group of four too, when
+                // the row has room for four: a short tail loop costs more than the
+                // three lanes it wastes.
+                const int rowEnd = int(dst->pitch / 4);
+                if (M == Mix::Stencil && (x1 - x0 >= 4 || x0 + 4 <= rowEnd)) {
+                    __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
+                    __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
+                    for (; px + 4 <= x1; px += 4) {
+                        stencilFour(row + px, origin, vfx, vfy, shift, _mm_set1_epi32(-1));
+                        // With four pixels or more inside the texture, four steps stay small.
+                        vfx = _mm_add_epi32(vfx, _mm_set1_epi32(4 * dfx));
+                        vfy = _mm_add_epi32(vfy, _mm_set1_epi32(4 * dfy));
+                    }
+                    if (px < x1 && px + 4 <= rowEnd) {
+                        // Lanes past the row's end read texel (0, 0) and leave their pixels be.
+                        const __m128i live = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - px), _mm_set_epi32(3, 2, 1, 0));
+                        stencilFour(row + px, origin, vfx, vfy, shift, live);
+                        px = x1;
+                    } else {
+                        fx += dfx * (px - x0);
+                        fy += dfy * (px - x0);
+                    }
+                }
+#endif
+                for (; px < x1; ++px, fx += dfx, fy += dfy)
+                    blendTexel<M>(row[px], origin[ptrdiff_t(fy >> 16) * stride + (fx >> 16)], c);
+            } else {
+                for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy) {
+                    const int ix = std::clamp(fx >> 16, 0, w - 1), iy = std::clamp(fy >> 16, 0, h - 1);
+                    blendTexel<M>(row[px], origin[ptrdiff_t(iy) * stride + ix], c);
+                }
             }
         }
     }
