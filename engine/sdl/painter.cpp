@@ -556,33 +556,67 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
             fy = int32_t(int64_t(fy) + int64_t(dfy) * (x0 - xs));
             spans[k] = {x0, x1, fx, fy};
         }
+        auto rowAt = [dst](int py) {
+            return reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + size_t(py) * size_t(dst->pitch));
+        };
+        // Both ends inside the bordered texture (the coordinates are linear along
+        // the row) lets a row skip the per-pixel clamp.
+        auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
+        auto unclamped = [&](const Span& sp) {
+            const int n = sp.x1 - sp.x0 - 1;
+            return inside(sp.fx, w) && inside(int64_t(sp.fx) + int64_t(dfx) * n, w) && inside(sp.fy, h) &&
+                   inside(int64_t(sp.fy) + int64_t(dfy) * n, h);
+        };
+        const int rowEnd = int(dst->pitch / 4);
         for (int k = 0; k < count; ++k) {
             const int py = run + k, x0 = spans[k].x0, x1 = spans[k].x1;
             if (x0 >= x1) continue;
             int32_t fx = spans[k].fx, fy = spans[k].fy;
-            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
-                                                    size_t(py) * size_t(dst->pitch));
+            Uint32* row = rowAt(py);
 #if defined(__SSE2__)
             // The rows a little further down are fetched ahead: the picture is
             // mostly out of cache.
-            if (k + kAhead < count && spans[k + kAhead].x0 < spans[k + kAhead].x1) {
-                const char* next = reinterpret_cast<const char*>(row) + kAhead * size_t(dst->pitch);
-                _mm_prefetch(next + size_t(spans[k + kAhead].x0) * 4, _MM_HINT_T0);
-                _mm_prefetch(next + size_t(spans[k + kAhead].x1 - 1) * 4, _MM_HINT_T0);
+            for (int a = kAhead; a <= kAhead + 1 && k + a < count; ++a)
+                if (spans[k + a].x0 < spans[k + a].x1) {
+                    const char* next = reinterpret_cast<const char*>(row) + a * size_t(dst->pitch);
+                    _mm_prefetch(next + size_t(spans[k + a].x0) * 4, _MM_HINT_T0);
+                    _mm_prefetch(next + size_t(spans[k + a].x1 - 1) * 4, _MM_HINT_T0);
+                }
+            if (M == Mix::Stencil && k + 1 < count && spans[k + 1].x0 < spans[k + 1].x1) {
+                // Two neighbouring rows in one loop, each group of four masked to
+                // its own row: half the loop ends to mispredict, twice the work
+                // in flight. Both rows need room for the longer one's groups.
+                const Span& sa = spans[k];
+                const Span& sb = spans[k + 1];
+                const int la = sa.x1 - sa.x0, lb = sb.x1 - sb.x0, groups = (std::max(la, lb) + 3) / 4;
+                if (std::max(sa.x0, sb.x0) + 4 * groups <= rowEnd && unclamped(sa) && unclamped(sb)) {
+                    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+                    const __m128i stepX = _mm_set1_epi32(int(4 * Uint32(dfx))), stepY = _mm_set1_epi32(int(4 * Uint32(dfy)));
+                    __m128i ax = _mm_add_epi32(_mm_set1_epi32(sa.fx), laneSteps(dfx));
+                    __m128i ay = _mm_add_epi32(_mm_set1_epi32(sa.fy), laneSteps(dfy));
+                    __m128i bx = _mm_add_epi32(_mm_set1_epi32(sb.fx), laneSteps(dfx));
+                    __m128i by = _mm_add_epi32(_mm_set1_epi32(sb.fy), laneSteps(dfy));
+                    Uint32* outA = row + sa.x0;
+                    Uint32* outB = rowAt(py + 1) + sb.x0;
+                    for (int g = 0; g < groups; ++g) {
+                        stencilFour(outA + 4 * g, origin, ax, ay, shift, _mm_cmpgt_epi32(_mm_set1_epi32(la - 4 * g), lanes));
+                        stencilFour(outB + 4 * g, origin, bx, by, shift, _mm_cmpgt_epi32(_mm_set1_epi32(lb - 4 * g), lanes));
+                        ax = _mm_add_epi32(ax, stepX);
+                        ay = _mm_add_epi32(ay, stepY);
+                        bx = _mm_add_epi32(bx, stepX);
+                        by = _mm_add_epi32(by, stepY);
+                    }
+                    ++k;
+                    continue;
+                }
             }
 #endif
-            // Both ends inside the bordered texture (the coordinates are linear along
-            // the row) lets the loop skip the per-pixel clamp.
-            const int n = x1 - x0 - 1;
-            const int64_t ex = int64_t(fx) + int64_t(dfx) * n, ey = int64_t(fy) + int64_t(dfy) * n;
-            auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
-            if (inside(fx, w) && inside(ex, w) && inside(fy, h) && inside(ey, h)) {
+            if (unclamped(spans[k])) {
                 int px = x0;
 #if defined(__SSE2__)
                 // The last one to three pixels go as a masked group of four too, when
                 // the row has room for four: a short tail loop costs more than the
                 // three lanes it wastes.
-                const int rowEnd = int(dst->pitch / 4);
                 if (M == Mix::Stencil && (x1 - x0 >= 4 || x0 + 4 <= rowEnd)) {
                     __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
                     __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
