@@ -7,6 +7,7 @@
 #include <sched.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -527,11 +528,54 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         int32_t fx, fy;
     };
     Span spans[kRun];
+#if defined(__SSE2__)
+    // The same steps for s and t side by side, each lane the same operations in
+    // the same order as the plain path below, so the spans come out bit for bit
+    // the same. A coordinate that does not change along a row takes the plain path.
+    const bool packed = sInv != 0 && tInv != 0;
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    const __m128d vSlope = _mm_set_pd(tdy, sdy), vAtZero = _mm_set_pd(b.p0.x * tdx, b.p0.x * sdx);
+    const __m128d vInv = _mm_set_pd(tInv, sInv), vStep = _mm_set_pd(tdx, sdx);
+    const __m128d vTexScale = _mm_set_pd(fyT, fxS), vBase = _mm_set_pd(fy0, fx0);
+    const __m128d vFrom = _mm_set_pd(narrowT ? tA : -kFar, narrowS ? sA : -kFar);
+    const __m128d vTo = _mm_set_pd(narrowT ? tB : kFar, narrowS ? sB : kFar);
+    const __m128d vSign = _mm_set1_pd(-0.0);
+    auto lanesMax = [](__m128d v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); };
+    auto lanesMin = [](__m128d v) { return _mm_cvtsd_f64(_mm_min_sd(v, _mm_unpackhi_pd(v, v))); };
+    auto packedSpan = [&](int py, Span& out) {
+        const double yc = py + 0.5 - b.p0.y;
+        const __m128d st0 = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(yc), vSlope), vAtZero);
+        // Where each coordinate is in [0, 1) (both ends ordered by the step's
+        // sign, as the plain path swaps them), then in the visible texels' range.
+        const __m128d a = _mm_mul_pd(_mm_xor_pd(st0, vSign), vInv), e = _mm_add_pd(a, vInv);
+        const __m128d unitLo = _mm_min_pd(a, e), unitHi = _mm_max_pd(a, e);
+        const __m128d fa = _mm_mul_pd(_mm_sub_pd(vFrom, st0), vInv), fb = _mm_mul_pd(_mm_sub_pd(vTo, st0), vInv);
+        const double lo = std::max(double(left - 1), lanesMax(_mm_max_pd(unitLo, _mm_min_pd(fa, fb))));
+        const double hi = std::min(double(right + 1), lanesMin(_mm_min_pd(unitHi, _mm_max_pd(fa, fb))));
+        if (!(lo < hi)) return;
+        // Narrowing only moves the ends inward, so the narrowed span alone
+        // tells whether the row draws.
+        const int x0 = std::max(left, ceilInt(lo - 0.5)), x1 = std::min(right, ceilInt(hi - 0.5));
+        if (x0 >= x1) return;
+        const int xs = std::max(left, ceilInt(std::max(double(left - 1), lanesMax(unitLo)) - 0.5));
+        const __m128d xc = _mm_set1_pd(xs + 0.5);
+        const __m128i f =
+            _mm_cvttpd_epi32(_mm_add_pd(vBase, _mm_mul_pd(_mm_add_pd(st0, _mm_mul_pd(vStep, xc)), vTexScale)));
+        out = {x0, x1, int32_t(int64_t(_mm_cvtsi128_si32(f)) + int64_t(dfx) * (x0 - xs)),
+               int32_t(int64_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1))) + int64_t(dfy) * (x0 - xs))};
+    };
+#endif
     for (int run = y0; run < y1; run += kRun) {
         const int count = std::min(kRun, y1 - run);
         for (int k = 0; k < count; ++k) {
             const int py = run + k;
             spans[k] = {0, 0, 0, 0};
+#if defined(__SSE2__)
+            if (packed) {
+                packedSpan(py, spans[k]);
+                continue;
+            }
+#endif
             // s and t at x = 0 of this row's centre line.
             const double yc = py + 0.5 - b.p0.y;
             const double s0 = yc * sdy - b.p0.x * sdx, t0 = yc * tdy - b.p0.x * tdx;
