@@ -99,7 +99,9 @@ struct Copy {
 };
 
 // False for a sheared quad. Expects a quad whose sides are not degenerate.
-bool rectCopy(const DrawItem& it, int texW, int texH, const View& v, Copy& out) {
+// `uprightOnly`: the caller only places upright copies, so a quad turned
+// clearly away from upright gets a placeholder angle and no place.
+bool rectCopy(const DrawItem& it, int texW, int texH, const View& v, Copy& out, bool uprightOnly = false) {
     const Vec2* q = it.corners;
     Vec2 ex = q[1] - q[0], ey = q[3] - q[0];
     float lx = ex.length(), ly = ey.length();
@@ -114,6 +116,11 @@ bool rectCopy(const DrawItem& it, int texW, int texH, const View& v, Copy& out) 
     bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
     out.flipX = mirrored != (it.u0 > it.u1);
     out.flipY = it.v0 > it.v1;
+    // Over 0.005 degrees off upright or upside down, far from the 0.001 below.
+    if (uprightOnly && std::fabs(ey.x) > 1e-4f * ly) {
+        out.deg = 90;
+        return true;
+    }
     // Counter-clockwise turn of the sprite's up axis in the world.
     double deg = std::atan2(double(ey.y), double(ey.x)) * 180 / 3.14159265358979323846 - 90;
     if (deg <= -180) deg += 360;
@@ -777,7 +784,7 @@ bool Painter::blitQuad(const DrawItem& it, const View& v) {
     b.color = toColor(it.color);
     if (b.color.a == 0) return true;
     Copy cp;
-    if (rectCopy(it, a->w, a->h, v, cp)) {
+    if (rectCopy(it, a->w, a->h, v, cp, true)) {
         if (cp.src.w <= 0 || cp.src.h <= 0) return true;
         if (cp.src.x < 0 || cp.src.y < 0 || cp.src.x + cp.src.w > a->w ||
             cp.src.y + cp.src.h > a->h)
