@@ -286,9 +286,15 @@ const Painter::TextTex* Painter::textTexture(const std::string& text, int pixelS
 void Painter::paint(const DrawList& list, const View& view) {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
     SDL_Rect area = view.rect();
+    // The bars around the picture are black; a picture over the whole output
+    // (the usual case) leaves none, and the software renderer's opaque fill
+    // below then sets every pixel itself.
+    int outW = 0, outH = 0;
+    const bool bars = !software_ || SDL_GetRendererOutputSize(r_, &outW, &outH) != 0 || area.x > 0 ||
+                      area.y > 0 || area.x + area.w < outW || area.y + area.h < outH;
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    if (bars) SDL_RenderClear(r_);
     SDL_Color bg = toColor(list.clear);
     SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(r_, &area);
