@@ -624,7 +624,10 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
             return inside(sp.fx, w) && inside(int64_t(sp.fx) + int64_t(dfx) * n, w) && inside(sp.fy, h) &&
                    inside(int64_t(sp.fy) + int64_t(dfy) * n, h);
         };
+#if defined(__SSE2__)
+        // Pixels a row may be read and written up to, past the clip's edge.
         const int rowEnd = int(dst->pitch / 4);
+#endif
         for (int k = 0; k < count; ++k) {
             const int py = run + k, x0 = spans[k].x0, x1 = spans[k].x1;
             if (x0 >= x1) continue;
