@@ -6,6 +6,7 @@
 #endif
 
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -91,7 +92,9 @@ struct Copy {
 };
 
 // False for a sheared quad. Expects a quad whose sides are not degenerate.
-bool rectCopy(const DrawItem& it, int texW, int texH, const View& v, Copy& out) {
+// `uprightOnly`: the caller only places upright copies, so a quad turned
+// clearly away from upright gets a placeholder angle and no place.
+bool rectCopy(const DrawItem& it, int texW, int texH, const View& v, Copy& out, bool uprightOnly = false) {
     const Vec2* q = it.corners;
     Vec2 ex = q[1] - q[0], ey = q[3] - q[0];
     float lx = ex.length(), ly = ey.length();
@@ -106,6 +109,11 @@ bool rectCopy(const DrawItem& it, int texW, int texH, const View& v, Copy& out) 
     bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
     out.flipX = mirrored != (it.u0 > it.u1);
     out.flipY = it.v0 > it.v1;
+    // Over 0.005 degrees off upright or upside down, far from the 0.001 below.
+    if (uprightOnly && std::fabs(ey.x) > 1e-4f * ly) {
+        out.deg = 90;
+        return true;
+    }
     // Counter-clockwise turn of the sprite's up axis in the world.
     double deg = std::atan2(double(ey.y), double(ey.x)) * 180 / 3.14159265358979323846 - 90;
     if (deg <= -180) deg += 360;
@@ -271,9 +279,15 @@ const Painter::TextTex* Painter::textTexture(const std::string& text, int pixelS
 void Painter::paint(const DrawList& list, const View& view) {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
     SDL_Rect area = view.rect();
+    // The bars around the picture are black; a picture over the whole output
+    // (the usual case) leaves none, and the software renderer's opaque fill
+    // below then sets every pixel itself.
+    int outW = 0, outH = 0;
+    const bool bars = !software_ || SDL_GetRendererOutputSize(r_, &outW, &outH) != 0 || area.x > 0 ||
+                      area.y > 0 || area.x + area.w < outW || area.y + area.h < outH;
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    if (bars) SDL_RenderClear(r_);
     SDL_Color bg = toColor(list.clear);
     SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(r_, &area);
@@ -408,7 +422,31 @@ inline void blendTexel(Uint32& d, Uint32 t, SDL_Color c) {
 
 #if defined(__SSE2__)
 // {0, d, 2d, 3d}: the offsets of four neighbouring pixels along a row.
-inline __m128i laneSteps(int32_t d) { return _mm_set_epi32(3 * d, 2 * d, d, 0); }
+// Unsigned, so a step too large for four lanes wraps instead of overflowing
+// (its lanes are masked off then).
+inline __m128i laneSteps(int32_t d) {
+    const Uint32 u = Uint32(d);
+    return _mm_set_epi32(int(3 * u), int(2 * u), int(u), 0);
+}
+
+// Four neighbouring pixels of a row from texels of only clear and opaque
+// alpha: the texel indices in one register, the masked merge of four texels
+// into four pixels in another. Lanes off in `live` keep their pixels.
+inline void stencilFour(Uint32* out, const Uint32* origin, __m128i vfx, __m128i vfy, int shift,
+                        __m128i live) {
+    const __m128i iy = _mm_srai_epi32(vfy, 16), ix = _mm_srai_epi32(vfx, 16);
+    const __m128i idx = _mm_and_si128(_mm_add_epi32(_mm_sll_epi32(iy, _mm_cvtsi32_si128(shift)), ix), live);
+    alignas(16) int32_t ii[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ii), idx);
+    const int i0 = ii[0], i1 = ii[1], i2 = ii[2], i3 = ii[3];
+    const __m128i t = _mm_unpacklo_epi64(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i0])), _mm_cvtsi32_si128(int(origin[i1]))),
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i2])), _mm_cvtsi32_si128(int(origin[i3]))));
+    const __m128i m = _mm_and_si128(_mm_srai_epi32(t, 31), live);
+    __m128i* p = reinterpret_cast<__m128i*>(out);
+    const __m128i d = _mm_loadu_si128(p);
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(t, m), _mm_andnot_si128(m, d)));
+}
 #endif
 
 // ceil for values well inside int's range, without a library call.
@@ -428,6 +466,36 @@ inline void keepUnit(double f0, double fd, double inv, double& lo, double& hi) {
     lo = std::max(lo, a);
     hi = std::min(hi, b);
 }
+
+// Where along a row f0 + fd * x lies in [a, b): narrows [lo, hi).
+inline void keepRange(double f0, double fd, double inv, double a, double b, double& lo, double& hi) {
+    if (inv == 0) {
+        if (!(f0 >= a && f0 < b)) hi = lo;
+        return;
+    }
+    double from = (a - f0) * inv, to = (b - f0) * inv;
+    if (fd < 0) std::swap(from, to);
+    lo = std::max(lo, from);
+    hi = std::min(hi, to);
+}
+
+// The range of a sprite coordinate (s or t, in [0, 1)) outside of which a
+// pixel certainly samples a clear texel, or false when that is all of it.
+// Texel x is f = base + k * q for coordinate q; the texels [seen0, seen1)
+// hold all the visible ones. The margin is wider than the drift of the
+// fixed-point steps along a row of `rowLen` pixels, so no pixel the steps put
+// on a visible texel is left out.
+bool seenRange(double base, double k, int seen0, int seen1, int size, int rowLen, double& a, double& b) {
+    if ((seen0 <= 0 && seen1 >= size) || k == 0) return false;
+    const double margin = (rowLen + 2.0) / 65536 + 1.0 / 64;
+    a = (seen0 - margin - base) / k;
+    b = (seen1 + margin - base) / k;
+    if (k < 0) std::swap(a, b);
+    return true;
+}
+
+// How many rows ahead a turned sprite's rows are fetched.
+constexpr int kAhead = 2;
 
 template <Mix M>
 void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
@@ -453,65 +521,182 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     // edge (rounding at the sprite's outline) still reads its edge.
     const Uint32* origin = tex.px.data() + stride + 1;
     const int left = clip.x, right = clip.x + clip.w;
-    for (int py = y0; py < y1; ++py) {
-        // s and t at x = 0 of this row's centre line.
-        const double yc = py + 0.5 - b.p0.y;
-        const double s0 = yc * sdy - b.p0.x * sdx, t0 = yc * tdy - b.p0.x * tdx;
-        // Pixel px is in when its centre px + 0.5 is in [lo, hi).
-        double lo = left - 1, hi = right + 1;
-        keepUnit(s0, sdx, sInv, lo, hi);
-        keepUnit(t0, tdx, tInv, lo, hi);
-        if (!(lo < hi)) continue;
-        const int x0 = std::max(left, ceilInt(lo - 0.5)), x1 = std::min(right, ceilInt(hi - 0.5));
-        if (x0 >= x1) continue;
-        const double xc = x0 + 0.5;
-        int32_t fx = int32_t(fx0 + (s0 + sdx * xc) * fxS);
-        int32_t fy = int32_t(fy0 + (t0 + tdx * xc) * fyT);
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
-                                                size_t(py) * size_t(dst->pitch));
-        // Both ends inside the bordered texture (the coordinates are linear along
-        // the row) lets the loop skip the per-pixel clamp.
-        const int n = x1 - x0 - 1;
-        const int64_t ex = int64_t(fx) + int64_t(dfx) * n, ey = int64_t(fy) + int64_t(dfy) * n;
-        auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
-        if (inside(fx, w) && inside(ex, w) && inside(fy, h) && inside(ey, h)) {
-            int px = x0;
+    // Pixels beyond the texels not fully clear blend nothing: each row skips them.
+    if (tex.seenX0 >= tex.seenX1) return;
+    double sA = 0, sB = 0, tA = 0, tB = 0;
+    const bool narrowS = seenRange(fx0 / kOne, fxS / kOne, tex.seenX0, tex.seenX1, w, clip.w, sA, sB);
+    const bool narrowT = seenRange(fy0 / kOne, fyT / kOne, tex.seenY0, tex.seenY1, h, clip.w, tA, tB);
+    // The spans of a run of rows are all worked out before any is drawn, so the
+    // rows' arithmetic overlaps instead of waiting behind each row's last pixels.
+    constexpr int kRun = 32;
+    struct Span {
+        int x0, x1;
+        int32_t fx, fy;
+    };
+    Span spans[kRun];
 #if defined(__SSE2__)
-            // With four pixels or more inside the texture, four steps stay small.
-            if (M == Mix::Stencil && x1 - x0 >= 4) {
-                // Four pixels at a time: the texel indices in one register, the
-                // masked merge of four texels into four pixels in another.
-                const __m128i step = _mm_set1_epi32(4 * dfx), stepY = _mm_set1_epi32(4 * dfy);
-                __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
-                __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
-                const __m128i vshift = _mm_cvtsi32_si128(shift);
-                for (; px + 4 <= x1; px += 4) {
-                    const __m128i iy = _mm_srai_epi32(vfy, 16), ix = _mm_srai_epi32(vfx, 16);
-                    const __m128i idx = _mm_add_epi32(_mm_sll_epi32(iy, vshift), ix);
-                    // The indices straight from the register, not through memory.
-                    const int i0 = _mm_cvtsi128_si32(idx), i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 1)),
-                              i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 2)),
-                              i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 3));
-                    const __m128i t = _mm_unpacklo_epi64(
-                        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i0])), _mm_cvtsi32_si128(int(origin[i1]))),
-                        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(origin[i2])), _mm_cvtsi32_si128(int(origin[i3]))));
-                    const __m128i m = _mm_srai_epi32(t, 31);
-                    __m128i* out = reinterpret_cast<__m128i*>(row + px);
-                    const __m128i d = _mm_loadu_si128(out);
-                    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(t, m), _mm_andnot_si128(m, d)));
-                    vfx = _mm_add_epi32(vfx, step);
-                    vfy = _mm_add_epi32(vfy, stepY);
-                }
-                fx += dfx * (px - x0);
-                fy += dfy * (px - x0);
+    // The same steps for s and t side by side, each lane the same operations in
+    // the same order as the plain path below, so the spans come out bit for bit
+    // the same. A coordinate that does not change along a row takes the plain path.
+    const bool packed = sInv != 0 && tInv != 0;
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    const __m128d vSlope = _mm_set_pd(tdy, sdy), vAtZero = _mm_set_pd(b.p0.x * tdx, b.p0.x * sdx);
+    const __m128d vInv = _mm_set_pd(tInv, sInv), vStep = _mm_set_pd(tdx, sdx);
+    const __m128d vTexScale = _mm_set_pd(fyT, fxS), vBase = _mm_set_pd(fy0, fx0);
+    const __m128d vFrom = _mm_set_pd(narrowT ? tA : -kFar, narrowS ? sA : -kFar);
+    const __m128d vTo = _mm_set_pd(narrowT ? tB : kFar, narrowS ? sB : kFar);
+    const __m128d vSign = _mm_set1_pd(-0.0);
+    auto lanesMax = [](__m128d v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); };
+    auto lanesMin = [](__m128d v) { return _mm_cvtsd_f64(_mm_min_sd(v, _mm_unpackhi_pd(v, v))); };
+    auto packedSpan = [&](int py, Span& out) {
+        const double yc = py + 0.5 - b.p0.y;
+        const __m128d st0 = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(yc), vSlope), vAtZero);
+        // Where each coordinate is in [0, 1) (both ends ordered by the step's
+        // sign, as the plain path swaps them), then in the visible texels' range.
+        const __m128d a = _mm_mul_pd(_mm_xor_pd(st0, vSign), vInv), e = _mm_add_pd(a, vInv);
+        const __m128d unitLo = _mm_min_pd(a, e), unitHi = _mm_max_pd(a, e);
+        const __m128d fa = _mm_mul_pd(_mm_sub_pd(vFrom, st0), vInv), fb = _mm_mul_pd(_mm_sub_pd(vTo, st0), vInv);
+        const double lo = std::max(double(left - 1), lanesMax(_mm_max_pd(unitLo, _mm_min_pd(fa, fb))));
+        const double hi = std::min(double(right + 1), lanesMin(_mm_min_pd(unitHi, _mm_max_pd(fa, fb))));
+        if (!(lo < hi)) return;
+        // Narrowing only moves the ends inward, so the narrowed span alone
+        // tells whether the row draws.
+        const int x0 = std::max(left, ceilInt(lo - 0.5)), x1 = std::min(right, ceilInt(hi - 0.5));
+        if (x0 >= x1) return;
+        const int xs = std::max(left, ceilInt(std::max(double(left - 1), lanesMax(unitLo)) - 0.5));
+        const __m128d xc = _mm_set1_pd(xs + 0.5);
+        const __m128i f =
+            _mm_cvttpd_epi32(_mm_add_pd(vBase, _mm_mul_pd(_mm_add_pd(st0, _mm_mul_pd(vStep, xc)), vTexScale)));
+        out = {x0, x1, int32_t(int64_t(_mm_cvtsi128_si32(f)) + int64_t(dfx) * (x0 - xs)),
+               int32_t(int64_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1))) + int64_t(dfy) * (x0 - xs))};
+    };
+#endif
+    for (int run = y0; run < y1; run += kRun) {
+        const int count = std::min(kRun, y1 - run);
+        for (int k = 0; k < count; ++k) {
+            const int py = run + k;
+            spans[k] = {0, 0, 0, 0};
+#if defined(__SSE2__)
+            if (packed) {
+                packedSpan(py, spans[k]);
+                continue;
             }
 #endif
-            for (; px < x1; ++px, fx += dfx, fy += dfy)
-                blendTexel<M>(row[px], origin[ptrdiff_t(fy >> 16) * stride + (fx >> 16)], c);
-        } else {
-            for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy) {
-                const int ix = std::clamp(fx >> 16, 0, w - 1), iy = std::clamp(fy >> 16, 0, h - 1);
-                blendTexel<M>(row[px], origin[ptrdiff_t(iy) * stride + ix], c);
+            // s and t at x = 0 of this row's centre line.
+            const double yc = py + 0.5 - b.p0.y;
+            const double s0 = yc * sdy - b.p0.x * sdx, t0 = yc * tdy - b.p0.x * tdx;
+            // Pixel px is in when its centre px + 0.5 is in [lo, hi).
+            double lo = left - 1, hi = right + 1;
+            keepUnit(s0, sdx, sInv, lo, hi);
+            keepUnit(t0, tdx, tInv, lo, hi);
+            if (!(lo < hi)) continue;
+            const int xs = std::max(left, ceilInt(lo - 0.5)), xe = std::min(right, ceilInt(hi - 0.5));
+            if (xs >= xe) continue;
+            const double xc = xs + 0.5;
+            int32_t fx = int32_t(fx0 + (s0 + sdx * xc) * fxS);
+            int32_t fy = int32_t(fy0 + (t0 + tdx * xc) * fyT);
+            // The steps still start where the whole row starts, so every pixel
+            // samples the texel it would without the narrowing.
+            if (narrowS) keepRange(s0, sdx, sInv, sA, sB, lo, hi);
+            if (narrowT) keepRange(t0, tdx, tInv, tA, tB, lo, hi);
+            if (!(lo < hi)) continue;
+            const int x0 = std::max(xs, ceilInt(lo - 0.5)), x1 = std::min(xe, ceilInt(hi - 0.5));
+            if (x0 >= x1) continue;
+            fx = int32_t(int64_t(fx) + int64_t(dfx) * (x0 - xs));
+            fy = int32_t(int64_t(fy) + int64_t(dfy) * (x0 - xs));
+            spans[k] = {x0, x1, fx, fy};
+        }
+        auto rowAt = [dst](int py) {
+            return reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + size_t(py) * size_t(dst->pitch));
+        };
+        // Both ends inside the bordered texture (the coordinates are linear along
+        // the row) lets a row skip the per-pixel clamp.
+        auto inside = [](int64_t f, int size) { return (f >> 16) >= -1 && (f >> 16) <= size; };
+        auto unclamped = [&](const Span& sp) {
+            const int n = sp.x1 - sp.x0 - 1;
+            return inside(sp.fx, w) && inside(int64_t(sp.fx) + int64_t(dfx) * n, w) && inside(sp.fy, h) &&
+                   inside(int64_t(sp.fy) + int64_t(dfy) * n, h);
+        };
+#if defined(__SSE2__)
+        // Pixels a row may be read and written up to, past the clip's edge.
+        const int rowEnd = int(dst->pitch / 4);
+#endif
+        for (int k = 0; k < count; ++k) {
+            const int py = run + k, x0 = spans[k].x0, x1 = spans[k].x1;
+            if (x0 >= x1) continue;
+            int32_t fx = spans[k].fx, fy = spans[k].fy;
+            Uint32* row = rowAt(py);
+#if defined(__SSE2__)
+            // The rows a little further down are fetched ahead: the picture is
+            // mostly out of cache.
+            for (int a = kAhead; a <= kAhead + 1 && k + a < count; ++a)
+                if (spans[k + a].x0 < spans[k + a].x1) {
+                    const char* next = reinterpret_cast<const char*>(row) + a * size_t(dst->pitch);
+                    _mm_prefetch(next + size_t(spans[k + a].x0) * 4, _MM_HINT_T0);
+                    _mm_prefetch(next + size_t(spans[k + a].x1 - 1) * 4, _MM_HINT_T0);
+                }
+            if (M == Mix::Stencil && k + 1 < count && spans[k + 1].x0 < spans[k + 1].x1) {
+                // Two neighbouring rows in one loop, each group of four masked to
+                // its own row: half the loop ends to mispredict, twice the work
+                // in flight. Both rows need room for the longer one's groups.
+                const Span& sa = spans[k];
+                const Span& sb = spans[k + 1];
+                const int la = sa.x1 - sa.x0, lb = sb.x1 - sb.x0, groups = (std::max(la, lb) + 3) / 4;
+                if (std::max(sa.x0, sb.x0) + 4 * groups <= rowEnd && unclamped(sa) && unclamped(sb)) {
+                    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+                    const __m128i stepX = _mm_set1_epi32(int(4 * Uint32(dfx))), stepY = _mm_set1_epi32(int(4 * Uint32(dfy)));
+                    __m128i ax = _mm_add_epi32(_mm_set1_epi32(sa.fx), laneSteps(dfx));
+                    __m128i ay = _mm_add_epi32(_mm_set1_epi32(sa.fy), laneSteps(dfy));
+                    __m128i bx = _mm_add_epi32(_mm_set1_epi32(sb.fx), laneSteps(dfx));
+                    __m128i by = _mm_add_epi32(_mm_set1_epi32(sb.fy), laneSteps(dfy));
+                    Uint32* outA = row + sa.x0;
+                    Uint32* outB = rowAt(py + 1) + sb.x0;
+                    for (int g = 0; g < groups; ++g) {
+                        stencilFour(outA + 4 * g, origin, ax, ay, shift, _mm_cmpgt_epi32(_mm_set1_epi32(la - 4 * g), lanes));
+                        stencilFour(outB + 4 * g, origin, bx, by, shift, _mm_cmpgt_epi32(_mm_set1_epi32(lb - 4 * g), lanes));
+                        ax = _mm_add_epi32(ax, stepX);
+                        ay = _mm_add_epi32(ay, stepY);
+                        bx = _mm_add_epi32(bx, stepX);
+                        by = _mm_add_epi32(by, stepY);
+                    }
+                    ++k;
+                    continue;
+                }
+            }
+#endif
+            if (unclamped(spans[k])) {
+                int px = x0;
+#if defined(__SSE2__)
+                // The last one to three pixels go as a masked group of four too, when
+                // the row has room for four: a short tail loop costs more than the
+                // three lanes it wastes.
+                if (M == Mix::Stencil && (x1 - x0 >= 4 || x0 + 4 <= rowEnd)) {
+                    __m128i vfx = _mm_add_epi32(_mm_set1_epi32(fx), laneSteps(dfx));
+                    __m128i vfy = _mm_add_epi32(_mm_set1_epi32(fy), laneSteps(dfy));
+                    for (; px + 4 <= x1; px += 4) {
+                        stencilFour(row + px, origin, vfx, vfy, shift, _mm_set1_epi32(-1));
+                        // With four pixels or more inside the texture, four steps stay small.
+                        vfx = _mm_add_epi32(vfx, _mm_set1_epi32(4 * dfx));
+                        vfy = _mm_add_epi32(vfy, _mm_set1_epi32(4 * dfy));
+                    }
+                    if (px < x1 && px + 4 <= rowEnd) {
+                        // Lanes past the row's end read texel (0, 0) and leave their pixels be.
+                        const __m128i live = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - px), _mm_set_epi32(3, 2, 1, 0));
+                        stencilFour(row + px, origin, vfx, vfy, shift, live);
+                        px = x1;
+                    } else {
+                        fx += dfx * (px - x0);
+                        fy += dfy * (px - x0);
+                    }
+                }
+#endif
+                for (; px < x1; ++px, fx += dfx, fy += dfy)
+                    blendTexel<M>(row[px], origin[ptrdiff_t(fy >> 16) * stride + (fx >> 16)], c);
+            } else {
+                for (int px = x0; px < x1; ++px, fx += dfx, fy += dfy) {
+                    const int ix = std::clamp(fx >> 16, 0, w - 1), iy = std::clamp(fy >> 16, 0, h - 1);
+                    blendTexel<M>(row[px], origin[ptrdiff_t(iy) * stride + ix], c);
+                }
             }
         }
     }
@@ -552,6 +737,18 @@ void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch
     const size_t stride = size_t(1) << t.shift;
     t.px.assign(stride * (size_t(h) + 2), 0);
     t.stencil = true;
+    t.seenX0 = w;
+    t.seenY0 = h;
+    t.seenX1 = t.seenY1 = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = src[size_t(y) * pitch + size_t(x)];
+            if ((rgba ? p & 0xFF : p >> 24) == 0) continue;
+            t.seenX0 = std::min(t.seenX0, x);
+            t.seenY0 = std::min(t.seenY0, y);
+            t.seenX1 = std::max(t.seenX1, x + 1);
+            t.seenY1 = std::max(t.seenY1, y + 1);
+        }
     for (int y = -1; y <= h; ++y)
         for (int x = -1; x <= w; ++x) {
             const Uint32 p = src[size_t(std::clamp(y, 0, h - 1)) * pitch + size_t(std::clamp(x, 0, w - 1))];
@@ -589,7 +786,7 @@ bool Painter::blitQuad(const DrawItem& it, const View& v) {
     b.color = toColor(it.color);
     if (b.color.a == 0) return true;
     Copy cp;
-    if (rectCopy(it, a->w, a->h, v, cp)) {
+    if (rectCopy(it, a->w, a->h, v, cp, true)) {
         if (cp.src.w <= 0 || cp.src.h <= 0) return true;
         if (cp.src.x < 0 || cp.src.y < 0 || cp.src.x + cp.src.w > a->w ||
             cp.src.y + cp.src.h > a->h)

@@ -64,6 +64,8 @@ public:
         int shift = 0;  // rows are 1 << shift texels apart, at least w + 2
         bool stencil = false;  // every texel fully clear or fully opaque
         bool argb = false;     // a texture of SDL's ARGB8888 (a text), not a sprite's RGBA8888
+        // The texels [x0, x1) x [y0, y1) hold every texel not fully clear (none when empty).
+        int seenX0 = 0, seenY0 = 0, seenX1 = 0, seenY1 = 0;
         std::vector<Uint32> px;
     };
 

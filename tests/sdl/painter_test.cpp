@@ -235,42 +235,71 @@ TEST(SdlPainterDirect, ListOrderHoldsBetweenSpritesAndSolids) {
     }
 }
 
+namespace {
+
+// Texels only fully clear or fully opaque inside a clear rim that is wider on
+// some sides than on others: pixels over the rim are never visited.
+eng::SpriteId rimmedSprite() {
+    eng::SpriteAsset s;
+    s.name = "painter_test_rimmed";
+    s.w = 11;
+    s.h = 9;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const bool rim = x < 3 || x >= s.w - 1 || y < 2;
+            s.rgba.push_back(rim || (x * y) % 4 == 1 ? 0u : uint32_t(0x17 * x) << 24 | uint32_t(0x1B * y) << 16 | 0x60FFu);
+        }
+    return eng::assets().addSprite(s);
+}
+
+// One turned sprite per 70 x 70 cell, so none overlaps another, at half sizes
+// from 0.7 to 24 units: rows of 1 to about 95 pixels at scale 2.
+DrawList turnedCells(int pass, eng::SpriteId sprite) {
+    DrawList list;
+    list.clear = Color::rgb(0, 0, 0);
+    for (int i = 0; i < 9 * 5; ++i) {
+        DrawItem it;
+        const float cx = float(35 + 70 * (i % 9)) + 0.3f * float(pass), cy = float(35 + 70 * (i / 9)) + 0.17f * float(i % 7);
+        const int k = pass * 45 + i;
+        const float a = 0.37f * float(k), s = 0.7f + float(k % 24), co = std::cos(a) * s, si = std::sin(a) * s;
+        it.corners[0] = {cx - co + si, cy - si - co};
+        it.corners[1] = {cx + co + si, cy + si - co};
+        it.corners[2] = {cx + co - si, cy + si + co};
+        it.corners[3] = {cx - co - si, cy - si + co};
+        it.sprite = sprite;
+        list.items.push_back(it);
+    }
+    return list;
+}
+
+}  // namespace
+
 // Turned sprites of only clear and opaque texels are drawn four pixels at a
-// time; the same sprite with one nearly clear black texel takes the one-pixel
-// blend, and over black that texel changes nothing (the sprites do not
-// overlap). Both ways must give the same picture, rows of every length and
-// ends included.
+// time, two rows at once, skipping their clear rim; the same sprite with its
+// clear texels black at alpha 1 takes the one-pixel blend over every texel,
+// and over black those texels change nothing (the sprites do not overlap).
+// Both ways must give the same picture, rows of every length and ends included.
 TEST(SdlPainterDirect, TurnedHardSpritesMatchTheOnePixelBlend) {
     Canvas c;
     ASSERT_NE(c.ren, nullptr);
-    const eng::SpriteId hard = hardSprite();
-    eng::SpriteAsset alike = *eng::assets().sprite(hard);
-    alike.name = "painter_test_hard_alike";
-    ASSERT_EQ(alike.rgba[0], 0u);  // a clear corner texel
-    alike.rgba[0] = 0x00000001u;   // black at alpha 1
-    const eng::SpriteId soft = eng::assets().addSprite(alike);
-    for (int pass = 0; pass < 6; ++pass) {
-        DrawList four, one;
-        four.clear = one.clear = Color::rgb(0, 0, 0);
-        // One sprite per 70 x 70 cell, so none overlaps another.
-        for (int i = 0; i < 9 * 5; ++i) {
-            DrawItem it;
-            const float cx = float(35 + 70 * (i % 9)) + 0.3f * float(pass), cy = float(35 + 70 * (i / 9)) + 0.17f * float(i % 7);
-            // Half sizes from 0.7 to 24 units: rows of 1 to about 95 pixels at scale 2.
-            const int k = pass * 45 + i;
-            const float a = 0.37f * float(k), s = 0.7f + float(k % 24), co = std::cos(a) * s, si = std::sin(a) * s;
-            it.corners[0] = {cx - co + si, cy - si - co};
-            it.corners[1] = {cx + co + si, cy + si - co};
-            it.corners[2] = {cx + co - si, cy + si + co};
-            it.corners[3] = {cx - co - si, cy - si + co};
-            it.sprite = hard;
-            four.items.push_back(it);
-            it.sprite = soft;
-            one.items.push_back(it);
+    struct Case {
+        const char* what;
+        eng::SpriteId hard;
+        bool everyClear;  // every clear texel made nearly clear, or only the first
+    };
+    for (const Case& k : {Case{"clear texels inside", hardSprite(), false}, Case{"a clear rim", rimmedSprite(), true}}) {
+        eng::SpriteAsset alike = *eng::assets().sprite(k.hard);
+        alike.name += "_alike";
+        ASSERT_EQ(alike.rgba[0], 0u) << k.what;  // a clear corner texel
+        for (uint32_t& t : alike.rgba)
+            if (t == 0 && (k.everyClear || &t == &alike.rgba[0])) t = 0x00000001u;  // black at alpha 1
+        const eng::SpriteId soft = eng::assets().addSprite(alike);
+        for (int pass = 0; pass < 6; ++pass) {
+            const DrawList four = turnedCells(pass, k.hard), one = turnedCells(pass, soft);
+            const auto a = c.paint(four, true), b = c.paint(one, true);
+            EXPECT_EQ(differing(a, b), 0) << k.what << ", pass " << pass;
+            EXPECT_GT(differing(a, c.paint({{}, four.clear}, true)), 3000) << k.what << ": the sprites were drawn";
         }
-        const auto a = c.paint(four, true), b = c.paint(one, true);
-        EXPECT_EQ(differing(a, b), 0) << "pass " << pass;
-        EXPECT_GT(differing(a, c.paint({{}, four.clear}, true)), 5000) << "the sprites were drawn";
     }
 }
 
