@@ -494,8 +494,10 @@ bool seenRange(double base, double k, int seen0, int seen1, int size, int rowLen
     return true;
 }
 
+#if defined(__SSE2__)
 // How many rows ahead a turned sprite's rows are fetched.
 constexpr int kAhead = 2;
+#endif
 
 template <Mix M>
 void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
