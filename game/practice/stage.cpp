@@ -38,7 +38,7 @@ void story1(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.boxSize = boss1Description().box;
     s.box = buildBattleBox(w, kBoxCentre, kBoxBase, s.boxSize);
     s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kBoxCentre, 0, false, s.sd, s.stick.stick);
+    s.heart = &buildHeart(w, kBoxCentre, HeartRules::story(), s.sd, s.stick.stick);
     s.figure = &figure(w, "Vurdal0", sprite("boss1"), {320, 310, 0}, 1.5f);
     s.skins = {sprite("boss1")};
     s.host = &w.create("Attacker");
@@ -60,7 +60,7 @@ void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.boxSize = kBoss2DefaultBox;
     s.box = buildBattleBox(w, kBoss2BoxCentre, kBoss2BoxBase, s.boxSize);
     s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kBoss2BoxCentre, 0, false, s.sd, s.stick.stick);
+    s.heart = &buildHeart(w, kBoss2BoxCentre, HeartRules::story(), s.sd, s.stick.stick);
     s.figure = &figure(w, "Boss", sprite("boss2"), {290, 300, 0}, 1.5f);
     s.skins = {sprite("dopboss"), sprite("boss2_exam")};
     // The colonel, whom some turns bring out beside the captain (left of him,
@@ -94,7 +94,7 @@ void waves(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas, eng::Ref<en
     s.boxSize = NewArenaContr::kRestBox;
     s.box = buildBattleBox(w, kCentre, kBaseSize, s.boxSize);
     s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kCentre, 2, true, s.sd, s.stick.stick);
+    s.heart = &buildHeart(w, kCentre, HeartRules::waveArena(), s.sd, s.stick.stick);
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kHost;
     WaveAttackSetup ws;
@@ -114,7 +114,7 @@ void timed(eng::World& w, Stage& s) {
     eng::GameObject& wallRight = w.create("WallRight");
     wallRight.transform.localPosition = kWallRight;
     s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kCentre, 1, true, s.sd, s.stick.stick);
+    s.heart = &buildHeart(w, kCentre, HeartRules::timedArena(), s.sd, s.stick.stick);
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kHost;
     TimedSpawnerSetup ts;

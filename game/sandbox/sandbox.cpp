@@ -176,7 +176,7 @@ void buildSandbox(eng::World& w) {
     const eng::Vec3 centre{320, 170, 0};
     BattleBox box = buildBattleBox(w, centre, {1, 1}, {260, 130});
     StickParts stick = buildStick(w, {90, 70, 0}, true);
-    HeartController& heart = buildHeart(w, centre, 1, true, &sd, stick.stick);
+    HeartController& heart = buildHeart(w, centre, HeartRules::timedArena(), &sd, stick.stick);
     heart.Sd = sd.ref<AudioManagare>();
 
     eng::GameObject& canvas = w.create("Canvas");

@@ -110,7 +110,7 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     StickParts j2 = buildStick(w, kStickRest, false, "J2");
     j1.object->setActive(false);
     j2.object->setActive(false);
-    HeartController& heart = buildHeart(w, look.boxCentre, 0, false, &sd, j1.stick);
+    HeartController& heart = buildHeart(w, look.boxCentre, HeartRules::story(), &sd, j1.stick);
 
     // The boss.
     eng::GameObject& boss = w.create(look.figure);

@@ -73,7 +73,7 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
         game::AudioManagare& sd = game::addAudioManagare(w2);
         game::BattleBox box = game::buildBattleBox(w2, game::kBoss2BoxCentre, game::kBoss2BoxBase, game::kBoss2DefaultBox);
         game::StickParts stick = game::buildStick(w2, {90, 70, 0}, true);
-        eng::GameObject& heart = game::buildHeart(w2, game::kBoss2BoxCentre, 0, false, &sd, stick.stick).gameObject();
+        eng::GameObject& heart = game::buildHeart(w2, game::kBoss2BoxCentre, game::HeartRules::story(), &sd, stick.stick).gameObject();
         eng::GameObject& attacker = w2.create("Attacker");
         game::Boss2Setup s;
         s.canvas = host.ref<eng::Component>();

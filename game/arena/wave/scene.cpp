@@ -317,7 +317,7 @@ void buildWaveArena(eng::World& w) {
     loop.volume = 0.6f;
     loop.playOnStart = true;
 
-    HeartController& heart = buildHeart(w, kCentre, 2, true, &sd, stick.stick);
+    HeartController& heart = buildHeart(w, kCentre, HeartRules::waveArena(), &sd, stick.stick);
     // The heart bumps into bonuses (a solid contact) and is hit by projectiles
     // (whose colliders are triggers).
     if (auto* col = heart.gameObject().get<eng::PolygonCollider>()) col->isTrigger = false;
