@@ -41,10 +41,7 @@ void GlobalController::HpOut() {
     if (eng::GameObject* box = eng::world().find("NewQwote")) Qwote = box->ref();
     SoundNumber1 = 14;
     SoundNumber2 = 7;
-    if (!DeathNote.empty()) {
-        int i = eng::world().random().range(0, int(DeathNote.size()) - 1);
-        startRoutine("Simple", Simple(DeathNote[size_t(i)]));
-    }
+    if (const std::string* note = pickDeathNote()) startRoutine("Simple", Simple(*note));
     setActive(Jostik, false);
     StopQwote = true;
 }

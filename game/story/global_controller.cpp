@@ -259,10 +259,6 @@ void GlobalController::NewOpros(std::vector<std::string> NewAnswer, std::vector<
         if (auto* q = host->get<Oprosi>()) q->load(std::move(NewAnswer), std::move(NewQwest), std::move(NewTrueAnswer));
 }
 
-void GlobalController::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
-    for (auto& o : Array) setActive(o, WhatIs);
-}
-
 void GlobalController::ChangeButtons(bool Mode) {
     for (auto& b : Butons)
         if (eng::Button* btn = b.get()) btn->interactable = Mode;

@@ -17,13 +17,21 @@
 #include "game/game.h"
 #include "game/heart/audio_managare.h"
 #include "game/heart/hp_owner.h"
+#include "game/shell/defeat_screen.h"
+#include "game/shell/hp_display.h"
+#include "game/shell/narrator.h"
 #include "game/story/boss.h"
 
 namespace game {
 
 class ForPhrases;
 
-class GlobalController : public eng::ComponentT<GlobalController>, public HpOwner, public StoryHost {
+class GlobalController : public eng::ComponentT<GlobalController>,
+                         public HpOwner,
+                         public StoryHost,
+                         public Narrator,
+                         public DefeatScreen,
+                         public HpDisplay {
 public:
     float BetaHp = 0;
     std::vector<eng::Ref<eng::Button>> Butons;
@@ -37,8 +45,6 @@ public:
     float OldBossHp = 0;
     eng::ObjRef BossHpBar;
     eng::ObjRef DMGTEXT;
-    std::vector<eng::ObjRef> Disable;
-    eng::ObjRef Qwote;
     eng::ObjRef BSpare;
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
@@ -54,38 +60,24 @@ public:
     std::vector<eng::ObjRef> Meal;
     eng::ObjRef Vurdal;
     // Hp: HpOwner
-    eng::Ref<eng::Text> HpScore;
     std::vector<eng::ObjRef> FDisable;
     eng::ObjRef Hurt;
     eng::ObjRef Jostik;
     eng::ObjRef AttackCont;
-    eng::ObjRef DialogText;
-    eng::ObjRef Dialog;
     int AttNum = -1;
     bool IsDialog = false;
     eng::ObjRef Miss;
     eng::ObjRef Chertabg;
-    bool CutDialog = false;
     eng::ObjRef WavesContr;
-    eng::ObjRef GameOver;
     bool Chck = false;
-    bool IsGameOver = false;
-    eng::Ref<AudioManagare> Sd;
     // The player's palette (the colour-blind pair when chosen).
     eng::Color Orange = comfort::orange();
     eng::Color Cyan = comfort::blue();
     std::vector<std::string> Qwt;
     bool WasAttacked = false;
-    bool IsReady = false;
-    bool IsText = false;
-    bool cntrl = false;
-    int couter = 0;
-    std::string ThisStr;
     bool ACTS = false;
     bool TwoStrings = false;
     std::string SecondStr;
-    std::vector<std::string> DeathNote;
-    int SoundNumber1 = 2, SoundNumber2 = 2;
     bool IsGoodEnd = false;
     bool NoAds = false;
     int Dc = 0;
@@ -93,11 +85,8 @@ public:
     int CTalk = -1;
     bool FirstAt = false;
     eng::ObjRef Talke;
-    int HpMax = 0;
     int MHp = 0;
     eng::ObjRef J1, J2;
-    std::string gameId = config().adsGameId;
-    std::string myPlacementId = "video";
     bool StopQwote = false;
     eng::ObjRef DopBoss;
     eng::ObjRef Boss;
@@ -113,7 +102,12 @@ public:
     // What differs per boss: the scene builder sets it and fills its turns.
     BossDescription description = boss1Description();
 
-    GlobalController() { Hp = 24; }
+    GlobalController() {
+        Hp = 24;
+        HpMax = 0;
+        SoundNumber1 = SoundNumber2 = 2;
+        myPlacementId = "video";
+    }
 
     void Start() override;
     void Update() override;
@@ -203,7 +197,6 @@ private:
     void closePanel();
     void clearMenuText();
     void Cap_Dmg_Info_Off();
-    void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
     void ChangeButtons(bool Mode);
     void DSkip1(const eng::ObjRef& pan);
     void startAttack(int attNum);
@@ -216,7 +209,6 @@ private:
     void stopMusic();
     void colourSoundButton();
 
-    Typing typing(const eng::ObjRef& box, TapRule rule);
     eng::Routine Simple(std::string text);
     eng::Routine showText(std::string text);
     eng::Routine showDialog(std::string text);

@@ -37,23 +37,9 @@ void ArenaControl::showSoundState() {
 
 // The opening line: a tap completes it.
 eng::Routine ArenaControl::DialogTyping(std::string text) {
-    Typing t;
-    t.box = &DialogText;
-    t.rule = TapRule::Complete;
-    t.state = {&couter, &ThisStr, &IsText, &CutDialog, &IsReady, &cntrl};
+    Typing t = typing(DialogText, TapRule::Complete);
     t.voice = fixedVoice(14);
     t.last = fixedVoice(7);
-    t.sound = Sd;
-    return typewriter(std::move(text), std::move(t));
-}
-
-// The defeat line, typed to its end.
-eng::Routine ArenaControl::PlainTyping(std::string text) {
-    Typing t;
-    t.box = &Qwote;
-    t.voice = voiceOf(SoundNumber1);
-    t.last = voiceOf(SoundNumber2);
-    t.sound = Sd;
     return typewriter(std::move(text), std::move(t));
 }
 
@@ -62,17 +48,12 @@ void ArenaControl::Update() {
         label->text = line("battle", "hp_arena", Variant{prefs().GetInt(keys::kRus, 1) == 1}) + std::to_string(Hp) +
                       "/" + std::to_string(HpMax);
 
-    if (eng::world().input().tap()) {
-        eng::GameObject* dialog = Dialog.get();
-        bool shown = dialog && dialog->activeInHierarchy();
-        if (shown || IsText) {
-            int was = couter;
-            couter += 1;
-            if (was == 0 && shown) DSkip1(dialog);
-            else if (couter == 1 && IsText) DSkip1(Qwote.get());
-            else if (couter > 1) DSkip2();
+    if (eng::world().input().tap()) switch (tap()) {
+        case TapStep::CompleteDialog: DSkip1(Dialog.get()); break;
+        case TapStep::CompleteLine: DSkip1(Qwote.get()); break;
+        case TapStep::Close: DSkip2(); break;
+        case TapStep::None: break;
         }
-    }
 
     if (Hp > 0) return;
     if (!TakStop) HpOut();
@@ -81,9 +62,7 @@ void ArenaControl::Update() {
     if (!IsUsed) Hp = 1;
 }
 
-void ArenaControl::DSkip1(eng::GameObject* pan) {
-    if (eng::Text* t = ui::textOf(pan)) t->text = ThisStr;
-}
+void ArenaControl::DSkip1(eng::GameObject* pan) { completeIn(pan); }
 
 void ArenaControl::DSkip2() {
     if (eng::GameObject* d = Dialog.get()) d->setActive(false);
@@ -124,10 +103,7 @@ void ArenaControl::HpOut() {
     if (eng::GameObject* q = eng::world().find(kNewQwote)) Qwote = q->ref();
     SoundNumber1 = 14;
     SoundNumber2 = 7;
-    if (!DeathNote.empty()) {
-        int pick = eng::world().random().range(0, int(DeathNote.size()) - 1);
-        startRoutine("PlainTyping", PlainTyping(DeathNote[size_t(pick)]));
-    }
+    if (const std::string* note = pickDeathNote()) startRoutine("PlainTyping", typewriter(*note, plainTyping()));
 
     TTT = ar ? ar->t : 0;
     // The board gets the time the clock showed, as the record does; the
@@ -163,10 +139,5 @@ void ArenaControl::SoundOff() {
 }
 
 void ArenaControl::Restart(int num) { eng::world().loadScene(num); }
-
-void ArenaControl::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
-    for (const eng::ObjRef& r : Array)
-        if (eng::GameObject* o = r.get()) o->setActive(WhatIs);
-}
 
 }  // namespace game

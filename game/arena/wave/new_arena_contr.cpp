@@ -23,19 +23,6 @@ namespace game {
 namespace {
 const eng::World::Name kZvuk("Zvuk");
 
-eng::Text* textOf(eng::GameObject* o) {
-    if (!o) return nullptr;
-    if (auto* t = o->get<eng::Text>()) return t;
-    for (eng::ObjId id : o->children())
-        if (eng::GameObject* c = eng::world().get(id))
-            if (auto* t = c->get<eng::Text>()) return t;
-    return nullptr;
-}
-
-void setText(eng::GameObject* o, const std::string& s) {
-    if (eng::Text* t = textOf(o)) t->text = s;
-}
-
 void show(const eng::ObjRef& r, bool on) {
     if (eng::GameObject* o = r.get()) o->setActive(on);
 }
@@ -109,7 +96,7 @@ void NewArenaContr::MainMenu() {
         return;
     }
     TimreBeforeAttack -= 1;
-    setText(Timer.get(), std::to_string(TimreBeforeAttack));
+    ui::setText(Timer, std::to_string(TimreBeforeAttack));
     invoke("MainMenu", 1, [this] { MainMenu(); });
 }
 
@@ -142,8 +129,8 @@ void NewArenaContr::BonusSale() {
     for (eng::GameObject* item : {slow, heal})
         if (item)
             if (auto* b = item->get<Bonus>()) b->Cost = price;
-    setText(CostBonus.get(), std::to_string(price));
-    setText(CostBonus2.get(), std::to_string(price));
+    ui::setText(CostBonus, std::to_string(price));
+    ui::setText(CostBonus2, std::to_string(price));
     for (eng::GameObject* item : {slow, heal})
         if (item) w.destroy(*item, 50);
     startRoutine("Destroy", Destroy(slow ? slow->ref() : eng::ObjRef(), heal ? heal->ref() : eng::ObjRef()));
@@ -169,17 +156,15 @@ void NewArenaContr::Update() {
         t->text = line(kWaveTable, "hp_frame", waveVariant(Rus)) + std::to_string(Hp) + "/" + std::to_string(HpMax);
 
     if (!eng::world().input().tap()) return;
-    eng::GameObject* dialog = Dialog.get();
-    bool shown = dialog && dialog->activeInHierarchy();
-    if (!shown && !IsText) return;
-    int was = couter;
-    couter += 1;
-    if (was == 0 && shown) DSkip1(dialog);
-    else if (couter == 1 && IsText) DSkip1(Qwote.get());
-    else if (couter > 1) DSkip2();
+    switch (tap()) {
+    case TapStep::CompleteDialog: DSkip1(Dialog.get()); break;
+    case TapStep::CompleteLine: DSkip1(Qwote.get()); break;
+    case TapStep::Close: DSkip2(); break;
+    case TapStep::None: break;
+    }
 }
 
-void NewArenaContr::DSkip1(eng::GameObject* pan) { setText(pan, ThisStr); }
+void NewArenaContr::DSkip1(eng::GameObject* pan) { completeIn(pan); }
 
 void NewArenaContr::DSkip2() { show(Dialog, false); }
 
@@ -198,8 +183,12 @@ void NewArenaContr::HpOut() {
     SoundNumber2 = 7;
     // A second defeat behind the screen starts a new line over the old one.
     stopRoutine("PlainTyping");
-    if (!DeathNote.empty())
-        startRoutine("PlainTyping", PlainTyping(DeathNote[size_t(w.random().range(0, int(DeathNote.size()) - 1))]));
+    if (const std::string* note = pickDeathNote()) {
+        // Typed to its end in real time: the game stands frozen behind it.
+        Typing t = plainTyping();
+        t.realtime = true;
+        startRoutine("PlainTyping", typewriter(*note, std::move(t)));
+    }
     w.setTimeScale(kFrozen);
     const int p = sc ? sc->Point : 0;
     if (prefs().GetInt(keys::kRNS, 0) < p) prefs().SetInt(keys::kRNS, p);
@@ -207,31 +196,6 @@ void NewArenaContr::HpOut() {
         r->text = line(kWaveTable, "record", waveVariant(Rus)) + std::to_string(prefs().GetInt(keys::kRNS, 0));
     if (p < 0) GiveAchic(AOuch);
     services().ReportScore(int64_t(p), GPGSIds::leaderboard_top_drelin_nsw_score);
-}
-
-void NewArenaContr::arrangeDefeatRow() {
-    eng::World& w = eng::world();
-    eng::Button* revive = DefeatFocus.get();
-    if (revive) revive->gameObject().setActive(!IsUsed);
-    std::vector<eng::Button*> shown;
-    for (const auto& r : DefeatRow)
-        if (eng::Button* b = r.get(); b && (b != revive || !IsUsed)) shown.push_back(b);
-    const size_t n = shown.size();
-    for (size_t k = 0; k < n; ++k) {
-        shown[k]->links.left = shown[(k + n - 1) % n]->ref<eng::Button>();
-        shown[k]->links.right = shown[(k + 1) % n]->ref<eng::Button>();
-    }
-    w.setFocus(revive && !IsUsed ? revive : n ? shown[0] : nullptr);
-}
-
-eng::Routine NewArenaContr::PlainTyping(std::string text) {
-    Typing t;
-    t.box = &Qwote;
-    t.voice = voiceOf(SoundNumber1);
-    t.last = voiceOf(SoundNumber2);
-    t.sound = Sd;
-    t.realtime = true;
-    return typewriter(std::move(text), std::move(t));
 }
 
 void NewArenaContr::GiveAchic(const std::string& ach) { services().ReportProgress(ach, 100.0); }
@@ -312,10 +276,6 @@ void NewArenaContr::revive() {
 void NewArenaContr::Restart(const std::string& str) {
     eng::world().setTimeScale(1);
     eng::world().loadScene(str);
-}
-
-void NewArenaContr::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
-    for (const eng::ObjRef& r : Array) show(r, WhatIs);
 }
 
 }  // namespace game
