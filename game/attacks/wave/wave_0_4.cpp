@@ -2,7 +2,6 @@
 
 #include "engine/render.h"
 #include "engine/world.h"
-#include "game/arena/wave/score_contrl.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/helpers.h"
 
@@ -108,7 +107,7 @@ eng::Vec3 Shahki::at(size_t k) const {
 }
 
 void Shahki::StartAttack() {
-    if (ScoreContrl* sc = SC.get()) sc->IsAttack = false;  // this wave pays per crossing only
+    if (HitPenalty* sc = SC.get()) sc->setTimePays(false);  // this wave pays per crossing only
     setBox({38, 68});
     Metki();
     placeHeart(at(1));
@@ -141,7 +140,7 @@ eng::Routine Shahki::Progress() {
         return eng::until([this, x, toRight] { return toRight ? P().x > x : P().x < x; });
     };
     auto score = [this] {
-        if (ScoreContrl* sc = SC.get()) sc->add(100);
+        if (HitPenalty* sc = SC.get()) sc->pay(100);
     };
     eng::ObjRef goal = refOf(spawn(Obmanka, {right.x - 10, C().y, 0}));
     co_await cross(right.x - 30, true);
