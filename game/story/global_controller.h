@@ -12,7 +12,6 @@
 #include "engine/ui.h"
 #include "game/attacks/common/attack_context.h"
 #include "game/frontend/comfort.h"
-#include "game/frontend/gpgs_ids.h"
 #include "game/frontend/typewriter.h"
 #include "game/game.h"
 #include "game/heart/audio_managare.h"
@@ -38,7 +37,6 @@ public:
     eng::Ref<ForPhrases> NewLine;
     float Urmng = 1;
     int DopUron = 0;
-    eng::ObjRef Krya;
     int Test = 0;
     std::string BossName;
     float BossHp = 0;
@@ -69,7 +67,6 @@ public:
     eng::ObjRef Miss;
     eng::ObjRef Chertabg;
     eng::ObjRef WavesContr;
-    bool Chck = false;
     // The player's palette (the colour-blind pair when chosen).
     eng::Color Orange = comfort::orange();
     eng::Color Cyan = comfort::blue();
@@ -93,11 +90,6 @@ public:
     std::vector<eng::SpriteId> Skins;
     eng::Ref<eng::AnalogStick> Knob;
     bool PolkovnikWas = false;
-    std::string Otstavka = GPGSIds::achievement_retirement;
-    std::string ParadeOff = GPGSIds::achievement_parade_canceled;
-    std::string Brain = GPGSIds::achievement_brain;
-    std::string It_was_in_movie = GPGSIds::achievement_so_it_was_in_the_movie;
-    std::string Feel_to_end = GPGSIds::achievement_feel_until_the_end;
 
     // What differs per boss: the scene builder sets it and fills its turns.
     BossDescription description = boss1Description();
@@ -184,7 +176,6 @@ public:
     void ToRestart(const std::string& NameRoom);
 
 private:
-    float Urmng2 = 0;
     int CountSearch = 0;
     int Voice_num = 14, Last_num = 7;
     int SearhSword = 0;
