@@ -11,7 +11,7 @@
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/heart/heart_controller.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/text.h"
 
 namespace game::practice {

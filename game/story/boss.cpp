@@ -5,7 +5,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/story/global_controller.h"
 
 namespace game {

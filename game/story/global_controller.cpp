@@ -11,7 +11,7 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/story/ending.h"
 #include "game/story/phrases.h"
 #include "game/text.h"

@@ -16,7 +16,7 @@
 #include "engine/render.h"
 #include "game/heart/battle_box.h"
 #include "game/practice/practice_panel.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/story/global_controller.h"
 #include "game/text.h"
 #include "tests/practice/practice_fixture.h"
