@@ -6,8 +6,8 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/attacks/common/behaviours.h"
-#include "game/arena/wave/scene.h"
 #include "game/attacks/common/helpers.h"
+#include "game/attacks/wave/wave_layout.h"
 #include "game/frontend/comfort.h"
 
 namespace game {
