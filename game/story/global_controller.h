@@ -153,22 +153,25 @@ public:
     void ButtonF();
     void DMG();
 
-    // ACT, ITEM, MERCY.
+    // ACT, ITEM, MERCY; the boss's own ACT commands are in its description.
     void ACT();
-    void Check();
-    void Talk();
-    void Pokushat();
-    void Check_Cap();
-    void Talk_Cap();
-    void Pokushat_Cap();
-    void Searh();
-    void Provacation();
+    // Runs the boss's ACT command on `button` ("Check", "Talk", ...); none: nothing.
+    void actCommand(const std::string& button);
     void Item();
     void Food();
     void Spare();
     void Spared();
 
     // HP, defeat, leaving.
+    // What the bosses' ACT commands do with the battle.
+    void narrate(const std::string& line);
+    void speak(const std::string& line);
+    std::string actLine(size_t i) const;  // the boss's ACT line i, empty past them
+    void closePanel();
+    void TextYellow();
+    void ChangeButtons(bool Mode);
+    void stopMusic();
+
     void HpChanged() override;
     void End1() override;
     void SoundOff();
@@ -176,28 +179,19 @@ public:
     void ToRestart(const std::string& NameRoom);
 
 private:
-    int CountSearch = 0;
     int Voice_num = 14, Last_num = 7;
-    int SearhSword = 0;
 
     void opening();
     void taps();
     void defeatTap();
     void HpOut();
-    void TextYellow();
-    void closePanel();
     void clearMenuText();
     void Cap_Dmg_Info_Off();
-    void ChangeButtons(bool Mode);
     void DSkip1(const eng::ObjRef& pan);
     void startAttack(int attNum);
-    void narrate(const std::string& line);
-    void speak(const std::string& line);
     void speakTwo(const std::string& first, const std::string& second);
     const std::vector<std::string>& actual() const;
     const std::vector<std::string>& actQwotes() const;
-    std::string actLine(size_t i) const;
-    void stopMusic();
     void colourSoundButton();
 
     eng::Routine Simple(std::string text);

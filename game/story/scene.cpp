@@ -217,7 +217,7 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
         eng::GameObject& b = textButton(w, a.button, slotAt[acts.size()], {170, 24}, 12,
                                         line(kTable, a.label, Variant::russian()));
         auto op = a.op;
-        ui::onClick(b, ctlRef, [op](GlobalController& c) { (c.*op)(); });
+        ui::onClick(b, ctlRef, [op](GlobalController& c) { op(c); });
         acts.push_back(&b);
         actEng.push_back(line(kTable, a.label, Variant::english()));
     }
