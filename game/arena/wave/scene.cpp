@@ -83,14 +83,29 @@ public:
 
 }  // namespace
 
-void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
-    using namespace wave_scene;
-    table.assign(AttController::kFixed, {});
-    auto attack = [&](int num, auto& a) {
+namespace {
+
+// Puts one attack into its turn-table row, wired to the arena.
+struct WaveRows {
+    const WaveAttackSetup& s;
+    TurnTable& table;
+    template <class A>
+    void operator()(int num, A& a) const {
         a.attach(s.host, s.box, s.heart);
         a.Sd = s.sd;
         table[size_t(num)] = a.template ref<Attack>();
-    };
+    }
+};
+
+// The templates that more than one attack uses.
+struct SharedTemplates {
+    eng::GameObject *blackFon = nullptr, *caply = nullptr, *runnerPlane = nullptr, *ringPlane = nullptr;
+    eng::ObjRef fork;
+};
+
+SharedTemplates addWaveAttacks0to9(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s,
+                                   const WaveRows& attack) {
+    using namespace wave_scene;
     eng::GameObject& blackFon = wave::blackCover(w, "BlackFon");
 
     // 0: rows of blasters left of the box, beams reaching right across it.
@@ -182,6 +197,21 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a9.Bg = s.backdrop;
     attack(9, a9);
 
+    SharedTemplates t;
+    t.blackFon = &blackFon;
+    t.caply = &caply;
+    t.runnerPlane = &runnerPlane;
+    t.ringPlane = &ringPlane;
+    t.fork = a5.Vert;
+    return t;
+}
+
+void addWaveAttacks10to19(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, const WaveRows& attack,
+                          const SharedTemplates& t) {
+    eng::GameObject& blackFon = *t.blackFon;
+    eng::GameObject& caply = *t.caply;
+    eng::GameObject& runnerPlane = *t.runnerPlane;
+    eng::GameObject& ringPlane = *t.ringPlane;
     // 10: the wandering ring.
     auto& a10 = host.add<MassForkV2>();
     a10.Samolt = ringPlane.ref();
@@ -203,7 +233,7 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     eng::GameObject& falling = templates::bread(w);
     falling.get<Moving>()->IsLine = true;
     a12.Hleb = falling.ref();
-    a12.Vert = a5.Vert;
+    a12.Vert = t.fork;
     attack(12, a12);
 
     // 13: planes around the heart and blackouts; the HUD stays readable.
@@ -244,6 +274,10 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a19.radius = 130;
     attack(19, a19);
 
+}
+
+void addWaveQuizRound(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, const WaveRows& attack) {
+    using namespace wave_scene;
     // 14: the quiz round, with its board above the box and four zones in the
     // enlarged box's corners.
     auto& quiz = host.add<BonusRaund>();
@@ -284,6 +318,16 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     quiz.FoRQwest = panel.ref();
     quiz.FoRQwest2 = board2.ref();
     attack(14, quiz);
+}
+
+}  // namespace
+
+void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
+    table.assign(AttController::kFixed, {});
+    const WaveRows attack{s, table};
+    SharedTemplates t = addWaveAttacks0to9(w, host, s, attack);
+    addWaveAttacks10to19(w, host, s, attack, t);
+    addWaveQuizRound(w, host, s, attack);
 }
 
 void buildWaveArena(eng::World& w) {
