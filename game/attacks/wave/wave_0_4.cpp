@@ -14,11 +14,12 @@ eng::World& W() { return eng::world(); }
 // ---- BlasterAttack ----------------------------------------------------------
 
 void BlasterAttack::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(0);
     takeSound();
     centreHeart();
-    setBox({13, 53});
+    setBox(e.box);
     IterationStart();
-    invoke("EndAttack", 25, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void BlasterAttack::IterationStart() {
@@ -67,18 +68,19 @@ void BlasterAttack::EndAttack() {
 // ---- CaplyAndFly ------------------------------------------------------------
 
 void CaplyAndFly::StartAttack() {
-    setBox({42, 102});
+    const WaveEnvelope& e = waveEnvelope(1);
+    setBox(e.box);
     eng::Vec3 c = C();
     OldPos = {c.x, c.y};
     moveBox(kMovedBox);
     c = C();
-    placeHeart({c.x + 60, c.y - 60, 0});
+    placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
     invokeRepeating("CaplyiSpawn", 1, 2, [this] { CaplyiSpawn(); });
     if (eng::GameObject* piece = spawn(Hleb, {c.x - 50, c.y - 50, 0}, eng::Orient::identity())) {
         piece->tag = "BlueAttack";
         W().destroy(*piece, 30);
     }
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void CaplyAndFly::CaplyiSpawn() {
@@ -107,8 +109,9 @@ eng::Vec3 Shahki::at(size_t k) const {
 }
 
 void Shahki::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(2);
     if (HitPenalty* sc = SC.get()) sc->setTimePays(false);  // this wave pays per crossing only
-    setBox({38, 68});
+    setBox(e.box);
     Metki();
     placeHeart(at(1));
     startRoutine("Spawn", Spawn());
@@ -169,12 +172,13 @@ void Shahki::EndAttack() {
 // ---- Runner -----------------------------------------------------------------
 
 void Runner::StartAttack() {
-    setBox({11, 96});
+    const WaveEnvelope& e = waveEnvelope(3);
+    setBox(e.box);
     shiftBox(25);
     centreHeart();
     startRoutine("SpawnUp", SpawnUp());
     startRoutine("LeftSpawn", LeftSpawn());
-    invoke("EndAttack", 25, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 eng::Routine Runner::SpawnUp() {
@@ -234,9 +238,10 @@ void Runner::EndAttack() {
 // ---- PlanesCircule ----------------------------------------------------------
 
 void PlanesCircule::StartAttack() {
-    setBox({16, 47});
+    const WaveEnvelope& e = waveEnvelope(4);
+    setBox(e.box);
     invokeRepeating("Spawn", 2, 3.2, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 12 : 30, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 12 : e.seconds, [this] { EndAttack(); });
 }
 
 void PlanesCircule::Spawn() {
