@@ -5,7 +5,7 @@
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "game/arena/timed/arena_s.h"
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/frontend/comfort.h"
 #include "game/frontend/pref_keys.h"

@@ -7,7 +7,7 @@
 
 #include "game/arena/timed/arena_s.h"
 #include "game/arena/wave/att_controller.h"
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/frontend/gpgs_ids.h"

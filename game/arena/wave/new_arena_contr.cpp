@@ -7,7 +7,7 @@
 #include "engine/world.h"
 #include "game/arena/wave/att_controller.h"
 #include "game/arena/wave/bonus.h"
-#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/score_counter.h"
 #include "game/arena/wave/wave_text.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/ui_kit.h"
