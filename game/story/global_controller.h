@@ -25,6 +25,11 @@ namespace game {
 
 class ForPhrases;
 
+// Where the story's turn loop stands: the opening exchange, the command menu,
+// the timing bar of FIGHT, an attack, a line typed or shown (narration or the
+// boss's speech), the ending, the defeat screen.
+enum class StoryPhase { Opening, Menu, Bar, Attack, Narration, Ending, Defeat };
+
 class GlobalController : public eng::ComponentT<GlobalController>,
                          public HpOwner,
                          public StoryHost,
@@ -132,7 +137,9 @@ public:
     void loseHp(int n) override;
     void winNow() override;
 
-    // Turn loop.
+    // Turn loop. The phase is read off the fields the dump shows, which stay
+    // the loop's state; the loop's entry (taps, the ending) decides by it.
+    StoryPhase phase() const;
     void MainMenu();
     void DSkip2();
     void PreAttackDisable();
@@ -182,7 +189,7 @@ private:
     int Voice_num = 14, Last_num = 7;
 
     void opening();
-    void taps();
+    void taps(StoryPhase now);
     void defeatTap();
     void HpOut();
     void clearMenuText();
