@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "game/frontend/pause.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/story/ending.h"
@@ -82,9 +83,7 @@ void GlobalController::winNow() {
 }
 
 void GlobalController::SoundOff() {
-    bool on = eng::audio().masterVolume() != 1;
-    prefs().SetInt("Snd", on ? 1 : 0);
-    eng::audio().setMasterVolume(on ? 1.0f : 0.0f);
+    switchSound();
     colourSoundButton();
 }
 

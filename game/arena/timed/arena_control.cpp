@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/frontend/gpgs_ids.h"
+#include "game/frontend/pause.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
@@ -128,13 +129,7 @@ void ArenaControl::Adds() {
 }
 
 void ArenaControl::SoundOff() {
-    if (eng::audio().masterVolume() != 1.0f) {
-        prefs().SetInt(keys::kSnd, 1);
-        eng::audio().setMasterVolume(1);
-    } else {
-        prefs().SetInt(keys::kSnd, 0);
-        eng::audio().setMasterVolume(0);
-    }
+    switchSound();
     showSoundState();
 }
 
