@@ -37,7 +37,6 @@ class GlobalController : public eng::ComponentT<GlobalController>,
                          public DefeatScreen,
                          public HpDisplay {
 public:
-    float BetaHp = 0;
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
     float Urmng = 1;
@@ -62,20 +61,19 @@ public:
     int CountMeal = 0;
     std::vector<eng::ObjRef> Meal;
     eng::ObjRef Vurdal;
-    // Hp: HpOwner
+    // Hp is the HpOwner's; HpMax and HpScore the HpDisplay's; the typing state
+    // the Narrator's; the defeat screen's fields the DefeatScreen's.
     std::vector<eng::ObjRef> FDisable;
     eng::ObjRef Hurt;
     eng::ObjRef Jostik;
     eng::ObjRef AttackCont;
     int AttNum = -1;
-    bool IsDialog = false;
     eng::ObjRef Miss;
     eng::ObjRef Chertabg;
     eng::ObjRef WavesContr;
     // The player's palette (the colour-blind pair when chosen).
     eng::Color Orange = comfort::orange();
     eng::Color Cyan = comfort::blue();
-    std::vector<std::string> Qwt;
     bool WasAttacked = false;
     bool ACTS = false;
     bool TwoStrings = false;
@@ -87,7 +85,6 @@ public:
     int CTalk = -1;
     bool FirstAt = false;
     eng::ObjRef Talke;
-    int MHp = 0;
     eng::ObjRef J1, J2;
     bool StopQwote = false;
     eng::ObjRef DopBoss;
