@@ -6,17 +6,17 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/frontend/gpgs_ids.h"
-#include "game/frontend/pause.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
+#include "game/shell/sound_switch.h"
 #include "game/text.h"
 
 namespace game {
 
 namespace {
-const eng::World::Name kAttacker("Attacker"), kZvuk("Zvuk"), kNewQwote("NewQwote");
+const eng::World::Name kAttacker("Attacker"), kNewQwote("NewQwote");
 }  // namespace
 
 std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "opening", Variant{rus == 1}); }
@@ -25,15 +25,7 @@ void ArenaControl::Start() {
     ads().Initialize(gameId, false);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 1)));
     startRoutine("DialogTyping", DialogTyping(openingLine(prefs().GetInt(keys::kRus, 1))));
-    showSoundState();
-}
-
-void ArenaControl::showSoundState() {
-    eng::GameObject* z = eng::world().find(kZvuk);
-    auto* img = z ? z->get<eng::Image>() : nullptr;
-    if (!img) return;
-    // The same two tones as the pause menu's sound switch, which recolours this button too.
-    img->color = eng::audio().masterVolume() == 1.0f ? ui::kWhite : ui::kGrey;
+    showSoundSwitch();
 }
 
 // The opening line: a tap completes it.
@@ -128,10 +120,7 @@ void ArenaControl::Adds() {
     TakStop = false;
 }
 
-void ArenaControl::SoundOff() {
-    switchSound();
-    showSoundState();
-}
+void ArenaControl::SoundOff() { flipSoundSwitch(); }
 
 void ArenaControl::Restart(int num) { eng::world().loadScene(num); }
 

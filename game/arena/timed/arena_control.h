@@ -51,7 +51,6 @@ public:
 
 private:
     eng::Routine DialogTyping(std::string text);
-    void showSoundState();
 };
 
 }  // namespace game

@@ -17,12 +17,11 @@
 #include "game/frontend/services.h"
 #include "game/frontend/typewriter.h"
 #include "game/heart/heart_controller.h"
+#include "game/shell/sound_switch.h"
 
 namespace game {
 
 namespace {
-const eng::World::Name kZvuk("Zvuk");
-
 void show(const eng::ObjRef& r, bool on) {
     if (eng::GameObject* o = r.get()) o->setActive(on);
 }
@@ -46,15 +45,9 @@ void NewArenaContr::Start() {
     Rus = prefs().GetInt(keys::kRus, 0);
     w.setTimeScale(1);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 0)));
-    showSoundState();
+    showSoundSwitch();
     HpChanged();
     MainMenu();
-}
-
-void NewArenaContr::showSoundState() {
-    eng::GameObject* z = eng::world().find(kZvuk);
-    auto* img = z ? z->get<eng::Image>() : nullptr;
-    if (img) img->color = eng::audio().masterVolume() == 1.0f ? ui::kWhite : ui::kGrey;
 }
 
 void NewArenaContr::MainMenu() {
@@ -236,10 +229,7 @@ void NewArenaContr::Pause() {
     }
 }
 
-void NewArenaContr::SoundOff() {
-    switchSound();
-    showSoundState();
-}
+void NewArenaContr::SoundOff() { flipSoundSwitch(); }
 
 void NewArenaContr::Adds() {
     if (!ads().IsReady(myPlacementId) || IsUsed) {

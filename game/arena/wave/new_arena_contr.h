@@ -84,7 +84,6 @@ public:
 
 private:
     eng::Routine cleanup();
-    void showSoundState();
     // A wave end or a countdown step that fell due behind the defeat screen:
     // a revive picks the run up from there.
     bool owedMainMenu_ = false;
