@@ -1,12 +1,22 @@
 #include "game/shell/defeat_screen.h"
 
+#include "engine/log.h"
 #include "engine/world.h"
+#include "game/frontend/services.h"
 
 namespace game {
 
 void DefeatScreen::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
     for (const eng::ObjRef& r : Array)
         if (eng::GameObject* o = r.get()) o->setActive(WhatIs);
+}
+
+bool DefeatScreen::reviveReady() const {
+    if (!ads().IsReady(myPlacementId) || IsUsed) {
+        eng::logLine(kVideoNotReady);
+        return false;
+    }
+    return true;
 }
 
 const std::string* DefeatScreen::pickDeathNote() const {

@@ -30,6 +30,9 @@ struct DefeatScreen {
 
     // Shows or hides every object of `Array`.
     static void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
+    // Whether the revive may be taken now: unused and its video ready. Says
+    // so in the log when it may not.
+    bool reviveReady() const;
     // One of the defeat lines, drawn from the world's random source; null without any.
     const std::string* pickDeathNote() const;
     // Shows the revive only while it is still to be had, links the row's

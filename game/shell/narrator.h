@@ -33,6 +33,17 @@ struct Narrator {
     TapStep tap();
     // Shows the whole of the line in `pan` (or its text child).
     void completeIn(eng::GameObject* pan);
+    // One tap by the counter rule: completes the dialog or the line, or
+    // closes the dialog by `close`.
+    template <class Close>
+    void takeTap(Close close) {
+        switch (tap()) {
+        case TapStep::CompleteDialog: completeIn(Dialog.get()); break;
+        case TapStep::CompleteLine: completeIn(Qwote.get()); break;
+        case TapStep::Close: close(); break;
+        case TapStep::None: break;
+        }
+    }
 };
 
 }  // namespace game

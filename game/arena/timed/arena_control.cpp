@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/world.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/ui_kit.h"
@@ -41,12 +40,7 @@ void ArenaControl::Update() {
         label->text = line("battle", "hp_arena", Variant{prefs().GetInt(keys::kRus, 1) == 1}) + std::to_string(Hp) +
                       "/" + std::to_string(HpMax);
 
-    if (eng::world().input().tap()) switch (tap()) {
-        case TapStep::CompleteDialog: DSkip1(Dialog.get()); break;
-        case TapStep::CompleteLine: DSkip1(Qwote.get()); break;
-        case TapStep::Close: DSkip2(); break;
-        case TapStep::None: break;
-        }
+    if (eng::world().input().tap()) takeTap([this] { DSkip2(); });
 
     if (Hp > 0) return;
     if (!TakStop) HpOut();
@@ -107,10 +101,7 @@ void ArenaControl::HpOut() {
 }
 
 void ArenaControl::Adds() {
-    if (!ads().IsReady(myPlacementId) || IsUsed) {
-        eng::logLine(kVideoNotReady);
-        return;
-    }
+    if (!reviveReady()) return;
     ads().Show(myPlacementId);
     IsUsed = true;
     if (ArenaS* ar = Bitva.get()) ar->Return();

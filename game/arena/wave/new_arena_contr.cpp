@@ -1,7 +1,6 @@
 #include "game/arena/wave/new_arena_contr.h"
 
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"
@@ -148,13 +147,7 @@ void NewArenaContr::Update() {
     if (eng::Text* t = HpScore.get())
         t->text = line(kWaveTable, "hp_frame", waveVariant(Rus)) + std::to_string(Hp) + "/" + std::to_string(HpMax);
 
-    if (!eng::world().input().tap()) return;
-    switch (tap()) {
-    case TapStep::CompleteDialog: DSkip1(Dialog.get()); break;
-    case TapStep::CompleteLine: DSkip1(Qwote.get()); break;
-    case TapStep::Close: DSkip2(); break;
-    case TapStep::None: break;
-    }
+    if (eng::world().input().tap()) takeTap([this] { DSkip2(); });
 }
 
 void NewArenaContr::DSkip1(eng::GameObject* pan) { completeIn(pan); }
@@ -232,10 +225,7 @@ void NewArenaContr::Pause() {
 void NewArenaContr::SoundOff() { flipSoundSwitch(); }
 
 void NewArenaContr::Adds() {
-    if (!ads().IsReady(myPlacementId) || IsUsed) {
-        eng::logLine(kVideoNotReady);
-        return;
-    }
+    if (!reviveReady()) return;
     IsUsed = true;
     // Revived before the video starts, so the break holds the revived game
     // and hands it back running.
