@@ -9,7 +9,7 @@
 
 #include "engine/world.h"
 #include "game/arena/wave/att_controller.h"
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 #include "game/arena/wave/new_arena_contr.h"
 #include "game/attacks/wave/wave_0_4.h"
 #include "game/attacks/wave/wave_15_19.h"

@@ -110,7 +110,7 @@ void StickLook::Update() {
     k->transform.localPosition = {s->value().x * travel, s->value().y * travel, 0};
 }
 
-HeartController& buildHeart(eng::World& w, eng::Vec3 pos, int mode, bool isArena, AudioManagare* sd,
+HeartController& buildHeart(eng::World& w, eng::Vec3 pos, HeartRules rules, AudioManagare* sd,
                             eng::AnalogStick* knob) {
     eng::GameObject& h = w.create("heart");
     h.tag = "Player";
@@ -125,8 +125,7 @@ HeartController& buildHeart(eng::World& w, eng::Vec3 pos, int mode, bool isArena
     auto& an = h.add<eng::Animator>();
     an.define("IsHit", eng::Animator::Effect::Blink);
     auto& hc = h.add<HeartController>();
-    hc.Mode = mode;
-    hc.IsArena = isArena;
+    hc.Rules = rules;
     if (sd) hc.Sd = sd->ref<AudioManagare>();
     if (knob) hc.Knob = knob->ref<eng::AnalogStick>();
     return hc;

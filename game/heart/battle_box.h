@@ -44,7 +44,7 @@ public:
 };
 
 // The heart, with its polygon collider, hit flash and controller.
-HeartController& buildHeart(eng::World& w, eng::Vec3 pos, int mode, bool isArena, AudioManagare* sd,
+HeartController& buildHeart(eng::World& w, eng::Vec3 pos, HeartRules rules, AudioManagare* sd,
                             eng::AnalogStick* knob);
 
 }  // namespace game

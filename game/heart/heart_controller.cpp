@@ -54,13 +54,12 @@ void HeartController::OnTriggerEnter(eng::ObjRef otherRef) {
     bool orange = t == "OrangeAttack" && ForCvet.x == 0 && ForCvet.y == 0;
     if (!(t == "enemy" || blue || orange || t == "Special" || t == "Heavy" || t == "Low")) return;
 
-    if (Mode == 2)
+    if (Rules.penaltyPaid)
         if (HitPenalty* p = SC.get()) p->StartIsDmged();
 
     HpOwner* h = Owner.get();
     if (!UnDMG) {
-        // Only the story battle charges its extra damage per hit.
-        if (!IsArena && h) h->Hp -= h->extraDamagePerHit();
+        if (Rules.extraDamage && h) h->Hp -= h->extraDamagePerHit();
         if (blue) DmgIs = 2;
         else if (orange) DmgIs = 2;
         else if (t == "Special") DmgIs = (h && h->Hp >= 7) ? 6 : 1;
@@ -73,19 +72,9 @@ void HeartController::OnTriggerEnter(eng::ObjRef otherRef) {
     invoke("Unstoppable", 1.0, [this] { Unstoppable(); });
     if (auto* col = gameObject().get<eng::PolygonCollider>()) col->enabled = false;
     UnDMG = true;
-    // The timed arena polls its HP; the other two modes are told.
-    switch (Mode) {
-    case 0:
-    case 2:
-        if (h) {
-            h->Hp -= DmgIs;
-            h->HpChanged();
-        }
-        break;
-    case 1:
-        if (h) h->Hp -= DmgIs;
-        break;
-    default: break;
+    if (h) {
+        h->Hp -= DmgIs;
+        if (Rules.ownerTold) h->HpChanged();
     }
     DmgIs = 0;
     if (auto* an = gameObject().get<eng::Animator>()) an->setBool("IsHit", true);

@@ -20,9 +20,23 @@ struct HeartHit {
     std::string tag;
 };
 
+// What a mode tells the heart about its hits: the heart itself knows no modes.
+struct HeartRules {
+    int mode = 0;               // the number the dump shows: 0 story battle, 1 timed arena, 2 wave arena
+    bool extraDamage = false;   // the owner's extra damage per hit is charged (the story battle)
+    bool ownerTold = true;      // the owner hears of each hit (HpChanged); otherwise it polls its HP
+    bool penaltyPaid = false;   // a hit costs points through the linked penalty (the wave arena)
+
+    static HeartRules story() { return {0, true, true, false}; }
+    static HeartRules timedArena() { return {1, false, false, false}; }
+    static HeartRules waveArena() { return {2, false, true, true}; }
+    // Every mode but the story battle is an arena.
+    bool isArena() const { return !extraDamage; }
+};
+
 class HeartController : public eng::ComponentT<HeartController> {
 public:
-    int Mode = 0;                   // 0 story battle, 1 timed arena, 2 wave arena
+    HeartRules Rules;
     eng::Vec2 ForCvet{};            // stick axes read last frame
     bool UnDMG = false;
     float speed = 140;
@@ -32,9 +46,7 @@ public:
     eng::Ref<HpOwner> Owner;
     eng::Ref<eng::AnalogStick> Knob;
     eng::Ref<AudioManagare> Sd;
-    eng::Ref<HitPenalty> SC;  // wave arena score counter
-    bool IsArena = false;
-    bool IsNewArena = false;
+    eng::Ref<HitPenalty> SC;  // what a hit costs where the rules say so (the wave arena's score)
     int DmgIs = 0;
     // Every hit of this run that cost HP, in order (the hit map reads it).
     std::vector<HeartHit> HitLog;
@@ -43,8 +55,8 @@ public:
     void Update() override;
     void OnTriggerEnter(eng::ObjRef other) override;
     bool wantsContacts() const override { return true; }
-    ENG_FIELDS(HeartController, ENG_FIELD(Mode), ENG_FIELD(ForCvet), ENG_FIELD(UnDMG), ENG_FIELD(speed),
-               ENG_FIELD(IsArena), ENG_FIELD(DmgIs));
+    ENG_FIELDS(HeartController, ENG_FIELD_AS("Mode", self.Rules.mode), ENG_FIELD(ForCvet), ENG_FIELD(UnDMG), ENG_FIELD(speed),
+               ENG_FIELD_AS("IsArena", self.Rules.isArena()), ENG_FIELD(DmgIs));
 
     void Move(eng::Vec2 dir);
     void SpeedStart() { speed = 140; }

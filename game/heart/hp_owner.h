@@ -15,11 +15,16 @@ public:
     virtual int extraDamagePerHit() const { return 0; }
 };
 
-// The wave arena's score counter: every counted hit starts its penalty routine.
+// The wave arena's score counter: every counted hit starts its penalty
+// routine; a wave that pays by its own rule pays through it too.
 class HitPenalty {
 public:
     virtual ~HitPenalty() = default;
     virtual void StartIsDmged() = 0;
+    // Points paid straight in (`n` may be negative).
+    virtual void pay(int n) {}
+    // Whether time itself earns points while the wave runs.
+    virtual void setTimePays(bool on) {}
 };
 
 // The mode controller on "Canvas", empty when there is none.

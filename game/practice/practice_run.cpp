@@ -5,7 +5,7 @@
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "game/arena/timed/arena_s.h"
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/frontend/comfort.h"
 #include "game/frontend/hit_map.h"
@@ -13,9 +13,9 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/ui_kit.h"
 #include "game/heart/heart_controller.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/practice/stats.h"
 #include "game/practice/tape.h"
-#include "game/quiz/oprosi.h"
 #include "game/text.h"
 
 namespace game::practice {

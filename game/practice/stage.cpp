@@ -14,6 +14,7 @@
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/content.h"
 #include "game/frontend/comfort.h"
+#include "game/shell/battle_floor.h"
 #include "game/story/boss.h"
 #include "game/story/scene.h"
 
@@ -34,11 +35,15 @@ eng::GameObject& figure(eng::World& w, const char* name, eng::SpriteId pic, eng:
     return f;
 }
 
+void takeFloor(Stage& s, const BattleFloor& f) {
+    s.box = f.box;
+    s.stick = f.stick;
+    s.heart = f.heart;
+}
+
 void story1(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.boxSize = boss1Description().box;
-    s.box = buildBattleBox(w, kBoxCentre, kBoxBase, s.boxSize);
-    s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kBoxCentre, 0, false, s.sd, s.stick.stick);
+    takeFloor(s, buildBattleFloor(w, kBoxCentre, kBoxBase, s.boxSize, HeartRules::story(), s.sd));
     s.figure = &figure(w, "Vurdal0", sprite("boss1"), {320, 310, 0}, 1.5f);
     s.skins = {sprite("boss1")};
     s.host = &w.create("Attacker");
@@ -58,9 +63,7 @@ void story1(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
 
 void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     s.boxSize = kBoss2DefaultBox;
-    s.box = buildBattleBox(w, kBoss2BoxCentre, kBoss2BoxBase, s.boxSize);
-    s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kBoss2BoxCentre, 0, false, s.sd, s.stick.stick);
+    takeFloor(s, buildBattleFloor(w, kBoss2BoxCentre, kBoss2BoxBase, s.boxSize, HeartRules::story(), s.sd));
     s.figure = &figure(w, "Boss", sprite("boss2"), {290, 300, 0}, 1.5f);
     s.skins = {sprite("dopboss"), sprite("boss2_exam")};
     // The colonel, whom some turns bring out beside the captain (left of him,
@@ -92,9 +95,7 @@ void waves(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas, eng::Ref<en
     bg.sprite = sprite("arena_bg");
     bg.sortingOrder = -30;
     s.boxSize = NewArenaContr::kRestBox;
-    s.box = buildBattleBox(w, kCentre, kBaseSize, s.boxSize);
-    s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kCentre, 2, true, s.sd, s.stick.stick);
+    takeFloor(s, buildBattleFloor(w, kCentre, kBaseSize, s.boxSize, HeartRules::waveArena(), s.sd));
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kHost;
     WaveAttackSetup ws;
@@ -114,7 +115,7 @@ void timed(eng::World& w, Stage& s) {
     eng::GameObject& wallRight = w.create("WallRight");
     wallRight.transform.localPosition = kWallRight;
     s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kCentre, 1, true, s.sd, s.stick.stick);
+    s.heart = &buildHeart(w, kCentre, HeartRules::timedArena(), s.sd, s.stick.stick);
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kHost;
     TimedSpawnerSetup ts;

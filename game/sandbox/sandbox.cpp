@@ -12,6 +12,7 @@
 #include "game/content.h"
 #include "game/heart/battle_box.h"
 #include "game/scenes.h"
+#include "game/shell/battle_floor.h"
 
 namespace game {
 
@@ -174,9 +175,9 @@ void buildSandbox(eng::World& w) {
     eng::audio().setMasterVolume(1);
     AudioManagare& sd = addAudioManagare(w);
     const eng::Vec3 centre{320, 170, 0};
-    BattleBox box = buildBattleBox(w, centre, {1, 1}, {260, 130});
-    StickParts stick = buildStick(w, {90, 70, 0}, true);
-    HeartController& heart = buildHeart(w, centre, 1, true, &sd, stick.stick);
+    BattleFloor floor = buildBattleFloor(w, centre, {1, 1}, {260, 130}, HeartRules::timedArena(), &sd);
+    BattleBox box = floor.box;
+    HeartController& heart = *floor.heart;
     heart.Sd = sd.ref<AudioManagare>();
 
     eng::GameObject& canvas = w.create("Canvas");

@@ -6,7 +6,8 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
+#include "game/story/boss_acts.h"
 #include "game/story/global_controller.h"
 
 namespace game {
@@ -60,9 +61,9 @@ BossDescription boss1Description() {
                              {15, {16, 24, true}}});
     d.openingNarration = "story_boss1";
     d.deathTurn = 15;
-    d.act = {{"Check", "act_check", &GlobalController::Check},
-             {"Talk", "act_talk", &GlobalController::Talk},
-             {"Feed", "act_feed", &GlobalController::Pokushat}};
+    d.act = {{"Check", "act_check", boss1Check},
+             {"Talk", "act_talk", boss1Talk},
+             {"Feed", "act_feed", boss1Feed}};
     return d;
 }
 
@@ -89,11 +90,11 @@ BossDescription boss2Description() {
     d.takesDamage = true;
     d.endings = BossDescription::Endings::Capitan;
     d.figureIsBoss = true;
-    d.act = {{"Check", "act_check", &GlobalController::Check_Cap},
-             {"Talk", "act_talk", &GlobalController::Talk_Cap},
-             {"Feed", "act_feed", &GlobalController::Pokushat_Cap},
-             {"Search", "act_search", &GlobalController::Searh},
-             {"Provoke", "act_provoke", &GlobalController::Provacation}};
+    d.act = {{"Check", "act_check", boss2Check},
+             {"Talk", "act_talk", boss2Talk},
+             {"Feed", "act_feed", boss2Feed},
+             {"Search", "act_search", boss2Search},
+             {"Provoke", "act_provoke", boss2Provoke}};
     // To_ugol, Samolyoti, Plane3, Plane2, KrestNaKrest, Oprosi, Ship_obstrel, Proriv,
     // Oprosi, Proriv2, Tea_break, Toliet, X_attack, MassFork, Parad, Examen, SingSuka,
     // PlaneHard, Lyaguha, UndyneStyle.

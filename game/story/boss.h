@@ -32,7 +32,7 @@ struct BossLine {
 struct ActCommand {
     const char* button;
     const char* label;
-    void (GlobalController::*op)();
+    void (*op)(GlobalController&);
 };
 
 struct BossDescription {
@@ -80,8 +80,9 @@ struct BossDescription {
     // Attacks show and change `Boss`, not `Vurdal`.
     bool figureIsBoss = false;
 
-    // ACT.
+    // ACT: the boss's own commands, and how often its Search has run.
     std::vector<ActCommand> act;
+    int searches = 0;
 
     bool isEndless(int attNum) const;
     // The row that turn `attNum` starts, nullptr past the turns.

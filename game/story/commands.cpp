@@ -1,5 +1,5 @@
-// ACT, ITEM and MERCY: the peaceful routes against the first boss and the
-// reactions of the second.
+// ACT, ITEM and MERCY as every boss has them; each boss's own ACT commands
+// are in its description (boss_acts.cpp).
 #include "engine/world.h"
 #include "game/frontend/prefs.h"
 #include "game/story/ending.h"
@@ -40,115 +40,17 @@ void GlobalController::TextYellow() {
             if (eng::Text* t = textOf(Act[i].get())) t->color = kYellow;
 }
 
+void GlobalController::actCommand(const std::string& button) {
+    for (const ActCommand& a : description.act)
+        if (button == a.button) return a.op(*this);
+}
+
 void GlobalController::ACT() {
     ArrayContrl(Disable, false);
     ArrayContrl(Meal, false);
     ArrayContrl(Act, true);
     IsMenu = false;
     if (AttNum != -1) setActive(Talke, true);
-}
-
-// ---- first boss ------------------------------------------------------------------------------
-
-void GlobalController::Check() {
-    size_t line = 0;
-    if (AttNum == 16) line = IsSpared ? 2 : 1;
-    narrate(actLine(line));
-    closePanel();
-    setActive(Talke, false);
-}
-
-void GlobalController::Talk() {
-    if (CAtt >= 2) {
-        narrate(actLine(7));
-        IsMenu = false;
-    } else if (CAtt == 1 && !FirstAt) {
-        narrate(actLine(8));
-        FirstAt = true;
-        IsMenu = false;
-        CTalk = -1;
-    } else if (CTalk >= -1 && CTalk <= 3) {
-        static const size_t byStep[] = {9, 10, 4, 11, 12};
-        narrate(actLine(byStep[CTalk + 1]));
-        CTalk += 1;
-    } else if (CTalk >= 4) {
-        CanSpare = true;
-        narrate(actLine(6));
-        TextYellow();
-        AttNum = 15;
-        standart = actLine(5);
-        IsSpared = true;
-        WasAttacked = false;
-        stopMusic();
-    }
-    closePanel();
-    setActive(Talke, false);
-}
-
-void GlobalController::Pokushat() {
-    CanSpare = true;
-    setActive(Talke, false);
-    ArrayContrl(Act, false);
-    setActive(Qwote, true);
-    narrate(actLine(3));
-    TextYellow();
-    AttNum = 15;
-    standart = smilesLine(prefs().GetInt("Rus", 0) == 1);
-    Hp = HpMax;
-    HpChanged();
-    if (AudioManagare* s = Sd.get()) s->SoundPlay(13);
-    WasAttacked = false;
-    IsSpared = true;
-    stopMusic();
-    ChangeButtons(false);
-    CTalk = 5;
-}
-
-// ---- second boss ---------------------------------------------------------------------------
-
-void GlobalController::Check_Cap() {
-    narrate(actLine(AttNum >= 11 && AttNum <= 14 ? 0 : 1));
-    closePanel();
-}
-
-void GlobalController::Talk_Cap() {
-    FromACT = true;
-    setActive(Dialog, true);
-    narrate(actLine(AttNum >= 11 && AttNum <= 14 ? 2 : 13));
-    speak(actLine(3));
-    closePanel();
-}
-
-void GlobalController::Pokushat_Cap() {
-    FromACT = true;
-    setActive(Dialog, true);
-    narrate(actLine(4));
-    speak(actLine(5));
-    closePanel();
-}
-
-void GlobalController::Searh() {
-    switch (SearhSword) {
-    case 0: narrate(actLine(6)); break;
-    case 1: narrate(actLine(7)); break;
-    case 2:
-        narrate(actLine(8));
-        Urmng += 0.65f;
-        break;
-    default: narrate(actLine(9)); break;
-    }
-    SearhSword += 1;
-    closePanel();
-}
-
-void GlobalController::Provacation() {
-    // CountSearch never moves, so the first variant is the one that plays.
-    FromACT = true;
-    setActive(Dialog, true);
-    narrate(actLine(10));
-    speak(actLine(11));
-    Urmng += 0.15f;
-    closePanel();
 }
 
 // ---- ITEM and MERCY -------------------------------------------------------------------------

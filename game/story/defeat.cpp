@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "game/frontend/pause.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/story/ending.h"
@@ -41,10 +42,7 @@ void GlobalController::HpOut() {
     if (eng::GameObject* box = eng::world().find("NewQwote")) Qwote = box->ref();
     SoundNumber1 = 14;
     SoundNumber2 = 7;
-    if (!DeathNote.empty()) {
-        int i = eng::world().random().range(0, int(DeathNote.size()) - 1);
-        startRoutine("Simple", Simple(DeathNote[size_t(i)]));
-    }
+    if (const std::string* note = pickDeathNote()) startRoutine("Simple", Simple(*note));
     setActive(Jostik, false);
     StopQwote = true;
 }
@@ -85,9 +83,7 @@ void GlobalController::winNow() {
 }
 
 void GlobalController::SoundOff() {
-    bool on = eng::audio().masterVolume() != 1;
-    prefs().SetInt("Snd", on ? 1 : 0);
-    eng::audio().setMasterVolume(on ? 1.0f : 0.0f);
+    switchSound();
     colourSoundButton();
 }
 

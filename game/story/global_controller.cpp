@@ -11,9 +11,10 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/story/ending.h"
 #include "game/story/phrases.h"
+#include "game/story/timing_bar.h"
 #include "game/text.h"
 
 namespace game {
@@ -78,14 +79,32 @@ void GlobalController::colourSoundButton() {
 
 // ---- taps and the advance --------------------------------------------------------------
 
-void GlobalController::Update() {
-    // While an ending plays the taps are its own: none may start a turn under the slides.
-    if (const Ending* e = gameObject().get<Ending>(); e && e->enabled) return;
-    if (eng::world().input().tap()) taps();
+StoryPhase GlobalController::phase() const {
+    if (const Ending* e = gameObject().get<Ending>(); e && e->enabled) return StoryPhase::Ending;
+    if (IsGameOver) return StoryPhase::Defeat;
+    if (IsMenu) return StoryPhase::Menu;
+    // A line spoken during an attack leaves the attack running.
+    if (FromAtack) return StoryPhase::Attack;
+    const bool speaking = isActive(Dialog);
+    if (!speaking)
+        for (eng::GameObject* o : eng::world().objects())
+            if (o->activeInHierarchy() && o->get<DmgCherta>()) return StoryPhase::Bar;
+    if (AttNum == -1 && description.opensWithTurn) return StoryPhase::Opening;
+    if (speaking || IsText) return StoryPhase::Narration;
+    // The ACT, ITEM and MERCY panels open over the menu panel.
+    if (isActive(Panel)) return StoryPhase::Menu;
+    return StoryPhase::Attack;
 }
 
-void GlobalController::taps() {
-    if (IsGameOver) {
+void GlobalController::Update() {
+    if (!eng::world().input().tap()) return;
+    // While an ending plays the taps are its own: none may start a turn under the slides.
+    const StoryPhase now = phase();
+    if (now != StoryPhase::Ending) taps(now);
+}
+
+void GlobalController::taps(StoryPhase now) {
+    if (now == StoryPhase::Defeat) {
         defeatTap();
         return;
     }
@@ -257,10 +276,6 @@ void GlobalController::NewOpros(std::vector<std::string> NewAnswer, std::vector<
                                 std::vector<int> NewTrueAnswer) {
     if (eng::GameObject* host = WavesContr.get())
         if (auto* q = host->get<Oprosi>()) q->load(std::move(NewAnswer), std::move(NewQwest), std::move(NewTrueAnswer));
-}
-
-void GlobalController::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
-    for (auto& o : Array) setActive(o, WhatIs);
 }
 
 void GlobalController::ChangeButtons(bool Mode) {

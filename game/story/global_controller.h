@@ -12,33 +12,41 @@
 #include "engine/ui.h"
 #include "game/attacks/common/attack_context.h"
 #include "game/frontend/comfort.h"
-#include "game/frontend/gpgs_ids.h"
 #include "game/frontend/typewriter.h"
 #include "game/game.h"
 #include "game/heart/audio_managare.h"
 #include "game/heart/hp_owner.h"
+#include "game/shell/defeat_screen.h"
+#include "game/shell/hp_display.h"
+#include "game/shell/narrator.h"
 #include "game/story/boss.h"
 
 namespace game {
 
 class ForPhrases;
 
-class GlobalController : public eng::ComponentT<GlobalController>, public HpOwner, public StoryHost {
+// Where the story's turn loop stands: the opening exchange, the command menu,
+// the timing bar of FIGHT, an attack, a line typed or shown (narration or the
+// boss's speech), the ending, the defeat screen.
+enum class StoryPhase { Opening, Menu, Bar, Attack, Narration, Ending, Defeat };
+
+class GlobalController : public eng::ComponentT<GlobalController>,
+                         public HpOwner,
+                         public StoryHost,
+                         public Narrator,
+                         public DefeatScreen,
+                         public HpDisplay {
 public:
-    float BetaHp = 0;
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
     float Urmng = 1;
     int DopUron = 0;
-    eng::ObjRef Krya;
     int Test = 0;
     std::string BossName;
     float BossHp = 0;
     float OldBossHp = 0;
     eng::ObjRef BossHpBar;
     eng::ObjRef DMGTEXT;
-    std::vector<eng::ObjRef> Disable;
-    eng::ObjRef Qwote;
     eng::ObjRef BSpare;
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
@@ -53,39 +61,23 @@ public:
     int CountMeal = 0;
     std::vector<eng::ObjRef> Meal;
     eng::ObjRef Vurdal;
-    // Hp: HpOwner
-    eng::Ref<eng::Text> HpScore;
+    // Hp is the HpOwner's; HpMax and HpScore the HpDisplay's; the typing state
+    // the Narrator's; the defeat screen's fields the DefeatScreen's.
     std::vector<eng::ObjRef> FDisable;
     eng::ObjRef Hurt;
     eng::ObjRef Jostik;
     eng::ObjRef AttackCont;
-    eng::ObjRef DialogText;
-    eng::ObjRef Dialog;
     int AttNum = -1;
-    bool IsDialog = false;
     eng::ObjRef Miss;
     eng::ObjRef Chertabg;
-    bool CutDialog = false;
     eng::ObjRef WavesContr;
-    eng::ObjRef GameOver;
-    bool Chck = false;
-    bool IsGameOver = false;
-    eng::Ref<AudioManagare> Sd;
     // The player's palette (the colour-blind pair when chosen).
     eng::Color Orange = comfort::orange();
     eng::Color Cyan = comfort::blue();
-    std::vector<std::string> Qwt;
     bool WasAttacked = false;
-    bool IsReady = false;
-    bool IsText = false;
-    bool cntrl = false;
-    int couter = 0;
-    std::string ThisStr;
     bool ACTS = false;
     bool TwoStrings = false;
     std::string SecondStr;
-    std::vector<std::string> DeathNote;
-    int SoundNumber1 = 2, SoundNumber2 = 2;
     bool IsGoodEnd = false;
     bool NoAds = false;
     int Dc = 0;
@@ -93,27 +85,23 @@ public:
     int CTalk = -1;
     bool FirstAt = false;
     eng::ObjRef Talke;
-    int HpMax = 0;
-    int MHp = 0;
     eng::ObjRef J1, J2;
-    std::string gameId = config().adsGameId;
-    std::string myPlacementId = "video";
     bool StopQwote = false;
     eng::ObjRef DopBoss;
     eng::ObjRef Boss;
     std::vector<eng::SpriteId> Skins;
     eng::Ref<eng::AnalogStick> Knob;
     bool PolkovnikWas = false;
-    std::string Otstavka = GPGSIds::achievement_retirement;
-    std::string ParadeOff = GPGSIds::achievement_parade_canceled;
-    std::string Brain = GPGSIds::achievement_brain;
-    std::string It_was_in_movie = GPGSIds::achievement_so_it_was_in_the_movie;
-    std::string Feel_to_end = GPGSIds::achievement_feel_until_the_end;
 
     // What differs per boss: the scene builder sets it and fills its turns.
     BossDescription description = boss1Description();
 
-    GlobalController() { Hp = 24; }
+    GlobalController() {
+        Hp = 24;
+        HpMax = 0;
+        SoundNumber1 = SoundNumber2 = 2;
+        myPlacementId = "video";
+    }
 
     void Start() override;
     void Update() override;
@@ -146,7 +134,9 @@ public:
     void loseHp(int n) override;
     void winNow() override;
 
-    // Turn loop.
+    // Turn loop. The phase is read off the fields the dump shows, which stay
+    // the loop's state; the loop's entry (taps, the ending) decides by it.
+    StoryPhase phase() const;
     void MainMenu();
     void DSkip2();
     void PreAttackDisable();
@@ -167,22 +157,25 @@ public:
     void ButtonF();
     void DMG();
 
-    // ACT, ITEM, MERCY.
+    // ACT, ITEM, MERCY; the boss's own ACT commands are in its description.
     void ACT();
-    void Check();
-    void Talk();
-    void Pokushat();
-    void Check_Cap();
-    void Talk_Cap();
-    void Pokushat_Cap();
-    void Searh();
-    void Provacation();
+    // Runs the boss's ACT command on `button` ("Check", "Talk", ...); none: nothing.
+    void actCommand(const std::string& button);
     void Item();
     void Food();
     void Spare();
     void Spared();
 
     // HP, defeat, leaving.
+    // What the bosses' ACT commands do with the battle.
+    void narrate(const std::string& line);
+    void speak(const std::string& line);
+    std::string actLine(size_t i) const;  // the boss's ACT line i, empty past them
+    void closePanel();
+    void TextYellow();
+    void ChangeButtons(bool Mode);
+    void stopMusic();
+
     void HpChanged() override;
     void End1() override;
     void SoundOff();
@@ -190,33 +183,21 @@ public:
     void ToRestart(const std::string& NameRoom);
 
 private:
-    float Urmng2 = 0;
-    int CountSearch = 0;
     int Voice_num = 14, Last_num = 7;
-    int SearhSword = 0;
 
     void opening();
-    void taps();
+    void taps(StoryPhase now);
     void defeatTap();
     void HpOut();
-    void TextYellow();
-    void closePanel();
     void clearMenuText();
     void Cap_Dmg_Info_Off();
-    void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
-    void ChangeButtons(bool Mode);
     void DSkip1(const eng::ObjRef& pan);
     void startAttack(int attNum);
-    void narrate(const std::string& line);
-    void speak(const std::string& line);
     void speakTwo(const std::string& first, const std::string& second);
     const std::vector<std::string>& actual() const;
     const std::vector<std::string>& actQwotes() const;
-    std::string actLine(size_t i) const;
-    void stopMusic();
     void colourSoundButton();
 
-    Typing typing(const eng::ObjRef& box, TapRule rule);
     eng::Routine Simple(std::string text);
     eng::Routine showText(std::string text);
     eng::Routine showDialog(std::string text);

@@ -87,22 +87,8 @@ void TranslateFightUi::Start() {
 
 // ---- the controller's typing ----------------------------------------------------------
 
-Typing GlobalController::typing(const eng::ObjRef& box, TapRule rule) {
-    Typing t;
-    t.box = &box;
-    t.rule = rule;
-    t.sound = Sd;
-    if (rule != TapRule::Ignore) t.state = {&couter, &ThisStr, &IsText, &CutDialog, &IsReady, &cntrl};
-    return t;
-}
-
 // Menu and defeat lines: typed to their end, taps or not.
-eng::Routine GlobalController::Simple(std::string text) {
-    Typing t = typing(Qwote, TapRule::Ignore);
-    t.voice = voiceOf(SoundNumber1);
-    t.last = voiceOf(SoundNumber2);
-    return typewriter(std::move(text), std::move(t));
-}
+eng::Routine GlobalController::Simple(std::string text) { return typewriter(std::move(text), plainTyping()); }
 
 // Narration: a tap leaves it where it is (the tap itself shows the whole line).
 eng::Routine GlobalController::showText(std::string text) {

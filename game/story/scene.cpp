@@ -99,19 +99,42 @@ constexpr eng::Vec3 kFieldCentre{320, 166, 0};
 
 }  // namespace
 
-StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
-    const char* kTable = look.table;
-    const char* kLabels = look.labels;
-    AudioManagare& sd = addAudioManagare(w);
-    eng::Ref<AudioManagare> sdRef = sd.ref<AudioManagare>();
+namespace {
 
-    // The box, the heart and both sticks. The menu panel covers the box while it is open.
+// What the builder's steps hand on to the wiring.
+struct StoryBuild {
+    StoryScene look;
+    AudioManagare* sd = nullptr;
+    eng::Ref<AudioManagare> sdRef;
+    BattleBox box;
+    StickParts j1, j2;
+    HeartController* heart = nullptr;
+    eng::GameObject *boss = nullptr, *field = nullptr, *bar = nullptr, *miss = nullptr;
+    eng::GameObject *canvas = nullptr, *panel = nullptr, *qwote = nullptr, *fightUi = nullptr;
+    eng::GameObject *ru = nullptr, *en = nullptr, *spare = nullptr, *dialog = nullptr, *dialogText = nullptr;
+    eng::GameObject *zvuk = nullptr, *over = nullptr;
+    GlobalController* ctl = nullptr;
+    eng::Ref<GlobalController> ctlRef;
+    ForPhrases* phrases = nullptr;
+    Ending* ending = nullptr;
+    std::vector<eng::GameObject*> menuButtons, acts;
+    std::vector<std::string> actEng;
+    std::vector<eng::ObjRef> food;
+    eng::Text* hpText = nullptr;
+};
+
+// The box, the heart, both sticks, the boss, the timing field and its bar.
+void buildStoryField(eng::World& w, StoryBuild& b) {
+    const StoryScene& look = b.look;
+    AudioManagare& sd = *b.sd;
+    eng::Ref<AudioManagare> sdRef = b.sdRef;
+    // The menu panel covers the box while it is open.
     BattleBox box = buildBattleBox(w, look.boxCentre, look.boxBase, look.boss.box);
     StickParts j1 = buildStick(w, kStickRest, true, "J1");
     StickParts j2 = buildStick(w, kStickRest, false, "J2");
     j1.object->setActive(false);
     j2.object->setActive(false);
-    HeartController& heart = buildHeart(w, look.boxCentre, 0, false, &sd, j1.stick);
+    HeartController& heart = buildHeart(w, look.boxCentre, HeartRules::story(), &sd, j1.stick);
 
     // The boss.
     eng::GameObject& boss = w.create(look.figure);
@@ -155,20 +178,23 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     eng::GameObject& miss = w.create("Miss");
     miss.setActive(false);
 
-    // The controller and its phrase tables.
-    eng::GameObject& canvas = w.create("Canvas");
-    auto& ctl = canvas.add<GlobalController>();
-    ctl.setBoss(std::move(look.boss));
-    eng::Ref<GlobalController> ctlRef = ctl.ref<GlobalController>();
-    auto& phrases = canvas.add<ForPhrases>();
-    phrases.load(kTable);
-    phrases.Can = ctlRef;
-    auto& ending = canvas.add<Ending>();
-    auto& music = canvas.add<eng::AudioSource>();
-    music.clip = game::music(look.music);
-    music.loop = true;
-    music.volume = 0.6f;
+    b.box = box;
+    b.j1 = j1;
+    b.j2 = j2;
+    b.heart = &heart;
+    b.boss = &boss;
+    b.field = &field;
+    b.bar = &bar;
+    b.miss = &miss;
+}
 
+// The narration panel, the turn menu and the ACT, ITEM and MERCY panels.
+void buildStoryMenu(eng::World& w, StoryBuild& b) {
+    const char* kTable = b.look.table;
+    const char* kLabels = b.look.labels;
+    const StoryScene& look = b.look;
+    GlobalController& ctl = *b.ctl;
+    eng::Ref<GlobalController> ctlRef = b.ctlRef;
     // The narration panel over the box.
     eng::GameObject& panel = ui::node(w, "Panel", nullptr, look.panelCentre, {600, 184}, 5);
     ui::addImage(panel, "", kBlack);
@@ -218,14 +244,10 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
         eng::GameObject& b = textButton(w, a.button, slotAt[acts.size()], {170, 24}, 12,
                                         line(kTable, a.label, Variant::russian()));
         auto op = a.op;
-        ui::onClick(b, ctlRef, [op](GlobalController& c) { (c.*op)(); });
+        ui::onClick(b, ctlRef, [op](GlobalController& c) { op(c); });
         acts.push_back(&b);
         actEng.push_back(line(kTable, a.label, Variant::english()));
     }
-    // Check, Talk and Feed are the ones the menu wires by their place.
-    eng::GameObject& check = *acts.at(0);
-    eng::GameObject& talk = *acts.at(1);
-    eng::GameObject& feed = *acts.at(2);
     std::vector<eng::ObjRef> food;
     const eng::Vec2* foodAt = slotAt;
     for (int i = 0; i < 5; ++i) {
@@ -238,6 +260,22 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     ui::localText(spare, kLabels, "spare", 16, kWhite, 0, 1);
     ui::onClick(spare, ctlRef, [](GlobalController& c) { c.Spared(); });
 
+    b.panel = &panel;
+    b.qwote = &qwote;
+    b.fightUi = &fightUi;
+    b.ru = &ru;
+    b.en = &en;
+    b.menuButtons = menuButtons;
+    b.acts = acts;
+    b.actEng = actEng;
+    b.food = food;
+    b.spare = &spare;
+}
+
+// The speech bubble, the HP bar and text, and the sound switch.
+void buildStoryHud(eng::World& w, StoryBuild& b) {
+    const StoryScene& look = b.look;
+    eng::Ref<GlobalController> ctlRef = b.ctlRef;
     // The speech bubble beside the boss.
     eng::GameObject& dialog = ui::node(w, "Dialog", nullptr, look.bubbleAt, look.bubbleSize, 20);
     ui::addImage(dialog, "bubble", kWhite);
@@ -262,6 +300,19 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     ui::addImage(zvuk, "sound_on", kWhite);
     ui::onClick(zvuk, ctlRef, [](GlobalController& c) { c.SoundOff(); });
 
+    b.dialog = &dialog;
+    b.dialogText = &dialogText;
+    b.hpText = &hpText;
+    b.zvuk = &zvuk;
+}
+
+// The defeat screen and the ending's slides and text box.
+void buildStoryEndScreens(eng::World& w, StoryBuild& b) {
+    const StoryScene& look = b.look;
+    const char* kLabels = b.look.labels;
+    eng::Ref<GlobalController> ctlRef = b.ctlRef;
+    Ending& ending = *b.ending;
+    eng::Ref<AudioManagare> sdRef = b.sdRef;
     // The defeat screen.
     eng::GameObject& over = ui::node(w, "GameOver", nullptr, {320, 180}, {640, 360}, 300);
     ui::addImage(over, "", kBlack);
@@ -311,6 +362,18 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     if (endFrame) ending.Qwote2 = endFrame->ref();
     ending.Sd = sdRef;
 
+    b.over = &over;
+}
+
+// The English labels of the fight interface and the debug panel.
+void buildStoryLabelsAndDebug(eng::World& w, StoryBuild& b) {
+    const char* kLabels = b.look.labels;
+    eng::Ref<GlobalController> ctlRef = b.ctlRef;
+    eng::GameObject& fightUi = *b.fightUi;
+    eng::GameObject& ru = *b.ru;
+    eng::GameObject& en = *b.en;
+    const std::vector<eng::GameObject*>& acts = b.acts;
+    const std::vector<std::string>& actEng = b.actEng;
     // English labels of the fight interface.
     auto& tr = fightUi.add<TranslateFightUi>();
     tr.Can = ctlRef;
@@ -338,68 +401,114 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     ui::onClick(skip, betaRef, [](Beta& b) { b.AttChanger(); });
     beta.setActive(config().debug);
 
+}
+
+// The controller's references to everything built.
+void wireStoryController(StoryBuild& b, eng::GameObject& host) {
+    const char* kTable = b.look.table;
+    GlobalController& ctl = *b.ctl;
+    const std::vector<eng::GameObject*>& acts = b.acts;
+    eng::GameObject& check = *acts.at(0);
+    eng::GameObject& talk = *acts.at(1);
+    // Check, Talk and Feed are the ones the menu wires by their place.
+    eng::GameObject& feed = *acts.at(2);
+    ctl.Butons.clear();
+    for (eng::GameObject* m : b.menuButtons) ctl.Butons.push_back(m->getRef<eng::Button>());
+    ctl.NewLine = b.phrases->ref<ForPhrases>();
+    ctl.Disable = {check.ref(), feed.ref(), talk.ref()};
+    for (size_t i = 3; i < acts.size(); ++i) ctl.Disable.push_back(acts[i]->ref());
+    for (auto& f : b.food) ctl.Disable.push_back(f);
+    ctl.Disable.push_back(b.spare->ref());
+    ctl.Disable.push_back(b.dialog->ref());
+    ctl.Qwote = b.qwote->ref();
+    ctl.BSpare = b.spare->ref();
+    // The talk button is shown apart from the others (not before the first turn).
+    ctl.Act = {check.ref(), feed.ref()};
+    for (size_t i = 3; i < acts.size(); ++i) ctl.Act.push_back(acts[i]->ref());
+    ctl.Panel = b.panel->ref();
+    ctl.cherta = b.bar->ref();
+    ctl.BigPlane = b.box.plane->ref();
+    ctl.Meal = b.food;
+    ctl.Vurdal = b.boss->ref();
+    ctl.HpScore = b.hpText->ref<eng::Text>();
+    ctl.FDisable = {b.panel->ref(), b.qwote->ref()};
+    ctl.Hurt = b.heart->gameObject().ref();
+    ctl.AttackCont = host.ref();
+    ctl.WavesContr = host.ref();
+    ctl.DialogText = b.dialogText->ref();
+    ctl.Dialog = b.dialog->ref();
+    ctl.AttNum = -1;
+    ctl.Miss = b.miss->ref();
+    ctl.Chertabg = b.field->ref();
+    ctl.GameOver = b.over->ref();
+    ctl.Sd = b.sdRef;
+    ctl.DeathNote = lines(kTable, "death", Variant::russian());
+    ctl.Talke = talk.ref();
+    ctl.J1 = b.j1.object->ref();
+    ctl.J2 = b.j2.object->ref();
+    ctl.Skins = {sprite(b.look.figureSprite)};
+    ctl.Knob = b.j1.stick->ref<eng::AnalogStick>();
+    for (const eng::ObjRef& o : ctl.Disable) setActive(o, false);
+}
+
+}  // namespace
+
+StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
+    StoryBuild b;
+    b.look = std::move(look);
+    AudioManagare& sd = addAudioManagare(w);
+    b.sd = &sd;
+    b.sdRef = sd.ref<AudioManagare>();
+    buildStoryField(w, b);
+
+    // The controller and its phrase tables.
+    eng::GameObject& canvas = w.create("Canvas");
+    auto& ctl = canvas.add<GlobalController>();
+    ctl.setBoss(std::move(b.look.boss));
+    eng::Ref<GlobalController> ctlRef = ctl.ref<GlobalController>();
+    auto& phrases = canvas.add<ForPhrases>();
+    phrases.load(b.look.table);
+    phrases.Can = ctlRef;
+    auto& ending = canvas.add<Ending>();
+    auto& music = canvas.add<eng::AudioSource>();
+    music.clip = game::music(b.look.music);
+    music.loop = true;
+    music.volume = 0.6f;
+
+    b.canvas = &canvas;
+    b.ctl = &ctl;
+    b.ctlRef = ctlRef;
+    b.phrases = &phrases;
+    b.ending = &ending;
+    buildStoryMenu(w, b);
+    buildStoryHud(w, b);
+    buildStoryEndScreens(w, b);
+    buildStoryLabelsAndDebug(w, b);
+
     // The attack host.
     eng::GameObject& host = w.create("Attacker");
-    host.transform.localPosition = look.host;
+    host.transform.localPosition = b.look.host;
     host.add<eng::AudioSource>();
 
     // Keys and gamepad: the four commands in a row, the sound switch above them.
     auto& keys = canvas.add<BattleKeys>();
     keys.Can = ctlRef;
-    for (auto* b : menuButtons) keys.Commands.push_back(b->getRef<eng::Button>());
-    for (eng::GameObject* o : acts) keys.Panel.push_back(o->getRef<eng::Button>());
-    for (auto& f : food) keys.Panel.push_back(f->getRef<eng::Button>());
-    keys.Panel.push_back(spare.getRef<eng::Button>());
-    keys.Sound = zvuk.getRef<eng::Button>();
+    for (eng::GameObject* m : b.menuButtons) keys.Commands.push_back(m->getRef<eng::Button>());
+    for (eng::GameObject* o : b.acts) keys.Panel.push_back(o->getRef<eng::Button>());
+    for (auto& f : b.food) keys.Panel.push_back(f->getRef<eng::Button>());
+    keys.Panel.push_back(b.spare->getRef<eng::Button>());
+    keys.Sound = b.zvuk->getRef<eng::Button>();
     keys.wire();
 
-    // Wiring.
-    ctl.Butons.clear();
-    for (auto* b : menuButtons) ctl.Butons.push_back(b->getRef<eng::Button>());
-    ctl.NewLine = phrases.ref<ForPhrases>();
-    ctl.Disable = {check.ref(), feed.ref(), talk.ref()};
-    for (size_t i = 3; i < acts.size(); ++i) ctl.Disable.push_back(acts[i]->ref());
-    for (auto& f : food) ctl.Disable.push_back(f);
-    ctl.Disable.push_back(spare.ref());
-    ctl.Disable.push_back(dialog.ref());
-    ctl.Qwote = qwote.ref();
-    ctl.BSpare = spare.ref();
-    // The talk button is shown apart from the others (not before the first turn).
-    ctl.Act = {check.ref(), feed.ref()};
-    for (size_t i = 3; i < acts.size(); ++i) ctl.Act.push_back(acts[i]->ref());
-    ctl.Panel = panel.ref();
-    ctl.cherta = bar.ref();
-    ctl.BigPlane = box.plane->ref();
-    ctl.Meal = food;
-    ctl.Vurdal = boss.ref();
-    ctl.HpScore = hpText.ref<eng::Text>();
-    ctl.FDisable = {panel.ref(), qwote.ref()};
-    ctl.Hurt = heart.gameObject().ref();
-    ctl.AttackCont = host.ref();
-    ctl.WavesContr = host.ref();
-    ctl.DialogText = dialogText.ref();
-    ctl.Dialog = dialog.ref();
-    ctl.AttNum = -1;
-    ctl.Miss = miss.ref();
-    ctl.Chertabg = field.ref();
-    ctl.GameOver = over.ref();
-    ctl.Sd = sdRef;
-    ctl.DeathNote = lines(kTable, "death", Variant::russian());
-    ctl.Talke = talk.ref();
-    ctl.J1 = j1.object->ref();
-    ctl.J2 = j2.object->ref();
-    ctl.Skins = {sprite(look.figureSprite)};
-    ctl.Knob = j1.stick->ref<eng::AnalogStick>();
-    for (const eng::ObjRef& o : ctl.Disable) setActive(o, false);
-
+    wireStoryController(b, host);
 
     StoryParts parts;
     parts.ctl = &ctl;
     parts.ending = &ending;
     parts.sd = &sd;
-    parts.box = box;
-    parts.heart = &heart;
-    parts.figure = &boss;
+    parts.box = b.box;
+    parts.heart = b.heart;
+    parts.figure = b.boss;
     parts.host = &host;
     return parts;
 }

@@ -351,8 +351,8 @@ TEST(TimedArenaScene, WiredAsTheHeartAndTheSpawnerExpect) {
     TimedScene s;
     eng::World& w = s.w;
     auto* heart = w.find("heart")->get<game::HeartController>();
-    EXPECT_EQ(heart->Mode, 1);
-    EXPECT_TRUE(heart->IsArena);
+    EXPECT_EQ(heart->Rules.mode, 1);
+    EXPECT_TRUE(heart->Rules.isArena());
     EXPECT_EQ(heart->Owner.get(), static_cast<game::HpOwner*>(s.ctl));
     EXPECT_EQ(s.ctl->Ar.get(), s.ar);
     EXPECT_EQ(s.ctl->Bitva.get(), s.ar);

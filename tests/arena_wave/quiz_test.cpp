@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 #include "game/frontend/gpgs_ids.h"
 #include "tests/arena_wave/attack_table.h"
 #include "tests/arena_wave/wave_fixture.h"

@@ -17,7 +17,7 @@
 #include "game/arena/wave/att_controller.h"
 #include "game/arena/wave/bonus.h"
 #include "game/arena/wave/new_arena_contr.h"
-#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/score_counter.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"

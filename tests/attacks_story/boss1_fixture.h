@@ -81,7 +81,7 @@ inline FakeBattle buildFakeBattle(eng::World& w, eng::Vec3 centre, eng::Vec2 bas
     canvas.add<eng::AudioSource>();
     b.story = &canvas.add<FakeStory>();
     b.story->Hp = hp;
-    b.heart = &game::buildHeart(w, centre, 0, false, b.sd, stick.stick).gameObject();
+    b.heart = &game::buildHeart(w, centre, game::HeartRules::story(), b.sd, stick.stick).gameObject();
     b.story->Hurt = b.heart->ref();
     b.story->Jostik = stick.object->ref();
     b.story->BigPlane = b.box.plane->ref();

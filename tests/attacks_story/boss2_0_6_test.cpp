@@ -11,7 +11,7 @@
 #include "game/attacks/story/boss2_exam.h"
 #include "game/attacks/story/boss2_turns_0_6.h"
 #include "game/frontend/prefs.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/text.h"
 #include "tests/attacks_story/boss2_fixture.h"
 #include "tests/attacks_story/copies.h"

@@ -45,7 +45,11 @@ struct HeartScene {
         eng::GameObject& canvas = w.create("Canvas");
         ctl = &canvas.add<FakeController>();
         ctl->Hp = hp;
-        heart = &game::buildHeart(w, {320, 180, 0}, mode, isArena, sd, stick.stick);
+        game::HeartRules rules = mode == 0   ? game::HeartRules::story()
+                                 : mode == 1 ? game::HeartRules::timedArena()
+                                             : game::HeartRules::waveArena();
+        rules.extraDamage = !isArena;
+        heart = &game::buildHeart(w, {320, 180, 0}, rules, sd, stick.stick);
         if (mode == 2) {
             heart->Owner = ctl->ref<game::HpOwner>();
             heart->SC = ctl->ref<game::HitPenalty>();

@@ -7,7 +7,7 @@
 
 #include "game/arena/timed/arena_s.h"
 #include "game/arena/wave/att_controller.h"
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/frontend/gpgs_ids.h"
@@ -16,7 +16,7 @@
 #include "engine/render.h"
 #include "game/heart/battle_box.h"
 #include "game/practice/practice_panel.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/story/global_controller.h"
 #include "game/text.h"
 #include "tests/practice/practice_fixture.h"
@@ -73,7 +73,7 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
         game::AudioManagare& sd = game::addAudioManagare(w2);
         game::BattleBox box = game::buildBattleBox(w2, game::kBoss2BoxCentre, game::kBoss2BoxBase, game::kBoss2DefaultBox);
         game::StickParts stick = game::buildStick(w2, {90, 70, 0}, true);
-        eng::GameObject& heart = game::buildHeart(w2, game::kBoss2BoxCentre, 0, false, &sd, stick.stick).gameObject();
+        eng::GameObject& heart = game::buildHeart(w2, game::kBoss2BoxCentre, game::HeartRules::story(), &sd, stick.stick).gameObject();
         eng::GameObject& attacker = w2.create("Attacker");
         game::Boss2Setup s;
         s.canvas = host.ref<eng::Component>();

@@ -11,7 +11,7 @@
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/story/boss.h"
 #include "game/story/global_controller.h"
 #include "tests/attacks_story/boss2_fixture.h"

@@ -54,7 +54,7 @@ TEST(StoryTalk, StateMachine) {
                 hit(s);
                 continue;
             }
-            s.ctl->Talk();
+            s.ctl->actCommand("Talk");
             said.push_back(s.ctl->ThisStr);
             EXPECT_FALSE(s.active("Talk"));
             EXPECT_FALSE(s.ctl->Butons[0]->interactable);
@@ -148,7 +148,7 @@ TEST(StoryCheck, NarrationByTurn) {
         EXPECT_EQ(s.active("Talk"), c.attNum != -1);
         EXPECT_TRUE(s.active("Check"));
         EXPECT_TRUE(s.active("Feed"));
-        s.ctl->Check();
+        s.ctl->actCommand("Check");
         EXPECT_EQ(s.ctl->ThisStr, c.said);
         EXPECT_FALSE(s.active("Check"));
         EXPECT_FALSE(s.active("Talk"));
@@ -168,7 +168,7 @@ TEST(StoryFeeding, FeedingPacifiesAndHeals) {
         s.w.find("Canvas")->get<eng::AudioSource>()->play();
         game::takePlayedSounds();
         s.ctl->ACT();
-        s.ctl->Pokushat();
+        s.ctl->actCommand("Feed");
         EXPECT_EQ(s.ctl->Hp, 36);
         EXPECT_EQ(s.text("HpScore"), (rus == 0 ? "HP 36/36" : "Хп 36/36"));
         EXPECT_EQ(s.ctl->standart, rus == 1 ? "* Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
@@ -260,30 +260,30 @@ TEST(StoryCapitanCommands, SearchesAndProvocationsRaiseTheMultiplier) {
     Story s(capitan());
     std::vector<std::string> said;
     for (int i = 0; i < 4; ++i) {
-        s.ctl->Searh();
+        s.ctl->actCommand("Search");
         said.push_back(s.ctl->ThisStr);
     }
     EXPECT_EQ(said, (std::vector<std::string>{"A6", "A7", "A8", "A9"}));
     EXPECT_NEAR(s.ctl->Urmng, 1.65f, 1e-5);
-    s.ctl->Provacation();
+    s.ctl->actCommand("Provoke");
     EXPECT_EQ(s.ctl->ThisStr, "A11");  // the reply, typed in the bubble
     EXPECT_TRUE(s.ctl->FromACT);
-    s.ctl->Provacation();
+    s.ctl->actCommand("Provoke");
     EXPECT_NEAR(s.ctl->Urmng, 1.95f, 1e-5);
 }
 
 TEST(StoryCapitanCommands, TalkAndFeedReplyThenTheBossAttacks) {
     struct Case {
         int attNum;
-        void (game::GlobalController::*op)();
+        const char* button;
         const char* narration;
         const char* reply;
     };
-    const Case cases[] = {{0, &game::GlobalController::Talk_Cap, "A13", "A3"},
-                          {12, &game::GlobalController::Talk_Cap, "A2", "A3"},
-                          {3, &game::GlobalController::Pokushat_Cap, "A4", "A5"},
-                          {12, &game::GlobalController::Check_Cap, "A0", nullptr},
-                          {3, &game::GlobalController::Check_Cap, "A1", nullptr}};
+    const Case cases[] = {{0, "Talk", "A13", "A3"},
+                          {12, "Talk", "A2", "A3"},
+                          {3, "Feed", "A4", "A5"},
+                          {12, "Check", "A0", nullptr},
+                          {3, "Check", "A1", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.narration);
         Story s(capitan());
@@ -292,7 +292,7 @@ TEST(StoryCapitanCommands, TalkAndFeedReplyThenTheBossAttacks) {
         game::story::setActive(s.ctl->Dialog, false);
         s.ctl->AttNum = c.attNum;
         s.ctl->DSkip3();
-        (s.ctl->*c.op)();
+        s.ctl->actCommand(c.button);
         s.run(3);
         if (!c.reply) {
             EXPECT_EQ(s.ctl->ThisStr, c.narration);

@@ -30,7 +30,7 @@ TEST(StoryTyping, NarrationStopsOneShortAndWaitsForOneTap) {
         Story s(StoryOptions().with([&](game::GlobalController& c) { c.NewLine->Act_Qwotes_UnCulture = {line}; }));
         s.ctl->ACT();
         game::takePlayedSounds();
-        s.ctl->Check();
+        s.ctl->actCommand("Check");
         int len = game::utf16Length(line);
         std::vector<std::string> seen = watch(s, "Qwote", 1.5);
         EXPECT_EQ(seen, prefixes(line, len - 1));
@@ -49,7 +49,7 @@ TEST(StoryTyping, TapOnANarrationCompletesItAndTheNextOneAdvances) {
     const std::string line = "* Вы здороваетесь. ";
     Story s(StoryOptions().with([&](game::GlobalController& c) { c.NewLine->Act_Qwotes_UnCulture = {line}; }));
     s.ctl->ACT();
-    s.ctl->Check();
+    s.ctl->actCommand("Check");
     s.tick(9);  // three characters typed
     EXPECT_EQ(s.text("Qwote"), game::utf16Prefix(line, 3));
     s.tap();

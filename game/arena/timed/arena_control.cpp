@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/world.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
+#include "game/shell/sound_switch.h"
 #include "game/text.h"
 
 namespace game {
 
 namespace {
-const eng::World::Name kAttacker("Attacker"), kZvuk("Zvuk"), kNewQwote("NewQwote");
+const eng::World::Name kAttacker("Attacker"), kNewQwote("NewQwote");
 }  // namespace
 
 std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "opening", Variant{rus == 1}); }
@@ -24,36 +24,14 @@ void ArenaControl::Start() {
     ads().Initialize(gameId, false);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 1)));
     startRoutine("DialogTyping", DialogTyping(openingLine(prefs().GetInt(keys::kRus, 1))));
-    showSoundState();
-}
-
-void ArenaControl::showSoundState() {
-    eng::GameObject* z = eng::world().find(kZvuk);
-    auto* img = z ? z->get<eng::Image>() : nullptr;
-    if (!img) return;
-    // The same two tones as the pause menu's sound switch, which recolours this button too.
-    img->color = eng::audio().masterVolume() == 1.0f ? ui::kWhite : ui::kGrey;
+    showSoundSwitch();
 }
 
 // The opening line: a tap completes it.
 eng::Routine ArenaControl::DialogTyping(std::string text) {
-    Typing t;
-    t.box = &DialogText;
-    t.rule = TapRule::Complete;
-    t.state = {&couter, &ThisStr, &IsText, &CutDialog, &IsReady, &cntrl};
+    Typing t = typing(DialogText, TapRule::Complete);
     t.voice = fixedVoice(14);
     t.last = fixedVoice(7);
-    t.sound = Sd;
-    return typewriter(std::move(text), std::move(t));
-}
-
-// The defeat line, typed to its end.
-eng::Routine ArenaControl::PlainTyping(std::string text) {
-    Typing t;
-    t.box = &Qwote;
-    t.voice = voiceOf(SoundNumber1);
-    t.last = voiceOf(SoundNumber2);
-    t.sound = Sd;
     return typewriter(std::move(text), std::move(t));
 }
 
@@ -62,17 +40,7 @@ void ArenaControl::Update() {
         label->text = line("battle", "hp_arena", Variant{prefs().GetInt(keys::kRus, 1) == 1}) + std::to_string(Hp) +
                       "/" + std::to_string(HpMax);
 
-    if (eng::world().input().tap()) {
-        eng::GameObject* dialog = Dialog.get();
-        bool shown = dialog && dialog->activeInHierarchy();
-        if (shown || IsText) {
-            int was = couter;
-            couter += 1;
-            if (was == 0 && shown) DSkip1(dialog);
-            else if (couter == 1 && IsText) DSkip1(Qwote.get());
-            else if (couter > 1) DSkip2();
-        }
-    }
+    if (eng::world().input().tap()) takeTap([this] { DSkip2(); });
 
     if (Hp > 0) return;
     if (!TakStop) HpOut();
@@ -81,9 +49,7 @@ void ArenaControl::Update() {
     if (!IsUsed) Hp = 1;
 }
 
-void ArenaControl::DSkip1(eng::GameObject* pan) {
-    if (eng::Text* t = ui::textOf(pan)) t->text = ThisStr;
-}
+void ArenaControl::DSkip1(eng::GameObject* pan) { completeIn(pan); }
 
 void ArenaControl::DSkip2() {
     if (eng::GameObject* d = Dialog.get()) d->setActive(false);
@@ -124,10 +90,7 @@ void ArenaControl::HpOut() {
     if (eng::GameObject* q = eng::world().find(kNewQwote)) Qwote = q->ref();
     SoundNumber1 = 14;
     SoundNumber2 = 7;
-    if (!DeathNote.empty()) {
-        int pick = eng::world().random().range(0, int(DeathNote.size()) - 1);
-        startRoutine("PlainTyping", PlainTyping(DeathNote[size_t(pick)]));
-    }
+    if (const std::string* note = pickDeathNote()) startRoutine("PlainTyping", typewriter(*note, plainTyping()));
 
     TTT = ar ? ar->t : 0;
     // The board gets the time the clock showed, as the record does; the
@@ -138,10 +101,7 @@ void ArenaControl::HpOut() {
 }
 
 void ArenaControl::Adds() {
-    if (!ads().IsReady(myPlacementId) || IsUsed) {
-        eng::logLine(kVideoNotReady);
-        return;
-    }
+    if (!reviveReady()) return;
     ads().Show(myPlacementId);
     IsUsed = true;
     if (ArenaS* ar = Bitva.get()) ar->Return();
@@ -151,22 +111,8 @@ void ArenaControl::Adds() {
     TakStop = false;
 }
 
-void ArenaControl::SoundOff() {
-    if (eng::audio().masterVolume() != 1.0f) {
-        prefs().SetInt(keys::kSnd, 1);
-        eng::audio().setMasterVolume(1);
-    } else {
-        prefs().SetInt(keys::kSnd, 0);
-        eng::audio().setMasterVolume(0);
-    }
-    showSoundState();
-}
+void ArenaControl::SoundOff() { flipSoundSwitch(); }
 
 void ArenaControl::Restart(int num) { eng::world().loadScene(num); }
-
-void ArenaControl::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
-    for (const eng::ObjRef& r : Array)
-        if (eng::GameObject* o = r.get()) o->setActive(WhatIs);
-}
 
 }  // namespace game

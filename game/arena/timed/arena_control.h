@@ -12,33 +12,21 @@
 #include "game/heart/audio_managare.h"
 #include "game/game.h"
 #include "game/heart/hp_owner.h"
+#include "game/shell/defeat_screen.h"
+#include "game/shell/hp_display.h"
+#include "game/shell/narrator.h"
 
 namespace game {
 
-class ArenaControl : public eng::ComponentT<ArenaControl>, public HpOwner {
+class ArenaControl : public eng::ComponentT<ArenaControl>,
+                     public HpOwner,
+                     public Narrator,
+                     public DefeatScreen,
+                     public HpDisplay {
 public:
     eng::Ref<ArenaS> Bitva;
-    bool IsText = false;
-    bool CutDialog = false, IsReady = false, cntrl = false;
-    bool IsGameOver = false;
-    std::string ThisStr;
-    std::vector<std::string> DeathNote;
-    int couter = 0;
-    eng::ObjRef Dialog, Qwote, DialogText;
-    std::vector<eng::ObjRef> Disable;
-    eng::ObjRef GameOver;
-    eng::Ref<AudioManagare> Sd;
-    int SoundNumber1 = 0, SoundNumber2 = 0;
-    int HpMax = 48;
-    eng::Ref<eng::Text> HpScore;
-    bool ADSUsed = false;
     eng::Ref<ArenaS> Ar;
     eng::Ref<eng::Text> ArenaScore;
-    int TTT = 0;
-    bool TakStop = false;
-    std::string gameId = config().adsGameId;
-    std::string myPlacementId = "rewardedVideo";
-    bool IsUsed = false;
 
     ArenaControl() { Hp = 48; }
 
@@ -56,7 +44,6 @@ public:
     void SoundOff();
     void Adds();
     void Restart(int num);
-    void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
     void HpOut();
 
     // The opening line by language flag (1 Russian).
@@ -64,8 +51,6 @@ public:
 
 private:
     eng::Routine DialogTyping(std::string text);
-    eng::Routine PlainTyping(std::string text);
-    void showSoundState();
 };
 
 }  // namespace game

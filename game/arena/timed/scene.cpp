@@ -95,7 +95,7 @@ void buildTimedArena(eng::World& w) {
     loop.volume = 0.6f;
     loop.playOnStart = true;
 
-    HeartController& heart = buildHeart(w, kCentre, 1, true, &sd, stick.stick);
+    HeartController& heart = buildHeart(w, kCentre, HeartRules::timedArena(), &sd, stick.stick);
 
     // Labels: the clock above the box, the HP below it, the sound switch in the
     // corner opposite the pause button.

@@ -3,21 +3,18 @@
 #include "engine/world.h"
 #include "game/arena/wave/new_arena_contr.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/attacks/wave/wave_table.h"
 
 namespace game {
-
-namespace {
-// The endless cycle: MegaFork, BlasterV2, PlaneAndMig, FinaleBlaster, PlaneKrest.
-constexpr int kEndless[5] = {5, 17, 13, 19, 18};
-}  // namespace
 
 int AttController::tableNumber(int n) {
     if (n < 0) return -1;
     if (n < kFixed) return n;
-    return endlessNumber((n - kFixed) % 5);
+    return endlessNumber((n - kFixed) % waveEndlessCycleLength());
 }
 
-int AttController::endlessNumber(int slot) { return slot >= 0 && slot < 5 ? kEndless[slot] : -1; }
+// The endless cycle's places are rows of the wave table.
+int AttController::endlessNumber(int slot) { return waveEndlessAttack(slot); }
 
 AttController::Milestone AttController::milestone(int n) {
     switch (n) {

@@ -6,7 +6,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/arena/wave/new_arena_contr.h"
-#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/score_counter.h"
 #include "game/frontend/ui_kit.h"
 
 namespace game {

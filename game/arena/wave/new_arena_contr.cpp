@@ -1,13 +1,12 @@
 #include "game/arena/wave/new_arena_contr.h"
 
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/arena/wave/att_controller.h"
 #include "game/arena/wave/bonus.h"
-#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/score_counter.h"
 #include "game/arena/wave/wave_text.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/ui_kit.h"
@@ -17,25 +16,11 @@
 #include "game/frontend/services.h"
 #include "game/frontend/typewriter.h"
 #include "game/heart/heart_controller.h"
+#include "game/shell/sound_switch.h"
 
 namespace game {
 
 namespace {
-const eng::World::Name kZvuk("Zvuk");
-
-eng::Text* textOf(eng::GameObject* o) {
-    if (!o) return nullptr;
-    if (auto* t = o->get<eng::Text>()) return t;
-    for (eng::ObjId id : o->children())
-        if (eng::GameObject* c = eng::world().get(id))
-            if (auto* t = c->get<eng::Text>()) return t;
-    return nullptr;
-}
-
-void setText(eng::GameObject* o, const std::string& s) {
-    if (eng::Text* t = textOf(o)) t->text = s;
-}
-
 void show(const eng::ObjRef& r, bool on) {
     if (eng::GameObject* o = r.get()) o->setActive(on);
 }
@@ -59,15 +44,9 @@ void NewArenaContr::Start() {
     Rus = prefs().GetInt(keys::kRus, 0);
     w.setTimeScale(1);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 0)));
-    showSoundState();
+    showSoundSwitch();
     HpChanged();
     MainMenu();
-}
-
-void NewArenaContr::showSoundState() {
-    eng::GameObject* z = eng::world().find(kZvuk);
-    auto* img = z ? z->get<eng::Image>() : nullptr;
-    if (img) img->color = eng::audio().masterVolume() == 1.0f ? ui::kWhite : ui::kGrey;
 }
 
 void NewArenaContr::MainMenu() {
@@ -109,7 +88,7 @@ void NewArenaContr::MainMenu() {
         return;
     }
     TimreBeforeAttack -= 1;
-    setText(Timer.get(), std::to_string(TimreBeforeAttack));
+    ui::setText(Timer, std::to_string(TimreBeforeAttack));
     invoke("MainMenu", 1, [this] { MainMenu(); });
 }
 
@@ -142,8 +121,8 @@ void NewArenaContr::BonusSale() {
     for (eng::GameObject* item : {slow, heal})
         if (item)
             if (auto* b = item->get<Bonus>()) b->Cost = price;
-    setText(CostBonus.get(), std::to_string(price));
-    setText(CostBonus2.get(), std::to_string(price));
+    ui::setText(CostBonus, std::to_string(price));
+    ui::setText(CostBonus2, std::to_string(price));
     for (eng::GameObject* item : {slow, heal})
         if (item) w.destroy(*item, 50);
     startRoutine("Destroy", Destroy(slow ? slow->ref() : eng::ObjRef(), heal ? heal->ref() : eng::ObjRef()));
@@ -168,18 +147,10 @@ void NewArenaContr::Update() {
     if (eng::Text* t = HpScore.get())
         t->text = line(kWaveTable, "hp_frame", waveVariant(Rus)) + std::to_string(Hp) + "/" + std::to_string(HpMax);
 
-    if (!eng::world().input().tap()) return;
-    eng::GameObject* dialog = Dialog.get();
-    bool shown = dialog && dialog->activeInHierarchy();
-    if (!shown && !IsText) return;
-    int was = couter;
-    couter += 1;
-    if (was == 0 && shown) DSkip1(dialog);
-    else if (couter == 1 && IsText) DSkip1(Qwote.get());
-    else if (couter > 1) DSkip2();
+    if (eng::world().input().tap()) takeTap([this] { DSkip2(); });
 }
 
-void NewArenaContr::DSkip1(eng::GameObject* pan) { setText(pan, ThisStr); }
+void NewArenaContr::DSkip1(eng::GameObject* pan) { completeIn(pan); }
 
 void NewArenaContr::DSkip2() { show(Dialog, false); }
 
@@ -198,8 +169,12 @@ void NewArenaContr::HpOut() {
     SoundNumber2 = 7;
     // A second defeat behind the screen starts a new line over the old one.
     stopRoutine("PlainTyping");
-    if (!DeathNote.empty())
-        startRoutine("PlainTyping", PlainTyping(DeathNote[size_t(w.random().range(0, int(DeathNote.size()) - 1))]));
+    if (const std::string* note = pickDeathNote()) {
+        // Typed to its end in real time: the game stands frozen behind it.
+        Typing t = plainTyping();
+        t.realtime = true;
+        startRoutine("PlainTyping", typewriter(*note, std::move(t)));
+    }
     w.setTimeScale(kFrozen);
     const int p = sc ? sc->Point : 0;
     if (prefs().GetInt(keys::kRNS, 0) < p) prefs().SetInt(keys::kRNS, p);
@@ -207,31 +182,6 @@ void NewArenaContr::HpOut() {
         r->text = line(kWaveTable, "record", waveVariant(Rus)) + std::to_string(prefs().GetInt(keys::kRNS, 0));
     if (p < 0) GiveAchic(AOuch);
     services().ReportScore(int64_t(p), GPGSIds::leaderboard_top_drelin_nsw_score);
-}
-
-void NewArenaContr::arrangeDefeatRow() {
-    eng::World& w = eng::world();
-    eng::Button* revive = DefeatFocus.get();
-    if (revive) revive->gameObject().setActive(!IsUsed);
-    std::vector<eng::Button*> shown;
-    for (const auto& r : DefeatRow)
-        if (eng::Button* b = r.get(); b && (b != revive || !IsUsed)) shown.push_back(b);
-    const size_t n = shown.size();
-    for (size_t k = 0; k < n; ++k) {
-        shown[k]->links.left = shown[(k + n - 1) % n]->ref<eng::Button>();
-        shown[k]->links.right = shown[(k + 1) % n]->ref<eng::Button>();
-    }
-    w.setFocus(revive && !IsUsed ? revive : n ? shown[0] : nullptr);
-}
-
-eng::Routine NewArenaContr::PlainTyping(std::string text) {
-    Typing t;
-    t.box = &Qwote;
-    t.voice = voiceOf(SoundNumber1);
-    t.last = voiceOf(SoundNumber2);
-    t.sound = Sd;
-    t.realtime = true;
-    return typewriter(std::move(text), std::move(t));
 }
 
 void NewArenaContr::GiveAchic(const std::string& ach) { services().ReportProgress(ach, 100.0); }
@@ -272,16 +222,10 @@ void NewArenaContr::Pause() {
     }
 }
 
-void NewArenaContr::SoundOff() {
-    switchSound();
-    showSoundState();
-}
+void NewArenaContr::SoundOff() { flipSoundSwitch(); }
 
 void NewArenaContr::Adds() {
-    if (!ads().IsReady(myPlacementId) || IsUsed) {
-        eng::logLine(kVideoNotReady);
-        return;
-    }
+    if (!reviveReady()) return;
     IsUsed = true;
     // Revived before the video starts, so the break holds the revived game
     // and hands it back running.
@@ -312,10 +256,6 @@ void NewArenaContr::revive() {
 void NewArenaContr::Restart(const std::string& str) {
     eng::world().setTimeScale(1);
     eng::world().loadScene(str);
-}
-
-void NewArenaContr::ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs) {
-    for (const eng::ObjRef& r : Array) show(r, WhatIs);
 }
 
 }  // namespace game

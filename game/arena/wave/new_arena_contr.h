@@ -13,6 +13,9 @@
 #include "game/game.h"
 #include "game/heart/audio_managare.h"
 #include "game/heart/hp_owner.h"
+#include "game/shell/defeat_screen.h"
+#include "game/shell/hp_display.h"
+#include "game/shell/narrator.h"
 
 namespace game {
 
@@ -20,36 +23,21 @@ class AttController;
 class BonusGenerator;
 class ScoreContrl;
 
-class NewArenaContr : public eng::ComponentT<NewArenaContr>, public HpOwner {
+class NewArenaContr : public eng::ComponentT<NewArenaContr>,
+                      public HpOwner,
+                      public Narrator,
+                      public DefeatScreen,
+                      public HpDisplay {
 public:
     eng::Ref<BonusGenerator> BG;
     eng::Ref<eng::Component> Bitva;
     eng::Ref<AttController> AC;
     eng::Ref<ScoreContrl> SC;
-    bool IsText = false;
     eng::ObjRef Jostik;
     eng::ObjRef BigPlane;  // box background: position = box centre, scale = box size
     eng::ObjRef Hurt;      // the heart
-    bool CutDialog = false, IsReady = false, cntrl = false;
-    bool IsGameOver = false;
-    std::string ThisStr;
-    std::vector<std::string> DeathNote;
-    int couter = 0;
-    eng::ObjRef Dialog, Qwote, DialogText;
-    std::vector<eng::ObjRef> Disable;
-    eng::ObjRef GameOver;
-    eng::Ref<AudioManagare> Sd;
-    int SoundNumber1 = 0, SoundNumber2 = 0;
-    int HpMax = 48;
-    eng::Ref<eng::Text> HpScore;
-    bool ADSUsed = false;
     eng::Ref<eng::Component> Ar;
     eng::ObjRef Timer;
-    int TTT = 0;
-    bool TakStop = false;
-    std::string gameId = config().adsGameId;
-    std::string myPlacementId = "rewardedVideo";
-    bool IsUsed = false;
     int TimreBeforeAttack = 7;  // countdown seconds left; 7 right after a wave
     eng::Ref<eng::Text> CounterAttack;
     eng::Ref<eng::Text> Chat;
@@ -61,12 +49,6 @@ public:
     int Rus = 3;
     std::string AOuch;
     std::string ALvl10, ALvl15, ALvl20, Afan;
-    // The defeat screen's button the keyboard focus rests on when it shows.
-    eng::Ref<eng::Button> DefeatFocus;
-    // The defeat screen's row of buttons, left to right; the revive among
-    // them (`DefeatFocus`) goes once it is used, and the arrows go round the
-    // rest.
-    std::vector<eng::Ref<eng::Button>> DefeatRow;
 
     // The time scales of the pause and of the defeat freeze.
     static constexpr float kPaused = 0.00002f;
@@ -92,12 +74,9 @@ public:
     void SoundOff();
     void Adds();
     void Restart(const std::string& str);
-    void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
     void DSkip1(eng::GameObject* pan);
     void DSkip2();
     void HpOut();
-    // The defeat line, typed to its end in real time (the game stands frozen behind it).
-    eng::Routine PlainTyping(std::string text);
     void BonusSale();
     eng::Routine Destroy(eng::ObjRef BonusSM, eng::ObjRef BonusHl);
     // The shop's price before attack number `attNum`; 0 when there is no shop.
@@ -105,15 +84,10 @@ public:
 
 private:
     eng::Routine cleanup();
-    void showSoundState();
     // A wave end or a countdown step that fell due behind the defeat screen:
     // a revive picks the run up from there.
     bool owedMainMenu_ = false;
     void revive();
-    // Shows the revive only while it is still to be had, links the row's
-    // shown buttons in a ring and puts the focus on the revive or, without
-    // it, the first of them.
-    void arrangeDefeatRow();
     // The pause or the defeat screen holds the time scale.
     bool timeHeld() const;
 };

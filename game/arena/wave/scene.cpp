@@ -15,7 +15,7 @@
 #include "game/arena/wave/att_controller.h"
 #include "game/arena/wave/bonus.h"
 #include "game/arena/wave/new_arena_contr.h"
-#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/score_counter.h"
 #include "game/arena/wave/wave_text.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
@@ -23,7 +23,7 @@
 #include "game/attacks/wave/wave_5_9.h"
 #include "game/attacks/wave/wave_10_13.h"
 #include "game/attacks/wave/wave_15_19.h"
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 #include "game/quiz/answer_zone.h"
 #include "game/attacks/wave/wave_templates.h"
 #include "game/content.h"
@@ -84,14 +84,29 @@ public:
 
 }  // namespace
 
-void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
-    using namespace wave_scene;
-    table.assign(AttController::kFixed, {});
-    auto attack = [&](int num, auto& a) {
+namespace {
+
+// Puts one attack into its turn-table row, wired to the arena.
+struct WaveRows {
+    const WaveAttackSetup& s;
+    TurnTable& table;
+    template <class A>
+    void operator()(int num, A& a) const {
         a.attach(s.host, s.box, s.heart);
         a.Sd = s.sd;
         table[size_t(num)] = a.template ref<Attack>();
-    };
+    }
+};
+
+// The templates that more than one attack uses.
+struct SharedTemplates {
+    eng::GameObject *blackFon = nullptr, *caply = nullptr, *runnerPlane = nullptr, *ringPlane = nullptr;
+    eng::ObjRef fork;
+};
+
+SharedTemplates addWaveAttacks0to9(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s,
+                                   const WaveRows& attack) {
+    using namespace wave_scene;
     eng::GameObject& blackFon = wave::blackCover(w, "BlackFon");
 
     // 0: rows of blasters left of the box, beams reaching right across it.
@@ -183,6 +198,21 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a9.Bg = s.backdrop;
     attack(9, a9);
 
+    SharedTemplates t;
+    t.blackFon = &blackFon;
+    t.caply = &caply;
+    t.runnerPlane = &runnerPlane;
+    t.ringPlane = &ringPlane;
+    t.fork = a5.Vert;
+    return t;
+}
+
+void addWaveAttacks10to19(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, const WaveRows& attack,
+                          const SharedTemplates& t) {
+    eng::GameObject& blackFon = *t.blackFon;
+    eng::GameObject& caply = *t.caply;
+    eng::GameObject& runnerPlane = *t.runnerPlane;
+    eng::GameObject& ringPlane = *t.ringPlane;
     // 10: the wandering ring.
     auto& a10 = host.add<MassForkV2>();
     a10.Samolt = ringPlane.ref();
@@ -204,7 +234,7 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     eng::GameObject& falling = templates::bread(w);
     falling.get<Moving>()->IsLine = true;
     a12.Hleb = falling.ref();
-    a12.Vert = a5.Vert;
+    a12.Vert = t.fork;
     attack(12, a12);
 
     // 13: planes around the heart and blackouts; the HUD stays readable.
@@ -245,6 +275,10 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     a19.radius = 130;
     attack(19, a19);
 
+}
+
+void addWaveQuizRound(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, const WaveRows& attack) {
+    using namespace wave_scene;
     // 14: the quiz round, with its board above the box and four zones in the
     // enlarged box's corners.
     auto& quiz = host.add<BonusRaund>();
@@ -287,6 +321,205 @@ void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup&
     attack(14, quiz);
 }
 
+}  // namespace
+
+void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
+    table.assign(AttController::kFixed, {});
+    const WaveRows attack{s, table};
+    SharedTemplates t = addWaveAttacks0to9(w, host, s, attack);
+    addWaveAttacks10to19(w, host, s, attack, t);
+    addWaveQuizRound(w, host, s, attack);
+}
+
+namespace {
+
+// What the wave arena builder's steps hand on to the wiring.
+struct WaveBuild {
+    Variant v;
+    eng::Ref<NewArenaContr> me;
+    eng::Text *counter = nullptr, *score = nullptr, *timer = nullptr, *hp = nullptr;
+    eng::Text *costHeal = nullptr, *costSlow = nullptr, *dt = nullptr, *qwote = nullptr, *record = nullptr;
+    eng::GameObject *dialog = nullptr, *over = nullptr, *healShop = nullptr, *slowShop = nullptr;
+    eng::Button* revive = nullptr;
+};
+
+// The HUD along the top: its dark bar, the wave counter, the score, the HP,
+// the countdown over the resting box and the sound switch.
+void buildWaveHud(eng::World& w, WaveBuild& b) {
+    using namespace wave_scene;
+    const Variant v = b.v;
+    eng::Ref<NewArenaContr> me = b.me;
+    // Clear of the biggest boxes; sound and pause in the corners.
+    // A dark bar under the HUD's row: beams and blasters pass beneath it, so
+    // the labels stay readable.
+    eng::GameObject& hudBar = w.create("HudBar");
+    hudBar.transform.localPosition = {320, kHudBarBottom + (360 - kHudBarBottom) / 2, 0};
+    auto& barPic = hudBar.add<eng::SpriteRenderer>();
+    barPic.size = {640, 360 - kHudBarBottom};
+    barPic.color = eng::Color::rgb(10, 10, 24);
+    barPic.sortingOrder = 85;
+    eng::Text& counter = ui::label(w, "CounterAttack", nullptr, {90, 336}, {170, 26}, 5, "", 18, ui::kWhite, 0);
+    eng::Text& score = ui::label(w, "ScoreUi", nullptr, {320, 336}, {200, 26}, 5, "0", 20, ui::kYellow);
+    eng::Text& timer = ui::label(w, "Timer", nullptr, {283, 200}, {80, 40}, 6, "", 32, ui::kWhite);
+    eng::Text& hp = ui::label(w, "HpScore", nullptr, {470, 336}, {130, 26}, 5, "", 16);
+    eng::Text& shopHint = ui::label(w, "ShopHint", &timer.gameObject(), {283, 236}, {300, 20}, 6,
+                                    line(kWaveTable, "shop", v), 12, ui::kGrey);
+    (void)shopHint;
+    eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {24, 300}, {28, 28}, 6);
+    auto& zImg = zvuk.add<eng::Image>();
+    zImg.sprite = sprite("sound_on");
+    zImg.color = ui::kWhite;
+    zvuk.add<eng::Button>().onClick = [me] {
+        if (me) me->SoundOff();
+    };
+    b.counter = &counter;
+    b.score = &score;
+    b.timer = &timer;
+    b.hp = &hp;
+}
+
+// The shop's price labels and the speech bubble.
+void buildWaveShopLabels(eng::World& w, WaveBuild& b) {
+    // The shop's price labels, under the items inside the box: the heal item
+    // on the right, the slow item on the left.
+    eng::Text& costHeal = ui::label(w, "CostBonus", nullptr, {NewArenaContr::kHealItem.x, 84}, {60, 16}, 6, "", 12,
+                                    ui::kYellow);
+    eng::Text& costSlow = ui::label(w, "CostBonus2", nullptr, {NewArenaContr::kSlowItem.x, 84}, {60, 16}, 6, "", 12,
+                                    ui::kYellow);
+
+    // The speech bubble this mode never types into, hidden.
+    eng::GameObject& dialog = ui::frame(w, "Dialog", nullptr, {283, 286}, {470, 44}, 8);
+    eng::Text& dt = ui::label(w, "DialogText", &dialog, {283, 286}, {452, 40}, 8, "", 15, ui::kWhite, 0);
+    dialog.setActive(false);
+
+    b.costHeal = &costHeal;
+    b.costSlow = &costSlow;
+    b.dialog = &dialog;
+    b.dt = &dt;
+}
+
+void buildWaveDefeatScreen(eng::World& w, WaveBuild& b, NewArenaContr& ctl) {
+    const Variant v = b.v;
+    eng::Ref<NewArenaContr> me = b.me;
+    // The defeat screen leaves the score, the HP label and the sound button
+    // (at the left edge) visible around it.
+    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {500, 268}, 20);
+    hitmap::addToDefeatScreen(over, 25);
+    ui::label(w, "GameOverTitle", &over, {320, 282}, {470, 40}, 20, line(kWaveTable, "title", v), 30,
+              eng::Color::rgb(240, 60, 60));
+    eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {470, 56}, 20, "", 16);
+    eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
+    eng::Button& revive = ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15,
+                                     [me] {
+                                         if (me) me->Adds();
+                                     });
+    eng::Button& restart = ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, line(kWaveTable, "restart", v),
+                                      15, [me] {
+                                          if (me) me->Restart("WaveArena");
+                                      });
+    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, line(kWaveTable, "menu", v), 15,
+                                     [me] {
+                                         if (me) me->Restart("SampleScene");
+                                     });
+    // The arrows go round the row and stay on it (the controller links it
+    // each time the screen shows); the first press leaves the middle one for
+    // the side it points to.
+    for (eng::Button* b : {&restart, &revive, &toMenu}) {
+        b->linksOnly = true;
+        ctl.DefeatRow.push_back(b->ref<eng::Button>());
+    }
+    over.setActive(false);
+
+    b.over = &over;
+    b.qwote = &qwote;
+    b.record = &record;
+    b.revive = &revive;
+}
+
+// The generator's three bonus kinds, the shop's two items and the generator's area.
+void buildWaveBonuses(eng::World& w, WaveBuild& b, BattleBox& box, BonusGenerator& bg, ScoreContrl& sc) {
+    using namespace wave_scene;
+    // Bonuses: the generator's three kinds and the shop's two items.
+    eng::GameObject& point = bonusTemplate(w, "BonusPoint", "bonus_point", "Point", 0);
+    eng::GameObject& healGen = bonusTemplate(w, "BonusHeal", "bonus_heal", "Heal", 50);
+    eng::GameObject& slowGen = bonusTemplate(w, "BonusSlow", "bonus_slow", "SlowMode", 50);
+    eng::GameObject& healShop = bonusTemplate(w, "HealBonus", "bonus_heal", "Heal", 0);
+    eng::GameObject& slowShop = bonusTemplate(w, "SlowBonus", "bonus_slow", "SlowMode", 0);
+
+    // The generator's area follows the box: four markers inside its edges.
+    std::vector<eng::ObjRef> marks;
+    const eng::Vec3 edge[4] = {{kBaseSize.x * 0.4f, 0, 0}, {-kBaseSize.x * 0.4f, 0, 0},
+                               {0, kBaseSize.y * 0.4f, 0}, {0, -kBaseSize.y * 0.4f, 0}};
+    const char* markNames[4] = {"BonusXmax", "BonusXmin", "BonusYmax", "BonusYmin"};
+    for (int k = 0; k < 4; ++k) {
+        eng::GameObject& m = w.create(markNames[k], box.plane);
+        m.transform.localPosition = edge[k];
+        marks.push_back(m.ref());
+    }
+    bg.SC = sc.ref<ScoreContrl>();
+    bg.Points4 = marks;
+    bg.Bonuses = {point.ref(), healGen.ref(), slowGen.ref()};
+
+    b.healShop = &healShop;
+    b.slowShop = &slowShop;
+}
+
+void wireWaveArena(WaveBuild& b, NewArenaContr& ctl, ScoreContrl& sc, AttController& ac, BonusGenerator& bg,
+                   const BattleBox& box, const StickParts& stick, HeartController& heart, AudioManagare& sd,
+                   eng::GameObject& pause) {
+    sc.AC = ac.ref<AttController>();
+    sc.ScoreUi = b.score->ref<eng::Text>();
+    ac.Can = b.me;
+    ac.SC = sc.ref<ScoreContrl>();
+
+    ctl.BG = bg.ref<BonusGenerator>();
+    ctl.AC = ac.ref<AttController>();
+    ctl.SC = sc.ref<ScoreContrl>();
+    ctl.Jostik = stick.object->ref();
+    ctl.BigPlane = box.plane->ref();
+    ctl.Hurt = heart.gameObject().ref();
+    ctl.DeathNote = lines(kWaveTable, "defeat", b.v);
+    ctl.Dialog = b.dialog->ref();
+    ctl.Qwote = b.qwote->gameObject().ref();
+    ctl.DialogText = b.dt->gameObject().ref();
+    ctl.GameOver = b.over->ref();
+    ctl.DefeatFocus = b.revive->ref<eng::Button>();
+    ctl.Sd = sd.ref<AudioManagare>();
+    ctl.HpScore = b.hp->ref<eng::Text>();
+    ctl.Timer = b.timer->gameObject().ref();
+    ctl.CounterAttack = b.counter->ref<eng::Text>();
+    ctl.CostBonus = b.costHeal->gameObject().ref();
+    ctl.CostBonus2 = b.costSlow->gameObject().ref();
+    ctl.HealBonus = b.healShop->ref();
+    ctl.SlowBonus = b.slowShop->ref();
+    ctl.Record = b.record->ref<eng::Text>();
+    ctl.PauseOb = pause.ref();
+
+}
+
+// The debug panel: a heal and a skip to the end of the running wave.
+void buildWaveDebugPanel(eng::World& w, const WaveBuild& b, AttController& ac) {
+    const Variant v = b.v;
+    eng::Ref<NewArenaContr> me = b.me;
+    eng::GameObject& beta = ui::fill(w, "Beta", nullptr, {560, 300}, {120, 30}, 400, eng::Color::rgb(20, 20, 60, 220));
+    ui::button(w, "BetaHeal", &beta, {530, 300}, {54, 22}, 401, line(kWaveTable, "debug_heal", v), 11, [me] {
+        if (me) me->Heal();
+    }).focusable = false;
+    eng::Ref<AttController> acRef = ac.ref<AttController>();
+    ui::button(w, "BetaSkip", &beta, {590, 300}, {54, 22}, 401, line(kWaveTable, "debug_skip", v), 11, [acRef] {
+        if (AttController* a = acRef.get())
+            for (auto& r : a->Attacks)
+                if (Attack* at = r.get(); at && at->enabled) {
+                    at->EndAttack();
+                    break;
+                }
+    }).focusable = false;
+    beta.setActive(config().debug);
+
+}
+
+}  // namespace
+
 void buildWaveArena(eng::World& w) {
     const int rus = prefs().GetInt(keys::kRus, 0);
     const Variant v = waveVariant(rus);
@@ -318,7 +551,7 @@ void buildWaveArena(eng::World& w) {
     loop.volume = 0.6f;
     loop.playOnStart = true;
 
-    HeartController& heart = buildHeart(w, kCentre, 2, true, &sd, stick.stick);
+    HeartController& heart = buildHeart(w, kCentre, HeartRules::waveArena(), &sd, stick.stick);
     // The heart bumps into bonuses (a solid contact) and is hit by projectiles
     // (whose colliders are triggers).
     if (auto* col = heart.gameObject().get<eng::PolygonCollider>()) col->isTrigger = false;
@@ -327,101 +560,21 @@ void buildWaveArena(eng::World& w) {
 
     eng::Ref<NewArenaContr> me = ctl.ref<NewArenaContr>();
 
-    // HUD: the wave counter, the score and the HP along the top, clear of the
-    // biggest boxes; the countdown over the resting box; sound and pause in
-    // the corners.
-    // A dark bar under the HUD's row: beams and blasters pass beneath it, so
-    // the labels stay readable.
-    eng::GameObject& hudBar = w.create("HudBar");
-    hudBar.transform.localPosition = {320, kHudBarBottom + (360 - kHudBarBottom) / 2, 0};
-    auto& barPic = hudBar.add<eng::SpriteRenderer>();
-    barPic.size = {640, 360 - kHudBarBottom};
-    barPic.color = eng::Color::rgb(10, 10, 24);
-    barPic.sortingOrder = 85;
-    eng::Text& counter = ui::label(w, "CounterAttack", nullptr, {90, 336}, {170, 26}, 5, "", 18, ui::kWhite, 0);
-    eng::Text& score = ui::label(w, "ScoreUi", nullptr, {320, 336}, {200, 26}, 5, "0", 20, ui::kYellow);
-    eng::Text& timer = ui::label(w, "Timer", nullptr, {283, 200}, {80, 40}, 6, "", 32, ui::kWhite);
-    eng::Text& hp = ui::label(w, "HpScore", nullptr, {470, 336}, {130, 26}, 5, "", 16);
-    eng::Text& shopHint = ui::label(w, "ShopHint", &timer.gameObject(), {283, 236}, {300, 20}, 6,
-                                    line(kWaveTable, "shop", v), 12, ui::kGrey);
-    (void)shopHint;
-    eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {24, 300}, {28, 28}, 6);
-    auto& zImg = zvuk.add<eng::Image>();
-    zImg.sprite = sprite("sound_on");
-    zImg.color = ui::kWhite;
-    zvuk.add<eng::Button>().onClick = [me] {
-        if (me) me->SoundOff();
-    };
+    WaveBuild b{v, me};
+    buildWaveHud(w, b);
     ui::button(w, "Pause", nullptr, {620, 342}, {26, 22}, 899, "II", 12, [me] {
         if (me) me->Pause();
     }).focusable = false;
 
-    // The shop's price labels, under the items inside the box: the heal item
-    // on the right, the slow item on the left.
-    eng::Text& costHeal = ui::label(w, "CostBonus", nullptr, {NewArenaContr::kHealItem.x, 84}, {60, 16}, 6, "", 12,
-                                    ui::kYellow);
-    eng::Text& costSlow = ui::label(w, "CostBonus2", nullptr, {NewArenaContr::kSlowItem.x, 84}, {60, 16}, 6, "", 12,
-                                    ui::kYellow);
-
-    // The speech bubble this mode never types into, hidden.
-    eng::GameObject& dialog = ui::frame(w, "Dialog", nullptr, {283, 286}, {470, 44}, 8);
-    eng::Text& dt = ui::label(w, "DialogText", &dialog, {283, 286}, {452, 40}, 8, "", 15, ui::kWhite, 0);
-    dialog.setActive(false);
+    buildWaveShopLabels(w, b);
 
     // The pause panel, with the same choices as every other battle's.
     eng::GameObject& pause = buildPauseMenu(
         w, "PauseOb", line(kWaveTable, "paused", v), v.rus, [me] { if (me) me->Pause(); },
         [me] { if (me) me->SoundOff(); }, [me] { if (me) me->Restart("SampleScene"); });
 
-    // The defeat screen leaves the score, the HP label and the sound button
-    // (at the left edge) visible around it.
-    eng::GameObject& over = ui::frame(w, "GameOver", nullptr, {320, 187}, {500, 268}, 20);
-    hitmap::addToDefeatScreen(over, 25);
-    ui::label(w, "GameOverTitle", &over, {320, 282}, {470, 40}, 20, line(kWaveTable, "title", v), 30,
-              eng::Color::rgb(240, 60, 60));
-    eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {470, 56}, 20, "", 16);
-    eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
-    eng::Button& revive = ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15,
-                                     [me] {
-                                         if (me) me->Adds();
-                                     });
-    eng::Button& restart = ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, line(kWaveTable, "restart", v),
-                                      15, [me] {
-                                          if (me) me->Restart("WaveArena");
-                                      });
-    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, line(kWaveTable, "menu", v), 15,
-                                     [me] {
-                                         if (me) me->Restart("SampleScene");
-                                     });
-    // The arrows go round the row and stay on it (the controller links it
-    // each time the screen shows); the first press leaves the middle one for
-    // the side it points to.
-    for (eng::Button* b : {&restart, &revive, &toMenu}) {
-        b->linksOnly = true;
-        ctl.DefeatRow.push_back(b->ref<eng::Button>());
-    }
-    over.setActive(false);
-
-    // Bonuses: the generator's three kinds and the shop's two items.
-    eng::GameObject& point = bonusTemplate(w, "BonusPoint", "bonus_point", "Point", 0);
-    eng::GameObject& healGen = bonusTemplate(w, "BonusHeal", "bonus_heal", "Heal", 50);
-    eng::GameObject& slowGen = bonusTemplate(w, "BonusSlow", "bonus_slow", "SlowMode", 50);
-    eng::GameObject& healShop = bonusTemplate(w, "HealBonus", "bonus_heal", "Heal", 0);
-    eng::GameObject& slowShop = bonusTemplate(w, "SlowBonus", "bonus_slow", "SlowMode", 0);
-
-    // The generator's area follows the box: four markers inside its edges.
-    std::vector<eng::ObjRef> marks;
-    const eng::Vec3 edge[4] = {{kBaseSize.x * 0.4f, 0, 0}, {-kBaseSize.x * 0.4f, 0, 0},
-                               {0, kBaseSize.y * 0.4f, 0}, {0, -kBaseSize.y * 0.4f, 0}};
-    const char* markNames[4] = {"BonusXmax", "BonusXmin", "BonusYmax", "BonusYmin"};
-    for (int k = 0; k < 4; ++k) {
-        eng::GameObject& m = w.create(markNames[k], box.plane);
-        m.transform.localPosition = edge[k];
-        marks.push_back(m.ref());
-    }
-    bg.SC = sc.ref<ScoreContrl>();
-    bg.Points4 = marks;
-    bg.Bonuses = {point.ref(), healGen.ref(), slowGen.ref()};
+    buildWaveDefeatScreen(w, b, ctl);
+    buildWaveBonuses(w, b, box, bg, sc);
 
     eng::GameObject& host = w.create("Attacker");
     host.transform.localPosition = kHost;
@@ -432,54 +585,13 @@ void buildWaveArena(eng::World& w) {
     setup.box = box.plane->ref();
     setup.heart = heart.gameObject().ref();
     setup.backdrop = backdrop.ref();
-    setup.hud = hp.gameObject().getRef<eng::UIRect>();
+    setup.hud = b.hp->gameObject().getRef<eng::UIRect>();
     setup.sc = sc.ref<ScoreContrl>();
     addWaveAttacks(w, host, setup, table);
 
-    sc.AC = ac.ref<AttController>();
-    sc.ScoreUi = score.ref<eng::Text>();
-    ac.Can = me;
-    ac.SC = sc.ref<ScoreContrl>();
     ac.Attacks = table;
-
-    ctl.BG = bg.ref<BonusGenerator>();
-    ctl.AC = ac.ref<AttController>();
-    ctl.SC = sc.ref<ScoreContrl>();
-    ctl.Jostik = stick.object->ref();
-    ctl.BigPlane = box.plane->ref();
-    ctl.Hurt = heart.gameObject().ref();
-    ctl.DeathNote = lines(kWaveTable, "defeat", v);
-    ctl.Dialog = dialog.ref();
-    ctl.Qwote = qwote.gameObject().ref();
-    ctl.DialogText = dt.gameObject().ref();
-    ctl.GameOver = over.ref();
-    ctl.DefeatFocus = revive.ref<eng::Button>();
-    ctl.Sd = sd.ref<AudioManagare>();
-    ctl.HpScore = hp.ref<eng::Text>();
-    ctl.Timer = timer.gameObject().ref();
-    ctl.CounterAttack = counter.ref<eng::Text>();
-    ctl.CostBonus = costHeal.gameObject().ref();
-    ctl.CostBonus2 = costSlow.gameObject().ref();
-    ctl.HealBonus = healShop.ref();
-    ctl.SlowBonus = slowShop.ref();
-    ctl.Record = record.ref<eng::Text>();
-    ctl.PauseOb = pause.ref();
-
-    // The debug panel: a heal and a skip to the end of the running wave.
-    eng::GameObject& beta = ui::fill(w, "Beta", nullptr, {560, 300}, {120, 30}, 400, eng::Color::rgb(20, 20, 60, 220));
-    ui::button(w, "BetaHeal", &beta, {530, 300}, {54, 22}, 401, line(kWaveTable, "debug_heal", v), 11, [me] {
-        if (me) me->Heal();
-    }).focusable = false;
-    eng::Ref<AttController> acRef = ac.ref<AttController>();
-    ui::button(w, "BetaSkip", &beta, {590, 300}, {54, 22}, 401, line(kWaveTable, "debug_skip", v), 11, [acRef] {
-        if (AttController* a = acRef.get())
-            for (auto& r : a->Attacks)
-                if (Attack* at = r.get(); at && at->enabled) {
-                    at->EndAttack();
-                    break;
-                }
-    }).focusable = false;
-    beta.setActive(config().debug);
+    wireWaveArena(b, ctl, sc, ac, bg, box, stick, heart, sd, pause);
+    buildWaveDebugPanel(w, b, ac);
 
     addPauseOverlay(w, [me] {
         if (me) me->Pause();

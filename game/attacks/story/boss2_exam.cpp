@@ -2,7 +2,7 @@
 
 #include "engine/render.h"
 #include "game/frontend/prefs.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 #include "game/text.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/attacks/story/boss2_exam.h"
 #include "game/content.h"
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 
 namespace game {
 

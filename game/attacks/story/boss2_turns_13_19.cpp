@@ -270,7 +270,6 @@ void UndyneStyle::StartAttack() {
         if (p) p->transform.rotateZ(90);
         circle(p, c, float(radius), a);
     }
-    // The controller holds this identifier as Feel_to_end; it is the same constant.
     if (prefs().GetInt(keys::kDf, 0) != 0)
         services().ReportProgress(GPGSIds::achievement_feel_until_the_end, 100.0, [](bool) {});
 }

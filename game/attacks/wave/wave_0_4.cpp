@@ -2,7 +2,6 @@
 
 #include "engine/render.h"
 #include "engine/world.h"
-#include "game/arena/wave/score_contrl.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/helpers.h"
 
@@ -15,11 +14,12 @@ eng::World& W() { return eng::world(); }
 // ---- BlasterAttack ----------------------------------------------------------
 
 void BlasterAttack::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(0);
     takeSound();
     centreHeart();
-    setBox({13, 53});
+    setBox(e.box);
     IterationStart();
-    invoke("EndAttack", 25, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void BlasterAttack::IterationStart() {
@@ -68,18 +68,19 @@ void BlasterAttack::EndAttack() {
 // ---- CaplyAndFly ------------------------------------------------------------
 
 void CaplyAndFly::StartAttack() {
-    setBox({42, 102});
+    const WaveEnvelope& e = waveEnvelope(1);
+    setBox(e.box);
     eng::Vec3 c = C();
     OldPos = {c.x, c.y};
     moveBox(kMovedBox);
     c = C();
-    placeHeart({c.x + 60, c.y - 60, 0});
+    placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
     invokeRepeating("CaplyiSpawn", 1, 2, [this] { CaplyiSpawn(); });
     if (eng::GameObject* piece = spawn(Hleb, {c.x - 50, c.y - 50, 0}, eng::Orient::identity())) {
         piece->tag = "BlueAttack";
         W().destroy(*piece, 30);
     }
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void CaplyAndFly::CaplyiSpawn() {
@@ -108,8 +109,9 @@ eng::Vec3 Shahki::at(size_t k) const {
 }
 
 void Shahki::StartAttack() {
-    if (ScoreContrl* sc = SC.get()) sc->IsAttack = false;  // this wave pays per crossing only
-    setBox({38, 68});
+    const WaveEnvelope& e = waveEnvelope(2);
+    if (HitPenalty* sc = SC.get()) sc->setTimePays(false);  // this wave pays per crossing only
+    setBox(e.box);
     Metki();
     placeHeart(at(1));
     startRoutine("Spawn", Spawn());
@@ -141,7 +143,7 @@ eng::Routine Shahki::Progress() {
         return eng::until([this, x, toRight] { return toRight ? P().x > x : P().x < x; });
     };
     auto score = [this] {
-        if (ScoreContrl* sc = SC.get()) sc->add(100);
+        if (HitPenalty* sc = SC.get()) sc->pay(100);
     };
     eng::ObjRef goal = refOf(spawn(Obmanka, {right.x - 10, C().y, 0}));
     co_await cross(right.x - 30, true);
@@ -170,12 +172,13 @@ void Shahki::EndAttack() {
 // ---- Runner -----------------------------------------------------------------
 
 void Runner::StartAttack() {
-    setBox({11, 96});
+    const WaveEnvelope& e = waveEnvelope(3);
+    setBox(e.box);
     shiftBox(25);
     centreHeart();
     startRoutine("SpawnUp", SpawnUp());
     startRoutine("LeftSpawn", LeftSpawn());
-    invoke("EndAttack", 25, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 eng::Routine Runner::SpawnUp() {
@@ -235,9 +238,10 @@ void Runner::EndAttack() {
 // ---- PlanesCircule ----------------------------------------------------------
 
 void PlanesCircule::StartAttack() {
-    setBox({16, 47});
+    const WaveEnvelope& e = waveEnvelope(4);
+    setBox(e.box);
     invokeRepeating("Spawn", 2, 3.2, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 12 : 30, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 12 : e.seconds, [this] { EndAttack(); });
 }
 
 void PlanesCircule::Spawn() {

@@ -5,10 +5,11 @@
 #include "engine/core.h"
 #include "engine/fields.h"
 #include "game/attacks/wave/wave_run.h"
+#include "game/attacks/wave/wave_table.h"
+#include "game/heart/hp_owner.h"
 
 namespace game {
 
-class ScoreContrl;
 
 // Two blasters beside three rows; the free row changes every cycle.
 class BlasterAttack : public eng::ComponentT<BlasterAttack, WaveRun> {
@@ -47,7 +48,7 @@ public:
 // A checkerboard of warning squares, crossed three times for 100 points each.
 class Shahki : public eng::ComponentT<Shahki, WaveRun> {
 public:
-    eng::Ref<ScoreContrl> SC;
+    eng::Ref<HitPenalty> SC;  // the score it pays into
     std::vector<eng::ObjRef> pos = std::vector<eng::ObjRef>(4);  // right end, left end, top, bottom
     float Xmax = 0, Xmin = 0, Ymax = 0, Ymin = 0;
     eng::ObjRef Warning;

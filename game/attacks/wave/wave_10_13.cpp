@@ -19,12 +19,13 @@ const eng::World::Name kForkPart("New Sprite (2)");
 // ---- MassForkV2 -------------------------------------------------------------
 
 void MassForkV2::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(10);
     invoke("Spawn", 1, [this] { Spawn(); });
     invokeRepeating("MoveControl2", 1, 1, [this] { MoveControl2(); });
     invokeRepeating("MoveControl", 1, 2.01, [this] { MoveControl(); });
     invokeRepeating("Move", 0, W().deltaTime(), [this] { Move(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
-    setBox({20, 55});
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
+    setBox(e.box);
 }
 
 void MassForkV2::Spawn() {
@@ -67,13 +68,14 @@ void MassForkV2::EndAttack() {
 // ---- Kalovrat ---------------------------------------------------------------
 
 void Kalovrat::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(11);
     takeSound();
-    setBox({43, 128});
+    setBox(e.box);
     eng::Vec3 c = C();
     OrigPos = {c.x, c.y};
     moveBox({292, 163, 0});
     c = C();
-    placeHeart({c.x + 80, c.y - 60, 0});
+    placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
     eng::GameObject* figure = spawn(Sru, c, eng::Orient::identity());
     Cp_ = refOf(figure);
     if (figure) {
@@ -113,10 +115,11 @@ void Kalovrat::EndAttack() {
 // ---- PoluFork ---------------------------------------------------------------
 
 void PoluFork::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(12);
     const eng::Vec3 c = C();
-    placeHeart({c.x, c.y - 50, 0});
-    setBox({18, 63});
-    invoke("EndAttack", 40, [this] { EndAttack(); });
+    placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
+    setBox(e.box);
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
     eng::GameObject* fog = spawn(Vert, C());
     Fog = refOf(fog);
     if (eng::GameObject* part = W().find(kForkPart)) part->setActive(false);
@@ -162,11 +165,12 @@ void PoluFork::EndAttack() {
 double PlaneAndMig::period(double drawn, int iter) { return std::max(kMinPeriod, drawn - 0.2 * iter); }
 
 void PlaneAndMig::StartAttack() {
-    setBox({14.4f, 48});
+    const WaveEnvelope& e = waveEnvelope(13);
+    setBox(e.box);
     double p = W().random().range(2.1f, 2.4f);
     invokeRepeating("Spawn", 2, period(p, Iter), [this] { Spawn(); });
     startRoutine("Mig", Mig());
-    invoke("EndAttack", 50, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void PlaneAndMig::Spawn() {

@@ -6,8 +6,8 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/attacks/common/behaviours.h"
-#include "game/arena/wave/scene.h"
 #include "game/attacks/common/helpers.h"
+#include "game/attacks/wave/wave_layout.h"
 #include "game/frontend/comfort.h"
 
 namespace game {
@@ -56,11 +56,12 @@ eng::Vec3 blasterSpot(const eng::GameObject* box, eng::Vec3 c, float r, float a)
 // ---- TarelkiAgain -----------------------------------------------------------
 
 void TarelkiAgain::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(15);
     centreHeart();
-    setBox({45, 75});
+    setBox(e.box);
     startRoutine("SpawnTar", SpawnTar());
     invoke("ChangeDir", 15, [this] { ChangeDir(); });
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 eng::Routine TarelkiAgain::SpawnTar() {
@@ -87,9 +88,10 @@ void TarelkiAgain::EndAttack() {
 // ---- CircleBlasters ---------------------------------------------------------
 
 void CircleBlasters::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(16);
     takeSound();
-    setBox({12, 49});
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    setBox(e.box);
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
     Spawn();
 }
 
@@ -144,12 +146,13 @@ void CircleBlasters::EndAttack() {
 double BlasterV2::spawnWait(int iter) { return std::max(kMinWait, 1.1 - 0.08 * iter); }
 
 void BlasterV2::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(17);
     takeSound();
     shiftBox(40);
     centreHeart();
-    setBox({45, 75});
+    setBox(e.box);
     startRoutine("BlasterSpawn", BlasterSpawn());
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 eng::Routine BlasterV2::BlasterSpawn() {
@@ -188,9 +191,10 @@ void BlasterV2::EndAttack() {
 double PlaneKrest::period(int iter) { return std::max(kMinPeriod, 1.6 - 0.16 * iter); }
 
 void PlaneKrest::StartAttack() {
-    setBox({43, 78});
+    const WaveEnvelope& e = waveEnvelope(18);
+    setBox(e.box);
     invokeRepeating("Spawn", 1, period(Iter), [this] { Spawn(); });
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void PlaneKrest::Spawn() {
@@ -218,9 +222,10 @@ void PlaneKrest::EndAttack() {
 // ---- FinaleBlaster ----------------------------------------------------------
 
 void FinaleBlaster::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(19);
     takeSound();
-    setBox({14.4f, 48});
-    centreHeart({0, 50});
+    setBox(e.box);
+    centreHeart(e.heart);
     startRoutine("BlasterSpawn", BlasterSpawn());
 }
 

@@ -15,15 +15,16 @@ const eng::World::Name kForkPart("New Sprite (2)");
 // ---- MegaFork ---------------------------------------------------------------
 
 void MegaFork::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(5);
     const eng::Vec3 c = C();
-    placeHeart({c.x + 30, c.y + 30, 0});
-    setBox({15, 61});
+    placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
+    setBox(e.box);
     // Each firing starts one more Spin; the period is the one left by the last run.
     invokeRepeating("Spin", 1, RepeatTime, [this] { Spin(); });
     startRoutine("ForkController", ForkController());
     Spin();
     invoke("PreEnd", 27, [this] { PreEnd(); });
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
     RepeatTime = 0.5f;
     Fog = refOf(spawn(Vert, C()));
     ZRot = 5;
@@ -86,10 +87,11 @@ void MegaFork::EndAttack() {
 // ---- PlaneAndVurdals --------------------------------------------------------
 
 void PlaneAndVurdals::StartAttack() {
-    setBox({18, 60});
+    const WaveEnvelope& e = waveEnvelope(6);
+    setBox(e.box);
     invokeRepeating("Spawn", 2, 2.2, [this] { Spawn(); });
     invoke("SpawnsAttackP1", 1, [this] { SpawnsAttackP1(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void PlaneAndVurdals::Spawn() {
@@ -140,13 +142,14 @@ void PlaneAndVurdals::EndAttack() {
 // ---- ToiletAndFly -----------------------------------------------------------
 
 void ToiletAndFly::StartAttack() {
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    const WaveEnvelope& e = waveEnvelope(7);
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
     const double first[3] = {1.3, 0.7, 1.9};
     const char* names[3] = {"PeaPea1", "PeaPea2", "PeaPea3"};
     for (int k = 0; k < 3; ++k) invokeRepeating(names[k], first[k], 2, [this, k] { PeaPea(k); });
     double p = W().random().range(1.4f, 1.8f);
     invokeRepeating("CaplyiSpawn", 2, p, [this] { CaplyiSpawn(); });
-    setBox({34.1f, 60});
+    setBox(e.box);
     shiftBox(55);
     centreHeart();
     for (const eng::Vec3& at : kToilets) spawn(Tolkan, at);
@@ -181,10 +184,11 @@ void ToiletAndFly::EndAttack() {
 // ---- SratPlane --------------------------------------------------------------
 
 void SratPlane::StartAttack() {
+    const WaveEnvelope& e = waveEnvelope(8);
     takeSound();
-    setBox({11, 45});
+    setBox(e.box);
     centreHeart();
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
     const eng::Vec3 c = C();
     eng::GameObject* plane = spawn(Plane, {-500, 500, 0});
     PlaneInRoom = refOf(plane);
@@ -237,9 +241,10 @@ void SratPlane::EndAttack() {
 // ---- Tryaska ----------------------------------------------------------------
 
 void Tryaska::StartAttack() {
-    setBox({16, 47});
+    const WaveEnvelope& e = waveEnvelope(9);
+    setBox(e.box);
     const eng::Vec3 c = C();
-    placeHeart({c.x, c.y + 30, 0});
+    placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
     if (eng::GameObject* bg = Bg.get()) {
         auto& p = bg->add<plane3_obj>();
         p.radius = 70;
@@ -248,7 +253,7 @@ void Tryaska::StartAttack() {
         sway_ = p.ref<plane3_obj>();
     }
     PlaneSpawn();
-    invoke("EndAttack", 30, [this] { EndAttack(); });
+    invoke("EndAttack", e.seconds, [this] { EndAttack(); });
 }
 
 void Tryaska::PlaneSpawn() {

@@ -1,10 +1,10 @@
-#include "game/arena/wave/bonus_raund.h"
+#include "game/arena/wave/bonus_round.h"
 
 #include <array>
 
 #include "engine/world.h"
 #include "game/arena/wave/new_arena_contr.h"
-#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/score_counter.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 

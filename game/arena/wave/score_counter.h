@@ -27,6 +27,8 @@ public:
     eng::Routine IsDmged();
     void ScoreUpDown() { delPoint = 1; }
     void StartIsDmged() override;
+    void pay(int n) override { add(n); }
+    void setTimePays(bool on) override { IsAttack = on; }
 
     // Adds `n` (which may be negative) and shows the new score.
     void add(int n);

@@ -1,4 +1,4 @@
-#include "game/quiz/oprosi.h"
+#include "game/attacks/story/boss2_quiz.h"
 
 #include "engine/physics.h"
 #include "engine/render.h"

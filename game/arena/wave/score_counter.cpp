@@ -1,4 +1,4 @@
-#include "game/arena/wave/score_contrl.h"
+#include "game/arena/wave/score_counter.h"
 
 #include <algorithm>
 #include <climits>
