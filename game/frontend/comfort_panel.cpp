@@ -108,10 +108,7 @@ void ComfortPanel::Update() {
 }
 
 eng::GameObject& buildComfortPanel(eng::World& w, bool rus) {
-    eng::GameObject& p = ui::frame(w, "ComfortPanel", nullptr, {432, 185}, {404, 314}, kOrder, 2);
-    ui::label(w, "ComfortPanelTitle", &p, {432, 322}, {380, 24}, kOrder, say("comfort", rus), 16, ui::kYellow);
-    p.add<eng::Button>().focusable = false;  // presses on the panel stay on it
-    p.get<eng::Button>()->onClick = [] {};
+    eng::GameObject& p = ui::menuPanel(w, "ComfortPanel", say("comfort", rus), kOrder);
     auto& panel = p.add<ComfortPanel>();
     panel.rus = rus;
     eng::Ref<ComfortPanel> me = panel.ref<ComfortPanel>();

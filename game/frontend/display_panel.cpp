@@ -56,10 +56,7 @@ void DisplayPanel::SwitchFrameCap() {
 }
 
 eng::GameObject& buildDisplayPanel(eng::World& w, bool rus) {
-    eng::GameObject& p = ui::frame(w, "DisplayPanel", nullptr, {432, 185}, {404, 314}, kOrder, 2);
-    ui::label(w, "DisplayPanelTitle", &p, {432, 322}, {380, 24}, kOrder, say("display", rus), 16, ui::kYellow);
-    p.add<eng::Button>().focusable = false;  // presses on the panel stay on it
-    p.get<eng::Button>()->onClick = [] {};
+    eng::GameObject& p = ui::menuPanel(w, "DisplayPanel", say("display", rus), kOrder);
     auto& panel = p.add<DisplayPanel>();
     panel.rus = rus;
     eng::Ref<DisplayPanel> me = panel.ref<DisplayPanel>();

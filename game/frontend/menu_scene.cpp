@@ -121,11 +121,7 @@ struct Builder {
     }
 
     eng::GameObject& panel(const std::string& name, const std::string& titleKey) {
-        eng::GameObject& p = ui::frame(w, name, nullptr, {432, 185}, {404, 314}, kPanel, 2);
-        ui::label(w, name + "Title", &p, {432, 322}, {380, 24}, kPanel, labelOf(titleKey, rus), 16, ui::kYellow);
-        p.add<eng::Button>().focusable = false;  // presses on the panel stay on it
-        p.get<eng::Button>()->onClick = [] {};
-        return p;
+        return ui::menuPanel(w, name, labelOf(titleKey, rus), kPanel);
     }
 
     eng::Ref<eng::Text> textRef(eng::Text& t) { return t.ref<eng::Text>(); }

@@ -65,6 +65,15 @@ eng::GameObject& frame(eng::World& w, const std::string& name, eng::GameObject* 
     return outer;
 }
 
+eng::GameObject& menuPanel(eng::World& w, const std::string& name, const std::string& title, int order) {
+    eng::GameObject& p = frame(w, name, nullptr, {432, 185}, {404, 314}, order, 2);
+    label(w, name + "Title", &p, {432, 322}, {380, 24}, order, title, 16, kYellow);
+    auto& hold = p.add<eng::Button>();
+    hold.focusable = false;
+    hold.onClick = [] {};
+    return p;
+}
+
 eng::Text& label(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
                  eng::Vec2 size, int order, const std::string& text, int fontSize, eng::Color c,
                  int halign) {

@@ -45,6 +45,9 @@ eng::GameObject& frame(eng::World& w, const std::string& name, eng::GameObject* 
 eng::Text& label(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
                  eng::Vec2 size, int order, const std::string& text, int fontSize,
                  eng::Color c = kWhite, int halign = 1);
+// A panel of the main menu's right side titled `title` (its label "<name>Title"); a
+// press on it stays on it.
+eng::GameObject& menuPanel(eng::World& w, const std::string& name, const std::string& title, int order);
 // A button: a white frame "<name>Frame" around the black button object
 // `name`, which carries the caption.
 eng::Button& button(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 pos,

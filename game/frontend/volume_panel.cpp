@@ -53,10 +53,7 @@ void VolumePanel::refresh() {
 }
 
 eng::GameObject& buildVolumePanel(eng::World& w, bool rus, std::function<void(int)> sound) {
-    eng::GameObject& p = ui::frame(w, "VolumePanel", nullptr, {432, 185}, {404, 314}, kOrder, 2);
-    ui::label(w, "VolumePanelTitle", &p, {432, 322}, {380, 24}, kOrder, say("volume", rus), 16, ui::kYellow);
-    p.add<eng::Button>().focusable = false;  // presses on the panel stay on it
-    p.get<eng::Button>()->onClick = [] {};
+    eng::GameObject& p = ui::menuPanel(w, "VolumePanel", say("volume", rus), kOrder);
     auto& panel = p.add<VolumePanel>();
     panel.rus = rus;
     panel.sound = std::move(sound);
