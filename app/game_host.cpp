@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "engine/dump.h"
 #include "engine/icon.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -12,6 +13,7 @@
 #include "game/frontend/services.h"
 #include "game/frontend/url_open.h"
 #include "game/game.h"
+#include "game/practice/practice.h"
 #include "game/text.h"
 
 namespace app {
@@ -125,6 +127,66 @@ std::vector<PrefValue> GameHost::playSettings(const std::vector<PrefValue>&) {
         out.push_back({game::comfort::prefKey(game::comfort::Action(i)), text});
     }
     return out;
+}
+
+std::string GameHost::runsFolder() {
+    // A copy that cannot lock the folder writes nothing there, runs included.
+    if (dataDir_.empty() || replaying_ || game::dataFolderBusy()) return {};
+    return dataDir_ + "/replays";
+}
+
+std::optional<std::string> GameHost::runMode(const std::string& scene) {
+    static const std::pair<const char*, const char*> kRuns[] = {{"Vurdalak", "boss1"},
+                                                                {"CapitanBattle", "boss2"},
+                                                                {"TimedArena", "timed"},
+                                                                {"WaveArena", "wave"},
+                                                                {"Practice", "practice"},
+                                                                {"Capitan", ""}};  // the second boss's epilogue
+    for (const auto& [name, mode] : kRuns)
+        if (scene == name) return std::string(mode);
+    return std::nullopt;
+}
+
+// A practice plays the attack chosen in the menu: "mode:row".
+std::string GameHost::runChoice(const std::string& mode) {
+    const auto c = game::practice::chosen();
+    if (mode != "practice" || !c) return {};
+    return std::string(game::practice::modeName(c->mode)) + ":" + std::to_string(c->row);
+}
+
+bool GameHost::setRunChoice(const std::string& choice) {
+    if (choice.empty()) return true;
+    const size_t colon = choice.find(':');
+    if (colon == std::string::npos || colon + 1 >= choice.size() || choice.size() - colon > 4) return false;
+    const std::string digits = choice.substr(colon + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    for (game::practice::Mode m : game::practice::kModes)
+        if (choice.compare(0, colon, game::practice::modeName(m)) == 0 && game::practice::find(m, std::stoi(digits))) {
+            game::practice::start({m, std::stoi(digits)});
+            return true;
+        }
+    return false;
+}
+
+// Read off the scene's own fields as the dump names them.
+std::pair<std::string, std::string> GameHost::runResult(eng::World& w) {
+    const eng::Json all = eng::dumpWorld(w);
+    if (!all.contains("fields")) return {};
+    const eng::Json& f = all["fields"];
+    auto has = [&](const char* cls, const char* field) { return f.contains(cls) && f[cls].contains(field); };
+    if (has("PracticeRun", "Hits")) return {"hits", f["PracticeRun"]["Hits"].dump()};
+    if (has("ScoreContrl", "Point")) return {"score", f["ScoreContrl"]["Point"].dump()};
+    if (has("ArenaS", "m") && has("ArenaS", "s") && f["ArenaS"]["m"].is_number_integer() &&
+        f["ArenaS"]["s"].is_number_integer())
+        return {"time", std::to_string(f["ArenaS"]["m"].get<int64_t>() * 60 + f["ArenaS"]["s"].get<int64_t>())};
+    if (f.contains("GlobalController")) {
+        const eng::Json& g = f["GlobalController"];
+        auto yes = [&](const char* k) { return g.contains(k) && g[k] == true; };
+        if (yes("IsGoodEnd")) return {"ending", "good"};
+        if (yes("IsSpared")) return {"ending", "spared"};
+        if (yes("IsGameOver")) return {"defeat", ""};
+    }
+    return {};
 }
 
 void GameHost::dumpExtra(eng::Json& out) { game::dumpExtra(out); }

@@ -19,6 +19,11 @@ public:
     void setPref(const std::string& key, const std::string& value) override;
     std::string refusedReplayPref(const PrefValue& p) override;
     std::vector<PrefValue> playSettings(const std::vector<PrefValue>& applied) override;
+    std::string runsFolder() override;
+    std::optional<std::string> runMode(const std::string& scene) override;
+    std::string runChoice(const std::string& mode) override;
+    bool setRunChoice(const std::string& choice) override;
+    std::pair<std::string, std::string> runResult(eng::World& w) override;
     void dumpExtra(eng::Json& out) override;
     std::string fontSetting() override;
     int windowScale() override;

@@ -236,7 +236,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 arg = arg.substr(0, eq);
             }
         } else if (arg.size() < 2 || arg[0] != '-') {
-            return fail("unexpected argument '" + excerpt(arg) + "'");
+            // A shared run opened by name: "heartbox run.hbr".
+            const bool shared = arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".hbr") == 0;
+            if (!shared) return fail("unexpected argument '" + excerpt(arg) + "'");
+            if (!r.options.replay.empty()) return fail("only one replay can be played at a time");
+            r.options.replay = arg;
+            continue;
         }
         const OptionDef* def = nullptr;
         for (const OptionDef& s : optionDefs())
@@ -272,7 +277,8 @@ static_assert(kMaxScriptBytes == size_t(1) << 20 && kMaxReplayBytes == size_t(8)
               "the help states the caps on scripts and replays");
 
 std::string usage() {
-    std::string out = "usage: heartbox [options]\n";
+    std::string out = "usage: heartbox [options] [FILE.hbr]\n"
+                      "  FILE.hbr                  watch a shared run (made by the game's Replays panel)\n";
     constexpr size_t kColumn = 28;
     for (const OptionDef& d : optionDefs()) {
         std::string head = "  " + synopsis(d);

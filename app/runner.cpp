@@ -109,10 +109,54 @@ bool Session::endReached() const {
     return opt_.headless;
 }
 
+// Each scene that begins or ends a run tells the keeper first; the run's
+// result is read off its scene just before that scene goes.
+void Session::keepRuns() {
+    eng::SceneRegistry wrapped;
+    for (const eng::SceneRegistry::Entry& e : world_.scenes().entries()) {
+        std::optional<std::string> mode = host_.runMode(e.name);
+        wrapped.add(e.index, e.name, [this, mode, name = e.name, build = e.build](eng::World& w) {
+            if (!mode) {
+                keeper_.end(w.tickCount() - 1);
+            } else if (!mode->empty()) {
+                ReplayHeader h;
+                h.seed = seed_;
+                h.prefs = host_.playSettings(prefs());
+                h.choice = host_.runChoice(*mode);
+                keeper_.begin(w, *mode, name, std::move(h));
+            }
+            build(w);
+        });
+    }
+    world_.scenes() = std::move(wrapped);
+    world_.onSceneLeaving = [this](eng::World&) { takeResult(); };
+}
+
+void Session::takeResult() {
+    if (!keeper_.running()) return;
+    auto [kind, value] = host_.runResult(world_);
+    keeper_.result(kind, value);
+}
+
 int Session::start(std::string& err) {
     seed_ = opt_.seed ? *opt_.seed : (replay_ ? replay_->header.seed : 1);
     world_.reseed(seed_);
     host_.registerScenes(world_.scenes());
+    // A replay being watched is never kept itself.
+    if (!replay_) keeper_.setFolder(host_.runsFolder());
+    if (keeper_.enabled()) keepRuns();
+    if (replay_ && replay_->header.start) {
+        // A run kept from the middle of a session takes up where it began.
+        const RunStart& s = *replay_->header.start;
+        world_.setClock(s.tick, s.time, s.realTime, s.timeScale);
+        world_.random().setState(s.random);
+        world_.looks().setState(s.looks);
+    }
+    if (replay_ && !host_.setRunChoice(replay_->header.choice)) {
+        err = "the replay plays " + excerpt(replay_->header.choice) + ", which this build does not hold";
+        return 2;
+    }
+    world_.cancelSceneLoad();
     std::string wanted = opt_.scene ? *opt_.scene : (replay_ ? replay_->header.scene : host_.defaultScene());
     const eng::SceneRegistry::Entry* entry =
         allDigits(wanted) ? world_.scenes().find(std::stoi(wanted)) : world_.scenes().find(wanted);
@@ -124,7 +168,11 @@ int Session::start(std::string& err) {
     if (entry->index >= 0) world_.loadSceneNow(entry->index);
     else world_.loadSceneNow(name);
     if (!opt_.record.empty()) {
-        ReplayHeader h{buildId(), seed_, name, host_.playSettings(prefs())};
+        ReplayHeader h;
+        h.build = buildId();
+        h.seed = seed_;
+        h.scene = name;
+        h.prefs = host_.playSettings(prefs());
         if (!recorder_.open(opt_.record, h, err)) return 2;
     }
     return 0;
@@ -224,6 +272,7 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
         frame.events.insert(frame.events.end(), live.begin(), live.end());
     }
     recorder_.frame(next, frame);
+    keeper_.frame(next, frame);
     world_.tick(frame);
     if (!stayIn_.empty() && world_.sceneName() != stayIn_) {
         eng::logLine("stay: " + world_.sceneName() + " was loaded at tick " + std::to_string(world_.tickCount()) +
@@ -238,6 +287,8 @@ int Session::finish(std::string& err) {
     if (!opt_.screenshot.empty() && !opt_.at && !shotTaken_)
         if (int rc = takeScreenshot(err)) return rc;
     if (opt_.dump) dump();
+    takeResult();
+    keeper_.end(world_.tickCount());
     if (!recorder_.finish(world_.tickCount(), err)) return 1;
     return 0;
 }
@@ -578,6 +629,14 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
             Line{errOut}.s() << opt.replay << ": the replay header's pref " << excerpt(p.key) << " is refused: " << why << '\n';
             return 2;
         }
+    }
+    // A kept or shared run plays only on the build that made it: another
+    // build would play a different game.
+    if (!opt.replay.empty() && replay.header.build != buildId() && replay.header.start) {
+        Line{errOut}.s() << opt.replay << ": this replay was recorded by build "
+            << (replay.header.build.empty() ? "(unknown)" : excerpt(replay.header.build)) << "; this is build "
+            << buildId() << ", which would not play the same game. Not starting it.\n";
+        return 2;
     }
     if (!opt.replay.empty() && replay.header.build != buildId())
         Line{errOut}.s() << "heartbox: warning: " << opt.replay << " was recorded by build "

@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/run_keeper.h"
 #include "app/script.h"
 #include "engine/assets.h"
 #include "engine/core.h"
@@ -41,6 +42,17 @@ public:
     // in effect: every setting that changes play, so a replay elsewhere plays
     // the same game.
     virtual std::vector<PrefValue> playSettings(const std::vector<PrefValue>& applied) { return applied; }
+    // Kept runs: the folder they go to ("" for none); the mode a scene begins
+    // a run of (none: the scene is no part of a run and ends one; "": it goes
+    // on with the run in play, as an epilogue does); what a run of `mode`
+    // plays that its scene's name does not say, and setting that back for a
+    // replay (false when it cannot be); and what the scene about to be left
+    // came to: a kind ("score", "time", "ending", "hits", "defeat") and value.
+    virtual std::string runsFolder() { return {}; }
+    virtual std::optional<std::string> runMode(const std::string& scene) { return std::nullopt; }
+    virtual std::string runChoice(const std::string& mode) { return {}; }
+    virtual bool setRunChoice(const std::string& choice) { return choice.empty(); }
+    virtual std::pair<std::string, std::string> runResult(eng::World& w) { return {}; }
     // The game's part of every dump.
     virtual void dumpExtra(eng::Json& out) {}
     // Stored display settings; the command line overrides them.
@@ -95,12 +107,16 @@ public:
 
     void dump();
     bool replaying() const;
+    // The run being kept, and the file the last kept run went to.
+    const RunKeeper& keeper() const { return keeper_; }
     // True when the next step would end the run without ticking: the loop need
     // not wait for the next tick to find that out.
     bool endDue() const;
 
 private:
     int runScriptNow(std::string& err);
+    void keepRuns();
+    void takeResult();
     int takeScreenshot(std::string& err);
     bool scriptDone() const;
     bool endReached() const;
@@ -117,6 +133,7 @@ private:
     uint64_t waitLeft_ = 0;
     std::map<uint64_t, std::vector<eng::InputEvent>> queued_;
     Recorder recorder_;
+    RunKeeper keeper_;
     bool shotTaken_ = false;
     std::string stayIn_;  // the scene a script's "stay" keeps
 };
