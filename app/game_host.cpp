@@ -61,17 +61,12 @@ void GameHost::init(const Options& opt) {
         // A replay plays on a copy in memory: its header sets what it needs and
         // nothing reaches the player's files. Only the viewer's own desktop
         // settings (font, window) are read from them, never written back.
-        game::Prefs disk;
-        disk.open(dataDir + "/settings.json", true);
         cfg.dataDir.clear();
         game::init(cfg);
-        for (const keys::Key& k : keys::kAll) {
-            if (!k.desktop || !disk.has(k.name)) continue;
-            if (k.type == keys::Type::Int) game::prefs().SetInt(k.name, disk.GetInt(k.name, k.intDefault));
-            else game::prefs().SetString(k.name, disk.GetString(k.name, k.stringDefault));
-        }
+        copyDesktopSettings();
     } else {
         game::init(cfg);
+        if (!dataDir.empty()) game::replays::setLibrary(&runs_);
     }
     // A run without a person never starts a browser: the address is only logged.
     if (opt.headless)
@@ -81,11 +76,82 @@ void GameHost::init(const Options& opt) {
         });
 }
 
+void GameHost::copyDesktopSettings() {
+    game::Prefs disk;
+    disk.open(dataDir_ + "/settings.json", true);
+    for (const keys::Key& k : keys::kAll) {
+        if (!k.desktop || !disk.has(k.name)) continue;
+        if (k.type == keys::Type::Int) game::prefs().SetInt(k.name, disk.GetInt(k.name, k.intDefault));
+        else game::prefs().SetString(k.name, disk.GetString(k.name, k.stringDefault));
+    }
+}
+
+std::vector<game::replays::Entry> GameHost::Runs::list() {
+    std::vector<game::replays::Entry> out;
+    const std::string folder = host_.runsFolder();
+    if (folder.empty()) return out;
+    for (const KeptRun& k : listKept(folder)) {
+        const RunInfo& i = *k.header.info;
+        out.push_back({k.path, i.mode, i.date, i.result, i.value, i.length});
+    }
+    return out;
+}
+
+std::string GameHost::Runs::exportRun(const std::string& id) {
+    std::string err;
+    std::string path = exportKept(id, host_.dataDir_ + "/exports", err);
+    if (path.empty()) eng::logLine("cannot export the replay: " + err);
+    else eng::logLine("replay exported to " + path);
+    return path;
+}
+
+std::string GameHost::Runs::takeRefusal() {
+    std::string r;
+    r.swap(refusal);
+    return r;
+}
+
+std::optional<std::string> GameHost::takeWatchRequest() {
+    std::optional<std::string> r;
+    r.swap(runs_.request);
+    return r;
+}
+
+void GameHost::watchRefused(const std::string& reason) { runs_.refusal = reason; }
+
+// A watched run plays on a copy in memory, as a replay from the command line does.
+void GameHost::beginWatch() {
+    watching_ = replaying_ = true;
+    game::prefs().openMemory();
+    game::services().openMemory();
+    copyDesktopSettings();
+}
+
+void GameHost::endWatch() {
+    if (!watching_) return;
+    watching_ = replaying_ = false;
+    const bool readOnly = game::dataFolderBusy();
+    game::prefs().open(dataDir_ + "/settings.json", readOnly);
+    game::services().open(dataDir_ + "/services.json", readOnly);
+    game::ads().setProvider(game::config().adsProvider.empty()
+                                ? game::prefs().GetString(keys::kAds, keys::stringDefault(keys::kAds))
+                                : game::config().adsProvider);
+    game::replays::markReturn();
+}
+
+std::string GameHost::barText(const std::string& key) {
+    const bool rus = game::prefs().GetInt(keys::kRus, 1) == 1;
+    return game::line("replays", key, game::Variant{rus});
+}
+
 void GameHost::registerScenes(eng::SceneRegistry& reg) { game::registerScenes(reg); }
 
 std::string GameHost::defaultScene() { return game::defaultScene(); }
 
-void GameHost::quit() { game::onApplicationQuit(); }
+void GameHost::quit() {
+    game::replays::setLibrary(nullptr);
+    game::onApplicationQuit();
+}
 
 void GameHost::setPref(const std::string& key, int value) { game::prefs().SetInt(key, value); }
 

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "app/runner.h"
+#include "game/replays/replays.h"
 
 namespace app {
 
 class GameHost : public Host {
 public:
+    ~GameHost() override {
+        if (game::replays::library() == &runs_) game::replays::setLibrary(nullptr);
+    }
     std::string contentProblem() override;
     bool keepsSaves() override { return true; }
     void init(const Options& opt) override;
@@ -24,6 +28,11 @@ public:
     std::string runChoice(const std::string& mode) override;
     bool setRunChoice(const std::string& choice) override;
     std::pair<std::string, std::string> runResult(eng::World& w) override;
+    std::optional<std::string> takeWatchRequest() override;
+    void watchRefused(const std::string& reason) override;
+    void beginWatch() override;
+    void endWatch() override;
+    std::string barText(const std::string& key) override;
     void dumpExtra(eng::Json& out) override;
     std::string fontSetting() override;
     int windowScale() override;
@@ -40,8 +49,27 @@ public:
     int frameCap() override;
 
 private:
+    // The kept runs as the menu's Replays panel sees them.
+    class Runs : public game::replays::Library {
+    public:
+        explicit Runs(GameHost& h) : host_(h) {}
+        std::vector<game::replays::Entry> list() override;
+        void watch(const std::string& id) override { request = id; }
+        std::string exportRun(const std::string& id) override;
+        std::string takeRefusal() override;
+        std::optional<std::string> request;
+        std::string refusal;
+
+    private:
+        GameHost& host_;
+    };
+    // The viewer's own desktop settings, read from the store on disk into the one in use.
+    void copyDesktopSettings();
+
     std::string dataDir_;
     bool replaying_ = false;
+    bool watching_ = false;
+    Runs runs_{*this};
 };
 
 }  // namespace app

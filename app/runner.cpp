@@ -187,6 +187,7 @@ void Session::dump() {
 int Session::takeScreenshot(std::string& err) {
     eng::DrawList list;
     eng::buildDrawList(world_, list);
+    addWatchBar(list);
     // Drawn to a file of its own first: the picture only replaces the named
     // file once it is known to be whole, and then through the durable replace.
     const std::string tmp = opt_.screenshot + "." + std::to_string(::getpid()) + ".draw.png";
@@ -251,6 +252,169 @@ int Session::runScriptNow(std::string& err) {
     return 0;
 }
 
+namespace {
+
+constexpr double kWatchSpeeds[] = {0.5, 1, 2, 4};
+constexpr uint64_t kSkipTicks = 10 * 60;
+// The bar along the bottom: its buttons from the left, then the time.
+constexpr float kBarTop = 20, kBarLeft = 4, kBarStep = 60, kBarWidth = 58;
+enum BarButton { BarPause, BarHalf, BarOne, BarTwo, BarFour, BarRestart, BarSkip, BarQuit, BarButtons };
+
+eng::DrawItem barQuad(float x0, float y0, float x1, float y1, eng::Color c) {
+    eng::DrawItem q;
+    q.corners[0] = {x0, y0};
+    q.corners[1] = {x1, y0};
+    q.corners[2] = {x1, y1};
+    q.corners[3] = {x0, y1};
+    q.color = c;
+    return q;
+}
+
+eng::DrawItem barText(eng::DrawItem box, const std::string& text, eng::Color c, int halign = 1) {
+    box.kind = eng::DrawItem::Text;
+    box.text = text;
+    box.fontSize = 9;
+    box.halign = halign;
+    box.wrap = false;
+    box.color = c;
+    return box;
+}
+
+std::string clockText(uint64_t ticks) {
+    const uint64_t s = ticks / 60;
+    return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
+}
+
+}  // namespace
+
+double Session::watchSpeed() const { return kWatchSpeeds[watchSpeed_]; }
+
+void Session::addWatchBar(eng::DrawList& list) const {
+    if (!watching_) return;
+    list.items.push_back(barQuad(0, 0, 640, kBarTop + 2, eng::Color::rgb(0, 0, 0, 210)));
+    static const char* const kSpeedNames[] = {"0.5x", "1x", "2x", "4x"};
+    const eng::Color white = eng::Color::rgb(240, 240, 240), lit = eng::Color::rgb(255, 230, 60);
+    for (int b = 0; b < BarButtons; ++b) {
+        const float x = kBarLeft + kBarStep * float(b);
+        eng::DrawItem box = barQuad(x, 2, x + kBarWidth, kBarTop, eng::Color::rgb(44, 44, 52));
+        list.items.push_back(box);
+        std::string text;
+        bool on = false;
+        if (b == BarPause) text = host_.barText("bar_pause"), on = watchPaused_;
+        else if (b <= BarFour) text = kSpeedNames[b - BarHalf], on = watchSpeed_ == b - BarHalf;
+        else if (b == BarRestart) text = host_.barText("bar_restart");
+        else if (b == BarSkip) text = host_.barText("bar_skip");
+        else text = host_.barText("bar_quit");
+        list.items.push_back(barText(box, text, on ? lit : white));
+    }
+    const uint64_t from = watched_.header.start ? watched_.header.start->tick : 0;
+    const uint64_t now = world_.tickCount() > from ? world_.tickCount() - from : 0;
+    std::string status = clockText(now) + " / " + clockText(watched_.endTick - from);
+    if (world_.tickCount() >= watched_.endTick) status += "  " + host_.barText("bar_ended");
+    else if (watchPaused_) status += "  " + host_.barText("bar_paused");
+    const float x = kBarLeft + kBarStep * float(BarButtons);
+    list.items.push_back(barText(barQuad(x, 2, 636, kBarTop, {}), status, white, 0));
+}
+
+void Session::startWatch(const std::string& path) {
+    Replay r;
+    std::string e, reason;
+    if (!loadReplay(path, r, e)) reason = "damaged";
+    else if (r.header.build != buildId()) reason = "other_build";
+    else if (!r.header.start || !world_.scenes().find(r.header.scene)) reason = "damaged";
+    for (const PrefValue& p : r.header.prefs)
+        if (reason.empty() && !host_.refusedReplayPref(p).empty()) reason = "damaged";
+    if (!reason.empty()) {
+        eng::logLine("not playing " + path + ": " + (e.empty() ? reason : e));
+        host_.watchRefused(reason);
+        return;
+    }
+    takeResult();
+    keeper_.end(world_.tickCount());
+    keeper_.setFolder({});
+    watched_ = std::move(r);
+    host_.beginWatch();
+    watching_ = true;
+    watchPaused_ = false;
+    watchSpeed_ = 1;
+    playWatched();
+}
+
+void Session::playWatched() {
+    const RunStart& s = *watched_.header.start;
+    world_.reseed(watched_.header.seed);
+    world_.setClock(s.tick, s.time, s.realTime, s.timeScale);
+    world_.random().setState(s.random);
+    world_.looks().setState(s.looks);
+    for (const PrefValue& p : watched_.header.prefs) {
+        if (auto* i = std::get_if<int>(&p.value)) host_.setPref(p.key, *i);
+        else host_.setPref(p.key, std::get<std::string>(p.value));
+    }
+    if (!host_.setRunChoice(watched_.header.choice)) {
+        stopWatch();
+        host_.watchRefused("damaged");
+        return;
+    }
+    world_.cancelSceneLoad();
+    world_.loadSceneNow(watched_.header.scene);
+}
+
+void Session::stopWatch() {
+    watching_ = false;
+    host_.endWatch();
+    keeper_.setFolder(host_.runsFolder());
+    world_.cancelSceneLoad();
+    world_.loadSceneNow(host_.defaultScene());
+}
+
+void Session::leaveWatchForExit() {
+    if (!watching_) return;
+    watching_ = false;
+    host_.endWatch();
+}
+
+void Session::tickWatched() {
+    eng::InputFrame f;
+    if (const auto* ev = watched_.at(world_.tickCount() + 1)) f.events = *ev;
+    world_.tick(f);
+}
+
+// The player's keys, pad and pointer reach the bar only, never the watched run.
+void Session::barInput(const std::vector<eng::InputEvent>& events) {
+    for (const eng::InputEvent& e : events) {
+        int b = -1;
+        if (e.type == eng::InputEvent::PointerDown && e.y >= 0 && e.y <= kBarTop + 2 && e.x >= kBarLeft) {
+            const int i = int((e.x - kBarLeft) / kBarStep);
+            if (i < BarButtons && e.x - kBarLeft - kBarStep * float(i) <= kBarWidth) b = i;
+        } else if (e.type == eng::InputEvent::KeyDown) {
+            switch (e.key) {
+            case eng::Key::Space: case eng::Key::P: case eng::Key::PadStart: case eng::Key::PadA: b = BarPause; break;
+            case eng::Key::Num1: b = BarHalf; break;
+            case eng::Key::Num2: b = BarOne; break;
+            case eng::Key::Num3: b = BarTwo; break;
+            case eng::Key::Num4: b = BarFour; break;
+            case eng::Key::R: b = BarRestart; break;
+            case eng::Key::Right: case eng::Key::D: case eng::Key::PadRight: b = BarSkip; break;
+            case eng::Key::Escape: case eng::Key::Q: case eng::Key::X: case eng::Key::Backspace:
+            case eng::Key::PadB: case eng::Key::PadBack: b = BarQuit; break;
+            default: break;
+            }
+        }
+        switch (b) {
+        case BarPause: watchPaused_ = !watchPaused_; break;
+        case BarHalf: case BarOne: case BarTwo: case BarFour: watchSpeed_ = b - BarHalf; break;
+        case BarRestart: watchPaused_ = false; playWatched(); break;
+        case BarSkip:
+            // Simulated at once, as fast as the machine goes: the same ticks as watching them.
+            for (uint64_t i = 0; i < kSkipTicks && world_.tickCount() < watched_.endTick; ++i) tickWatched();
+            break;
+        case BarQuit: stopWatch(); return;
+        default: break;
+        }
+        if (!watching_) return;
+    }
+}
+
 int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::string& err) {
     ended = false;
     if (int rc = runScriptNow(err)) return rc;
@@ -258,6 +422,19 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
         if (int rc = takeScreenshot(err)) return rc;
     if (endReached()) {
         ended = true;
+        return 0;
+    }
+    if (watching_) {
+        // Whatever a script or the player gives now goes to the bar.
+        std::vector<eng::InputEvent> mine;
+        while (!queued_.empty() && queued_.begin()->first <= world_.tickCount() + 1) {
+            mine.insert(mine.end(), queued_.begin()->second.begin(), queued_.begin()->second.end());
+            queued_.erase(queued_.begin());
+        }
+        mine.insert(mine.end(), live.begin(), live.end());
+        barInput(mine);
+        if (watching_ && !watchPaused_ && world_.tickCount() < watched_.endTick) tickWatched();
+        if (waitLeft_) --waitLeft_;
         return 0;
     }
     const uint64_t next = world_.tickCount() + 1;
@@ -280,6 +457,7 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
         world_.loadSceneNow(stayIn_);
     }
     if (waitLeft_) --waitLeft_;
+    if (auto wanted = host_.takeWatchRequest()) startWatch(*wanted);
     return 0;
 }
 
@@ -287,6 +465,7 @@ int Session::finish(std::string& err) {
     if (!opt_.screenshot.empty() && !opt_.at && !shotTaken_)
         if (int rc = takeScreenshot(err)) return rc;
     if (opt_.dump) dump();
+    leaveWatchForExit();
     takeResult();
     keeper_.end(world_.tickCount());
     if (!recorder_.finish(world_.tickCount(), err)) return 1;
@@ -398,7 +577,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
             if (ev.type == eng::InputEvent::KeyDown && ev.key == eng::Key::F12) screenshot();
         live.insert(live.end(), polled.events.begin(), polled.events.end());
         auto now = Clock::now();
-        acc += std::chrono::duration<double>(now - last).count();
+        acc += std::chrono::duration<double>(now - last).count() * (s.watching() ? s.watchSpeed() : 1.0);
         last = now;
         if (acc > kMaxTicksPerFrame * kTick) acc = kMaxTicksPerFrame * kTick;
         bool ticked = false;
@@ -427,6 +606,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         if ((ticked && sinceShown >= frame - 1e-3) || sinceShown >= kIdleRedraw) {
             eng::DrawList list;
             eng::buildDrawList(w, list);
+            s.addWatchBar(list);
             note.add(list, now);
             desk.present(list);
             lastShown = now;
@@ -441,6 +621,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         }
     }
     s.onScriptKey = nullptr;
+    s.leaveWatchForExit();
     // Only what the player changed in the window is kept; command-line choices stay one-off.
     bool fs = desk.fullscreen();
     int scale = desk.windowScale();

@@ -53,6 +53,15 @@ public:
     virtual std::string runChoice(const std::string& mode) { return {}; }
     virtual bool setRunChoice(const std::string& choice) { return choice.empty(); }
     virtual std::pair<std::string, std::string> runResult(eng::World& w) { return {}; }
+    // Watching a kept run from the game's own list: the run the player chose
+    // (asked once per tick), why one did not start ("other_build" or
+    // "damaged"), the swap to settings held in memory while it plays and
+    // back, and the watch bar's words in the player's language.
+    virtual std::optional<std::string> takeWatchRequest() { return std::nullopt; }
+    virtual void watchRefused(const std::string& reason) {}
+    virtual void beginWatch() {}
+    virtual void endWatch() {}
+    virtual std::string barText(const std::string& key) { return key; }
     // The game's part of every dump.
     virtual void dumpExtra(eng::Json& out) {}
     // Stored display settings; the command line overrides them.
@@ -109,6 +118,13 @@ public:
     bool replaying() const;
     // The run being kept, and the file the last kept run went to.
     const RunKeeper& keeper() const { return keeper_; }
+    // A kept run chosen in the game plays with the watch bar over it: how
+    // fast (ticks per tick of real time) and the bar itself.
+    bool watching() const { return watching_; }
+    double watchSpeed() const;
+    void addWatchBar(eng::DrawList& list) const;
+    // The program ends while a run is watched: the player's own settings come back.
+    void leaveWatchForExit();
     // True when the next step would end the run without ticking: the loop need
     // not wait for the next tick to find that out.
     bool endDue() const;
@@ -117,6 +133,11 @@ private:
     int runScriptNow(std::string& err);
     void keepRuns();
     void takeResult();
+    void startWatch(const std::string& path);
+    void playWatched();
+    void stopWatch();
+    void barInput(const std::vector<eng::InputEvent>& events);
+    void tickWatched();
     int takeScreenshot(std::string& err);
     bool scriptDone() const;
     bool endReached() const;
@@ -134,6 +155,9 @@ private:
     std::map<uint64_t, std::vector<eng::InputEvent>> queued_;
     Recorder recorder_;
     RunKeeper keeper_;
+    Replay watched_;
+    bool watching_ = false, watchPaused_ = false;
+    int watchSpeed_ = 1;  // index into the speeds
     bool shotTaken_ = false;
     std::string stayIn_;  // the scene a script's "stay" keeps
 };
