@@ -131,6 +131,14 @@ TEST_F(KeptRuns, ARunOfEachModePlaysBackToTheSameEnd) {
         EXPECT_EQ(playState(replayed.last()), playState(live.last()));
         // A replay is never kept itself, nor does it change the viewer's files.
         EXPECT_EQ(snapshot(dir_ / "other"), before);
+        // Chosen in the game's own list, with the player pressing away while it plays.
+        std::string watch = file("w.txt", "pref int Was 1\nwait 0.5\nclick Records\nwait 0.2\nclick Replays\n"
+                                          "wait 0.2\nclick ReplayRow0\nwait 1\nstick 1 1\ntap\nkey left\n"
+                                          "tap 320 180\nwait 20\ndump\n");
+        RunResult panel = run({"--script", watch});
+        ASSERT_EQ(panel.code, 0) << panel.err;
+        EXPECT_EQ(playState(panel.last()), playState(live.last()));
+        EXPECT_EQ(kept().size(), 1u);  // watching kept nothing
     }
 }
 
