@@ -319,13 +319,16 @@ std::string manPage(const std::string& version) {
     std::string out;
     out += ".TH HEARTBOX 6 \"\" \"heartbox " + roff(version) + "\" \"Games\"\n";
     out += ".SH NAME\nheartbox \\- steer a small heart through waves of projectiles\n";
-    out += ".SH SYNOPSIS\n.B heartbox\n[\\fIoptions\\fR]\n";
+    out += ".SH SYNOPSIS\n.B heartbox\n[\\fIoptions\\fR] [\\fIFILE.hbr\\fR]\n";
     out += ".SH DESCRIPTION\n"
            "An action game: a heart inside a battle box dodges scripted attacks, in a story battle\n"
            "against two bosses, a timed arena and a wave arena. Every text is in Russian and English.\n"
            ".PP\n"
            "Play with the mouse, the keyboard (arrows or WASD move, Z or Enter confirm, X or Esc back,\n"
-           "F11 fullscreen, F12 screenshot) or a gamepad.\n";
+           "F11 fullscreen, F12 screenshot) or a gamepad.\n"
+           ".PP\n"
+           "Every run is kept in the replays folder beside the saves; Records, Replays watches or\n"
+           "exports one. A shared \\fIFILE.hbr\\fR given by name plays that run.\n";
     out += ".SH OPTIONS\n";
     for (const OptionDef& d : optionDefs()) {
         const std::string names = roff(*d.shortName ? std::string(d.shortName) + ", " + d.name : std::string(d.name));

@@ -1,6 +1,7 @@
 #include "app/run_keeper.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -120,14 +121,20 @@ void RunKeeper::begin(eng::World& w, const std::string& mode, const std::string&
     std::string unused;
     // The name is settled now: the run's start time.
     const std::string stamp = localStamp("%Y%m%d-%H%M%S");
+    // After every run of the same second, even those pruned since, so names keep their order.
+    int next = 0;
     std::error_code ec;
-    fs::path path;
-    for (int n = 0;; ++n) {
-        char seq[16];
-        std::snprintf(seq, sizeof seq, "%03d", n);
-        path = fs::path(folder_) / (stamp + "-" + seq + "-" + mode + kReplayExtension);
-        if (!fs::exists(path, ec)) break;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > stamp.size() + 4 && name.compare(0, stamp.size(), stamp) == 0 && name[stamp.size()] == '-')
+            next = std::max(next, std::atoi(name.c_str() + stamp.size() + 1) + 1);
     }
+    next = std::max(next, stamp == lastStamp_ ? lastSeq_ + 1 : 0);
+    lastStamp_ = stamp;
+    lastSeq_ = next;
+    char seq[16];
+    std::snprintf(seq, sizeof seq, "%03d", next);
+    const fs::path path = fs::path(folder_) / (stamp + "-" + seq + "-" + mode + kReplayExtension);
     path_ = path.string();
     recorder_.open(path_, base, unused);
 }

@@ -58,6 +58,8 @@ private:
     Recorder recorder_;
     std::string path_;
     std::string lastWritten_;
+    std::string lastStamp_;  // the names of runs begun in the same second count on
+    int lastSeq_ = 0;
 };
 
 }  // namespace app

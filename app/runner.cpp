@@ -395,6 +395,11 @@ void Session::barInput(const std::vector<eng::InputEvent>& events) {
             case eng::Key::Num4: b = BarFour; break;
             case eng::Key::R: b = BarRestart; break;
             case eng::Key::Right: case eng::Key::D: case eng::Key::PadRight: b = BarSkip; break;
+            // Up and down step through the speeds, for a pad as for the keys.
+            case eng::Key::Up: case eng::Key::W: case eng::Key::PadUp:
+                b = BarHalf + std::min(watchSpeed_ + 1, int(std::size(kWatchSpeeds)) - 1);
+                break;
+            case eng::Key::Down: case eng::Key::S: case eng::Key::PadDown: b = BarHalf + std::max(watchSpeed_ - 1, 0); break;
             case eng::Key::Escape: case eng::Key::Q: case eng::Key::X: case eng::Key::Backspace:
             case eng::Key::PadB: case eng::Key::PadBack: b = BarQuit; break;
             default: break;

@@ -259,8 +259,9 @@ struct Builder {
             ui::label(w, std::string("KubokName") + std::to_string(i), &p, {x, y - 26}, {94, 12}, kPanel, n, 9,
                       ui::kGrey);
         }
-        button("Achievements", &p, {336, 58}, {176, 26}, kPanel, labelOf("achievements", rus), 12, kOpen,
-               [](MainMenu& mm) { mm.Achiev(); });
+        achievementsButton = button("Achievements", &p, {336, 58}, {176, 26}, kPanel, labelOf("achievements", rus), 12,
+                                    kOpen, [](MainMenu& mm) { mm.Achiev(); })
+                                 .ref<eng::Button>();
         button("Leaderboards", &p, {528, 58}, {176, 26}, kPanel, labelOf("leaderboards", rus), 12, kOpen,
                [](MainMenu& mm) { mm.LeaderBord(); });
         replaysButton = button("Replays", &p, {432, 90}, {176, 26}, kPanel, line("replays", "replays", Variant{rus}),
@@ -269,7 +270,7 @@ struct Builder {
         menu.Panels.push_back(p.ref());
     }
 
-    eng::Ref<eng::Button> replaysButton;
+    eng::Ref<eng::Button> replaysButton, achievementsButton;
 
     void about() {
         eng::GameObject& p = panel("AboutPanel", "about");
@@ -318,7 +319,7 @@ void buildMainMenu(eng::World& w) {
     menu.Gold = eng::Color::rgb(255, 200, 40);
     menu.RuText = lines("menu", "Text", Variant::russian());
     menu.EngText = lines("menu", "Text", Variant::english());
-    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}, {}, {}};
+    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}, {}, {}, {}};
 
     b.background();
     b.title();
@@ -376,6 +377,8 @@ void buildMainMenu(eng::World& w) {
             o->add<eng::FocusScope>().modal = false;
             o->setActive(false);
         }
+    // The records open on their own buttons, the replays' one above them coming after.
+    if (eng::GameObject* r = menu.Panels[kRecordsPanel].get()) r->get<eng::FocusScope>()->first = b.achievementsButton;
     auto& home = root.add<eng::FocusScope>();
     home.modal = false;
     home.first = w.find("Play")->getRef<eng::Button>();

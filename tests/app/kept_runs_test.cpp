@@ -298,6 +298,31 @@ TEST_F(KeptFolder, KeepsTheLastRunsAndTheBestOfEachMode) {
     EXPECT_EQ(left.front(), better);
 }
 
+TEST_F(KeptFolder, TheKeeperHoldsTheFolderAtItsLimit) {
+    eng::World w(1);
+    app::RunKeeper keeper;
+    keeper.setFolder(dir_.string());
+    for (int i = 0; i < 25; ++i) {
+        keeper.begin(w, "practice", "Practice", {});
+        eng::InputFrame f;
+        f.events.push_back({eng::InputEvent::TapNoPos});
+        keeper.frame(w.tickCount() + 1, f);
+        w.tick(f);
+        w.tick();
+        keeper.result("hits", std::to_string(i));
+        keeper.end(w.tickCount());
+        EXPECT_EQ(app::listKept(dir_.string()).size(), std::min(i + 1, 20)) << i;
+    }
+    const std::vector<app::KeptRun> runs = app::listKept(dir_.string());
+    EXPECT_EQ(runs.front().header.info->value, "24");  // the newest first
+    EXPECT_EQ(runs.back().header.info->value, "5");
+    app::Replay r;
+    std::string err;
+    ASSERT_TRUE(app::loadReplay(runs.front().path, r, err)) << err;
+    EXPECT_EQ(r.frames.size(), 1u);
+    EXPECT_EQ(r.endTick, r.header.start->tick + 2);
+}
+
 TEST_F(KeptFolder, ExportWritesOneCheckedFile) {
     const std::string name = add(1, "wave", "score", "12");
     std::string err;

@@ -81,11 +81,11 @@ protected:
         return d.empty() ? eng::Json() : d.back();
     }
     std::vector<app::KeptRun> kept() { return app::listKept((dir_ / "data" / "replays").string()); }
-    // From the menu's first button to the Records, then over to the Replays.
+    // From the menu's first button down to the Records, then up to the Replays.
     static std::string toReplaysByKeys() {
         std::string s = "wait 0.5\n";
         for (int i = 0; i < 6; ++i) s += "key down\nframes 2\n";
-        return s + "key enter\nwait 0.2\ndump\nkey right\nframes 2\nkey up\nframes 2\nkey enter\nwait 0.2\ndump\n";
+        return s + "key enter\nwait 0.2\ndump\nkey up\nframes 2\nkey enter\nwait 0.2\ndump\n";
     }
     static constexpr const char* kOpen =
         "wait 0.5\nclick Records\nwait 0.2\nclick Replays\nwait 0.2\nclick ReplayRow0\nwait 1\n";
@@ -127,6 +127,10 @@ TEST_F(ReplaysPanel, SkipAheadLandsWhereWatchingDoes) {
     ASSERT_GE(watched.size(), 1u);
     EXPECT_EQ(skipped[0]["scene"], "TimedArena");
     EXPECT_EQ(playState(skipped[0]), playState(watched[0]));
+    // The bar's own button under the pointer does the same.
+    std::vector<eng::Json> clicked = run(open + "tap 393 11\nframes 1\nwait 2\ndump\n");
+    ASSERT_GE(clicked.size(), 1u);
+    EXPECT_EQ(playState(clicked[0]), playState(watched[0]));
     // Pause holds the run; restart starts over from the run's start.
     std::vector<eng::Json> paused = run(open + "dump\nkey space\nwait 2\ndump\nkey r\nframes 1\ndump\n");
     ASSERT_GE(paused.size(), 3u);
