@@ -90,10 +90,15 @@ std::vector<game::replays::Entry> GameHost::Runs::list() {
     std::vector<game::replays::Entry> out;
     const std::string folder = host_.runsFolder();
     if (folder.empty()) return out;
-    for (const KeptRun& k : listKept(folder)) {
-        const RunInfo& i = *k.header.info;
-        out.push_back({k.path, i.mode, i.date, i.result, i.value, i.length});
-    }
+    auto add = [&](const std::vector<KeptRun>& runs, bool shared) {
+        for (const KeptRun& k : runs) {
+            const RunInfo& i = *k.header.info;
+            out.push_back({k.path, i.mode, i.date, i.result, i.value, i.length, shared});
+        }
+    };
+    // What others sent first: there are few, and the kept runs may fill the list.
+    add(listShared(sharedFolder()), true);
+    add(listKept(folder), false);
     return out;
 }
 

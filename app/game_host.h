@@ -57,6 +57,7 @@ private:
         void watch(const std::string& id) override { request = id; }
         std::string exportRun(const std::string& id) override;
         std::string takeRefusal() override;
+        std::string sharedFolder() override { return host_.dataDir_.empty() ? "" : host_.dataDir_ + "/shared"; }
         std::optional<std::string> request;
         std::string refusal;
 

@@ -181,6 +181,24 @@ namespace {
 
 bool isNumber(const eng::Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
+bool allOf(const std::string& s, size_t from, const char* chars) {
+    return s.find_first_not_of(chars, from) == std::string::npos;
+}
+
+// A summary is shown in the game's list: only words and numbers the list knows how to show.
+bool sensibleInfo(const RunInfo& i) {
+    static const char* const kLower = "abcdefghijklmnopqrstuvwxyz0123456789_";
+    if (i.mode.empty() || i.mode.size() > 16 || !allOf(i.mode, 0, kLower)) return false;
+    if (i.date.size() > 32 || !allOf(i.date, 0, "0123456789-: ")) return false;
+    if (i.length > kMaxTicks) return false;
+    if (i.result == "score" || i.result == "time" || i.result == "hits") {
+        const size_t from = !i.value.empty() && i.value[0] == '-' ? 1 : 0;
+        return i.value.size() > from && i.value.size() - from <= 12 && allOf(i.value, from, "0123456789");
+    }
+    if (i.result == "ending") return !i.value.empty() && allOf(i.value, 0, kLower);
+    return (i.result.empty() || i.result == "defeat") && i.value.empty();
+}
+
 // The header line: every field known and of its type. A field this build
 // does not know means another build's record, which would play a different game.
 bool parseHeader(const std::string& line, ReplayHeader& out, std::string& why) {
@@ -261,8 +279,10 @@ bool parseHeader(const std::string& line, ReplayHeader& out, std::string& why) {
         if (!i.is_object() || i.size() != 5 || !text("mode") || !text("date") || !text("result") || !text("value") ||
             !i.contains("length") || !i["length"].is_number_unsigned())
             return fail("the replay header's info is not a run's summary");
-        out.info = RunInfo{i["mode"].get<std::string>(), i["date"].get<std::string>(), i["result"].get<std::string>(),
-                           i["value"].get<std::string>(), i["length"].get<uint64_t>()};
+        RunInfo info{i["mode"].get<std::string>(), i["date"].get<std::string>(), i["result"].get<std::string>(),
+                     i["value"].get<std::string>(), i["length"].get<uint64_t>()};
+        if (!sensibleInfo(info)) return fail("the replay header's info is not a run's summary");
+        out.info = info;
     }
     return true;
 }

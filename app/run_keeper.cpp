@@ -60,6 +60,20 @@ std::vector<KeptRun> listKept(const std::string& folder) {
     return out;
 }
 
+std::vector<KeptRun> listShared(const std::string& folder) {
+    std::vector<KeptRun> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != kReplayExtension || !it->is_regular_file(ec)) continue;
+        KeptRun k{it->path().string(), {}};
+        std::string why;
+        if (loadReplayHeader(k.path, k.header, why) && k.header.info) out.push_back(std::move(k));
+        else eng::logLine("not listing " + k.path + ": " + why);
+    }
+    std::sort(out.begin(), out.end(), [](const KeptRun& a, const KeptRun& b) { return a.path < b.path; });
+    return out;
+}
+
 int pruneKept(const std::string& folder, size_t recent) {
     const std::vector<KeptRun> runs = listKept(folder);
     std::set<std::string> keep;

@@ -23,6 +23,10 @@ struct KeptRun {
 // kept run are left out (and left alone).
 std::vector<KeptRun> listKept(const std::string& folder);
 
+// Runs shared by others: every .hbr file in `folder` whose header reads as a
+// kept run's, by name. Nothing there is ever removed by the game.
+std::vector<KeptRun> listShared(const std::string& folder);
+
 // Removes what `folder` keeps beyond the last `recent` runs and the best of
 // each mode: the highest score, the longest time and the latest run of each
 // ending. Returns how many files it removed.

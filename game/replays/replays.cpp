@@ -50,6 +50,16 @@ public:
     ENG_FIELDS(ReplaysPanel, ENG_FIELD(rus));
 };
 
+// Whole seconds written as digits; anything else reads as none.
+uint64_t secondsIn(const std::string& v) {
+    uint64_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9' || n > 1'000'000'000) return 0;
+        n = n * 10 + uint64_t(c - '0');
+    }
+    return n;
+}
+
 }  // namespace
 
 void setLibrary(Library* l) { slot() = l; }
@@ -63,8 +73,9 @@ bool takeReturn() {
 }
 
 std::string describe(const Entry& e, bool rus) {
-    std::string out = text("mode_" + e.mode, rus) + "  " + e.date + "  ";
-    if (e.result == "time") out += text("result_time", rus) + " " + clock(std::stoull("0" + e.value));
+    std::string out = (e.shared ? text("shared", rus) + "  " : std::string()) + text("mode_" + e.mode, rus) + "  " +
+                      e.date + "  ";
+    if (e.result == "time") out += text("result_time", rus) + " " + clock(secondsIn(e.value));
     else if (e.result == "ending") out += text("ending_" + e.value, rus);
     else if (e.result == "defeat") out += text("result_defeat", rus);
     else if (!e.result.empty()) out += text("result_" + e.result, rus) + " " + e.value;
@@ -78,9 +89,12 @@ eng::GameObject& buildReplaysPanel(eng::World& w, bool rus) {
     p.get<eng::Button>()->onClick = [] {};
     ReplaysPanel& panel = p.add<ReplaysPanel>();
     panel.rus = rus;
-    panel.Message = ui::label(w, "ReplaysMessage", &p, {432, 64}, {380, 36}, kOrder, "", 9, ui::kGrey).ref<eng::Text>();
+    panel.Message = ui::label(w, "ReplaysMessage", &p, {432, 66}, {380, 30}, kOrder, "", 9, ui::kGrey).ref<eng::Text>();
     eng::Ref<ReplaysPanel> me = panel.ref<ReplaysPanel>();
     const std::vector<Entry> runs = library() ? library()->list() : std::vector<Entry>{};
+    if (const std::string folder = library() ? library()->sharedFolder() : std::string(); !folder.empty())
+        ui::label(w, "ReplaysShared", &p, {432, 40}, {380, 14}, kOrder, text("shared_hint", rus) + " " + folder, 8,
+                  ui::kDim);
     if (runs.empty())
         ui::label(w, "ReplaysNone", &p, {432, 206}, {370, 40}, kOrder, text("none", rus), 11, ui::kGrey);
     for (size_t i = 0; i < runs.size() && i < kRows; ++i) {

@@ -17,6 +17,7 @@ struct Entry {
     std::string result;  // "score", "time", "ending", "hits", "defeat" or ""
     std::string value;
     uint64_t length = 0;  // ticks
+    bool shared = false;  // put in the shared folder by the player, not kept by the game
 };
 
 class Library {
@@ -28,6 +29,8 @@ public:
     virtual void watch(const std::string& id) = 0;
     // Writes the run as one shareable file; its path, or "" when that failed.
     virtual std::string exportRun(const std::string& id) = 0;
+    // Where the player puts runs shared with them ("" when nowhere).
+    virtual std::string sharedFolder() = 0;
     // Why the last watch did not start ("" when it did or none was asked), then forgets it.
     virtual std::string takeRefusal() = 0;
 };

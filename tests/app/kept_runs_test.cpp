@@ -192,6 +192,8 @@ TEST_F(Refused, AnotherBuildOrADamagedFileSaysSoAndChangesNothing) {
     other.replace(build, good.find('"', build) - build, "git-0123456789ab-assets-0123456789ab");
     std::string unknown = good;
     unknown.insert(1, "\"cheat\":1,");
+    std::string textScore = good;
+    textScore.replace(textScore.find("\"value\":\"") + 9, 0, "lots of ");
     std::string badStart = good;
     badStart.replace(badStart.find("\"start\":{\"tick\":") + 16, 1, "-");
     struct Case {
@@ -201,6 +203,7 @@ TEST_F(Refused, AnotherBuildOrADamagedFileSaysSoAndChangesNothing) {
         {"other build", other, "recorded by build git-0123456789ab"},
         {"unknown field", unknown, "a field this build does not know: cheat"},
         {"cut", good.substr(0, firstLine / 2), "not a heartbox replay"},
+        {"a score in words", textScore, "info is not a run's summary"},
         {"bad start", badStart, "start is not a run's start"},
         {"ticks before the start", good.substr(0, firstLine + 1) + "{\"tick\":5,\"events\":[[\"tap\"]]}\n",
          "comes before the run's start"},

@@ -206,6 +206,19 @@ TEST_F(ReplaysPanel, AnExportedRunPlaysByNameAsItWasPlayed) {
     while (std::getline(in, line))
         if (!line.empty()) last = line;
     EXPECT_EQ(playState(eng::Json::parse(last)), playState(live));
+
+    // Or put in the shared folder the panel names, and chosen there.
+    fs::create_directories(dir_ / "data" / "shared");
+    fs::copy_file(exported[0], dir_ / "data" / "shared" / "from-a-friend.hbr");
+    std::ofstream(dir_ / "data" / "shared" / "odd.hbr") << "{\"format\":\"heartbox-replay\",\"version\":1}\n";
+    std::vector<eng::Json> w = run("wait 0.5\nclick Records\nwait 0.2\nclick Replays\nwait 0.2\ndump\n"
+                                   "click ReplayRow0\nwait 10\ndump\n");
+    ASSERT_GE(w.size(), 2u);
+    EXPECT_EQ(w[0]["texts"]["ReplaysShared"], "Put shared replays (.hbr) here: " + (dir_ / "data" / "shared").string());
+    const std::string row = w[0]["texts"]["ReplayRow0"];
+    EXPECT_EQ(row.rfind("Shared:  Timed arena  ", 0), 0u) << row;
+    EXPECT_FALSE(w[0]["texts"].contains("ReplayRow2")) << "the odd file is not listed";
+    EXPECT_EQ(playState(w[1]), playState(live));
 }
 
 }  // namespace
