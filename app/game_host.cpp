@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include <cctype>
+
 #include "engine/dump.h"
 #include "engine/icon.h"
 #include "engine/input.h"
@@ -218,6 +220,11 @@ std::optional<std::string> GameHost::runMode(const std::string& scene) {
     return std::nullopt;
 }
 
+void GameHost::runBegins() {
+    trophiesAtStart_.clear();
+    for (const char* t : keys::kTrophies) trophiesAtStart_.push_back(game::prefs().GetInt(t, 0));
+}
+
 // A practice plays the attack chosen in the menu: "mode:row".
 std::string GameHost::runChoice(const std::string& mode) {
     const auto c = game::practice::chosen();
@@ -251,6 +258,13 @@ std::pair<std::string, std::string> GameHost::runResult(eng::World& w) {
         f["ArenaS"]["s"].is_number_integer())
         return {"time", std::to_string(f["ArenaS"]["m"].get<int64_t>() * 60 + f["ArenaS"]["s"].get<int64_t>())};
     if (f.contains("GlobalController")) {
+        // The ending this run reached first, when it is new to the player: its trophy.
+        for (size_t i = 0; i < std::size(keys::kTrophies) && i < trophiesAtStart_.size(); ++i)
+            if (trophiesAtStart_[i] != 1 && game::prefs().GetInt(keys::kTrophies[i], 0) == 1) {
+                std::string name = keys::kTrophies[i];
+                for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+                return {"ending", name};
+            }
         const eng::Json& g = f["GlobalController"];
         auto yes = [&](const char* k) { return g.contains(k) && g[k] == true; };
         if (yes("IsGoodEnd")) return {"ending", "good"};

@@ -26,6 +26,7 @@ public:
     std::string runsFolder() override;
     std::optional<std::string> runMode(const std::string& scene) override;
     std::string runChoice(const std::string& mode) override;
+    void runBegins() override;
     bool setRunChoice(const std::string& choice) override;
     std::pair<std::string, std::string> runResult(eng::World& w) override;
     std::optional<std::string> takeWatchRequest() override;
@@ -70,6 +71,7 @@ private:
     std::string dataDir_;
     bool replaying_ = false;
     bool watching_ = false;
+    std::vector<int> trophiesAtStart_;  // which endings were reached before the run in play
     Runs runs_{*this};
 };
 

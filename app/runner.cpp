@@ -119,6 +119,7 @@ void Session::keepRuns() {
             if (!mode) {
                 keeper_.end(w.tickCount() - 1);
             } else if (!mode->empty()) {
+                host_.runBegins();
                 ReplayHeader h;
                 h.seed = seed_;
                 h.prefs = host_.playSettings(prefs());

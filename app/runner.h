@@ -51,6 +51,8 @@ public:
     virtual std::string runsFolder() { return {}; }
     virtual std::optional<std::string> runMode(const std::string& scene) { return std::nullopt; }
     virtual std::string runChoice(const std::string& mode) { return {}; }
+    // A run is about to begin (its scene not built yet).
+    virtual void runBegins() {}
     virtual bool setRunChoice(const std::string& choice) { return choice.empty(); }
     virtual std::pair<std::string, std::string> runResult(eng::World& w) { return {}; }
     // Watching a kept run from the game's own list: the run the player chose

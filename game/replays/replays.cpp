@@ -1,9 +1,12 @@
 #include "game/replays/replays.h"
 
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/fields.h"
 
+#include "game/frontend/pref_keys.h"
 #include "game/frontend/ui_kit.h"
 #include "game/text.h"
 
@@ -60,6 +63,16 @@ uint64_t secondsIn(const std::string& v) {
     return n;
 }
 
+// An ending by its trophy's name; the few the trophies do not name by their own words.
+std::string endingName(const std::string& v, bool rus) {
+    for (size_t i = 0; i < std::size(keys::kTrophies); ++i) {
+        std::string key = keys::kTrophies[i];
+        for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (key == v) return line("menu", "trophy_names", i, Variant{rus});
+    }
+    return text("ending_" + v, rus);
+}
+
 }  // namespace
 
 void setLibrary(Library* l) { slot() = l; }
@@ -76,7 +89,7 @@ std::string describe(const Entry& e, bool rus) {
     std::string out = (e.shared ? text("shared", rus) + "  " : std::string()) + text("mode_" + e.mode, rus) + "  " +
                       e.date + "  ";
     if (e.result == "time") out += text("result_time", rus) + " " + clock(secondsIn(e.value));
-    else if (e.result == "ending") out += text("ending_" + e.value, rus);
+    else if (e.result == "ending") out += endingName(e.value, rus);
     else if (e.result == "defeat") out += text("result_defeat", rus);
     else if (!e.result.empty()) out += text("result_" + e.result, rus) + " " + e.value;
     return out + "  " + clock(e.length / 60);

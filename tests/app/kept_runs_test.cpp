@@ -16,7 +16,10 @@
 #include "app/runner.h"
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "game/frontend/prefs.h"
 #include "game/game.h"
+#include "game/replays/replays.h"
+#include "game/story/global_controller.h"
 
 namespace {
 
@@ -169,6 +172,27 @@ TEST_F(KeptRuns, AFolderThatCannotBeWrittenCostsOnlyTheReplay) {
     EXPECT_EQ(live.last()["scene"], "WaveArena");
     EXPECT_EQ(read(dir_ / "data" / "replays"), "not a folder");
     EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.json"));
+}
+
+// A story run's result is the ending it reached first, named by its trophy.
+TEST_F(KeptRuns, AStoryRunIsSummedUpByTheEndingItReached) {
+    app::GameHost host;
+    app::Options opt;
+    opt.dataDir = path("data");
+    host.init(opt);
+    eng::World w(1);
+    w.create("Canvas").add<game::GlobalController>();
+    game::prefs().SetInt("Ek", 1);  // reached before: no news
+    host.runBegins();
+    EXPECT_EQ(host.runResult(w), (std::pair<std::string, std::string>{}));
+    game::prefs().SetInt("Pf", 1);
+    game::prefs().SetInt("Ez", 1);
+    EXPECT_EQ(host.runResult(w), (std::pair<std::string, std::string>{"ending", "ez"}));
+    game::replays::Entry e{"x", "boss1", "2027-01-02 10:00", "ending", "ez", 3700, false};
+    EXPECT_EQ(game::replays::describe(e, false), "First boss  2027-01-02 10:00  Beast  1:01");
+    e.shared = true;
+    EXPECT_EQ(game::replays::describe(e, true), "Присланный:  Первый босс  2027-01-02 10:00  Зверь  1:01");
+    host.quit();
 }
 
 class Refused : public KeptRuns {
