@@ -132,7 +132,7 @@ void RunKeeper::begin(eng::World& w, const std::string& mode, const std::string&
     base.scene = scene;
     base.start = RunStart{w.tickCount(), w.time(), w.realTime(), w.timeScale(), w.random().state(), w.looks().state()};
     base.info = RunInfo{mode, localStamp("%Y-%m-%d %H:%M"), "", "", 0};
-    std::string unused;
+    std::string ignored;  // opening a record in memory cannot fail
     // The name is settled now: the run's start time.
     const std::string stamp = localStamp("%Y%m%d-%H%M%S");
     // After every run of the same second, even those pruned since, so names keep their order.
@@ -150,7 +150,7 @@ void RunKeeper::begin(eng::World& w, const std::string& mode, const std::string&
     std::snprintf(seq, sizeof seq, "%03d", next);
     const fs::path path = fs::path(folder_) / (stamp + "-" + seq + "-" + mode + kReplayExtension);
     path_ = path.string();
-    recorder_.open(path_, base, unused);
+    recorder_.open(path_, base, ignored);
 }
 
 void RunKeeper::result(const std::string& kind, const std::string& value) {
@@ -162,13 +162,14 @@ void RunKeeper::result(const std::string& kind, const std::string& value) {
 void RunKeeper::end(uint64_t lastTick) {
     if (!running()) return;
     ReplayHeader& h = recorder_.header();
-    recorder_.cutAfter(lastTick);
-    h.info->length = lastTick - h.start->tick;
     lastWritten_.clear();
-    if (h.info->length == 0) {
+    // A run left in the tick it began played nothing worth keeping.
+    if (lastTick <= h.start->tick) {
         recorder_.drop();
         return;
     }
+    recorder_.cutAfter(lastTick);
+    h.info->length = lastTick - h.start->tick;
     std::error_code ec;
     fs::create_directories(folder_, ec);
     std::string err;
