@@ -1,5 +1,8 @@
 #include "app/game_host.h"
 
+#include <cctype>
+
+#include "engine/dump.h"
 #include "engine/icon.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -12,6 +15,7 @@
 #include "game/frontend/services.h"
 #include "game/frontend/url_open.h"
 #include "game/game.h"
+#include "game/practice/practice.h"
 #include "game/text.h"
 
 namespace app {
@@ -59,17 +63,12 @@ void GameHost::init(const Options& opt) {
         // A replay plays on a copy in memory: its header sets what it needs and
         // nothing reaches the player's files. Only the viewer's own desktop
         // settings (font, window) are read from them, never written back.
-        game::Prefs disk;
-        disk.open(dataDir + "/settings.json", true);
         cfg.dataDir.clear();
         game::init(cfg);
-        for (const keys::Key& k : keys::kAll) {
-            if (!k.desktop || !disk.has(k.name)) continue;
-            if (k.type == keys::Type::Int) game::prefs().SetInt(k.name, disk.GetInt(k.name, k.intDefault));
-            else game::prefs().SetString(k.name, disk.GetString(k.name, k.stringDefault));
-        }
+        copyDesktopSettings();
     } else {
         game::init(cfg);
+        if (!dataDir.empty()) game::replays::setLibrary(&runs_);
     }
     // A run without a person never starts a browser: the address is only logged.
     if (opt.headless)
@@ -79,11 +78,87 @@ void GameHost::init(const Options& opt) {
         });
 }
 
+void GameHost::copyDesktopSettings() {
+    game::Prefs disk;
+    disk.open(dataDir_ + "/settings.json", true);
+    for (const keys::Key& k : keys::kAll) {
+        if (!k.desktop || !disk.has(k.name)) continue;
+        if (k.type == keys::Type::Int) game::prefs().SetInt(k.name, disk.GetInt(k.name, k.intDefault));
+        else game::prefs().SetString(k.name, disk.GetString(k.name, k.stringDefault));
+    }
+}
+
+std::vector<game::replays::Entry> GameHost::Runs::list() {
+    std::vector<game::replays::Entry> out;
+    const std::string folder = host_.runsFolder();
+    if (folder.empty()) return out;
+    auto add = [&](const std::vector<KeptRun>& runs, bool shared) {
+        for (const KeptRun& k : runs) {
+            const RunInfo& i = *k.header.info;
+            out.push_back({k.path, i.mode, i.date, i.result, i.value, i.length, shared});
+        }
+    };
+    // What others sent first: there are few, and the kept runs may fill the list.
+    add(listShared(sharedFolder()), true);
+    add(listKept(folder), false);
+    return out;
+}
+
+std::string GameHost::Runs::exportRun(const std::string& id) {
+    std::string err;
+    std::string path = exportKept(id, host_.dataDir_ + "/exports", err);
+    if (path.empty()) eng::logLine("cannot export the replay: " + err);
+    else eng::logLine("replay exported to " + path);
+    return path;
+}
+
+std::string GameHost::Runs::takeRefusal() {
+    std::string r;
+    r.swap(refusal);
+    return r;
+}
+
+std::optional<std::string> GameHost::takeWatchRequest() {
+    std::optional<std::string> r;
+    r.swap(runs_.request);
+    return r;
+}
+
+void GameHost::watchRefused(const std::string& reason) { runs_.refusal = reason; }
+
+// A watched run plays on a copy in memory, as a replay from the command line does.
+void GameHost::beginWatch() {
+    watching_ = replaying_ = true;
+    game::prefs().openMemory();
+    game::services().openMemory();
+    copyDesktopSettings();
+}
+
+void GameHost::endWatch() {
+    if (!watching_) return;
+    watching_ = replaying_ = false;
+    const bool readOnly = game::dataFolderBusy();
+    game::prefs().open(dataDir_ + "/settings.json", readOnly);
+    game::services().open(dataDir_ + "/services.json", readOnly);
+    game::ads().setProvider(game::config().adsProvider.empty()
+                                ? game::prefs().GetString(keys::kAds, keys::stringDefault(keys::kAds))
+                                : game::config().adsProvider);
+    game::replays::markReturn();
+}
+
+std::string GameHost::barText(const std::string& key) {
+    const bool rus = game::prefs().GetInt(keys::kRus, 1) == 1;
+    return game::line("replays", key, game::Variant{rus});
+}
+
 void GameHost::registerScenes(eng::SceneRegistry& reg) { game::registerScenes(reg); }
 
 std::string GameHost::defaultScene() { return game::defaultScene(); }
 
-void GameHost::quit() { game::onApplicationQuit(); }
+void GameHost::quit() {
+    game::replays::setLibrary(nullptr);
+    game::onApplicationQuit();
+}
 
 void GameHost::setPref(const std::string& key, int value) { game::prefs().SetInt(key, value); }
 
@@ -125,6 +200,78 @@ std::vector<PrefValue> GameHost::playSettings(const std::vector<PrefValue>&) {
         out.push_back({game::comfort::prefKey(game::comfort::Action(i)), text});
     }
     return out;
+}
+
+std::string GameHost::runsFolder() {
+    // A copy that cannot lock the folder writes nothing there, runs included.
+    if (dataDir_.empty() || replaying_ || game::dataFolderBusy()) return {};
+    return dataDir_ + "/replays";
+}
+
+std::optional<std::string> GameHost::runMode(const std::string& scene) {
+    static const std::pair<const char*, const char*> kRuns[] = {{"Vurdalak", "boss1"},
+                                                                {"CapitanBattle", "boss2"},
+                                                                {"TimedArena", "timed"},
+                                                                {"WaveArena", "wave"},
+                                                                {"Practice", "practice"},
+                                                                {"Capitan", ""}};  // the second boss's epilogue
+    for (const auto& [name, mode] : kRuns)
+        if (scene == name) return std::string(mode);
+    return std::nullopt;
+}
+
+void GameHost::runBegins() {
+    trophiesAtStart_.clear();
+    for (const char* t : keys::kTrophies) trophiesAtStart_.push_back(game::prefs().GetInt(t, 0));
+}
+
+// A practice plays the attack chosen in the menu: "mode:row".
+std::string GameHost::runChoice(const std::string& mode) {
+    const auto c = game::practice::chosen();
+    if (mode != "practice" || !c) return {};
+    return std::string(game::practice::modeName(c->mode)) + ":" + std::to_string(c->row);
+}
+
+bool GameHost::setRunChoice(const std::string& choice) {
+    if (choice.empty()) return true;
+    const size_t colon = choice.find(':');
+    if (colon == std::string::npos || colon + 1 >= choice.size() || choice.size() - colon > 4) return false;
+    const std::string digits = choice.substr(colon + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    for (game::practice::Mode m : game::practice::kModes)
+        if (choice.compare(0, colon, game::practice::modeName(m)) == 0 && game::practice::find(m, std::stoi(digits))) {
+            game::practice::start({m, std::stoi(digits)});
+            return true;
+        }
+    return false;
+}
+
+// Read off the scene's own fields as the dump names them.
+std::pair<std::string, std::string> GameHost::runResult(eng::World& w) {
+    const eng::Json all = eng::dumpWorld(w);
+    if (!all.contains("fields")) return {};
+    const eng::Json& f = all["fields"];
+    auto has = [&](const char* cls, const char* field) { return f.contains(cls) && f[cls].contains(field); };
+    if (has("PracticeRun", "Hits")) return {"hits", f["PracticeRun"]["Hits"].dump()};
+    if (has("ScoreContrl", "Point")) return {"score", f["ScoreContrl"]["Point"].dump()};
+    if (has("ArenaS", "m") && has("ArenaS", "s") && f["ArenaS"]["m"].is_number_integer() &&
+        f["ArenaS"]["s"].is_number_integer())
+        return {"time", std::to_string(f["ArenaS"]["m"].get<int64_t>() * 60 + f["ArenaS"]["s"].get<int64_t>())};
+    if (f.contains("GlobalController")) {
+        // The ending this run reached first, when it is new to the player: its trophy.
+        for (size_t i = 0; i < std::size(keys::kTrophies) && i < trophiesAtStart_.size(); ++i)
+            if (trophiesAtStart_[i] != 1 && game::prefs().GetInt(keys::kTrophies[i], 0) == 1) {
+                std::string name = keys::kTrophies[i];
+                for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+                return {"ending", name};
+            }
+        const eng::Json& g = f["GlobalController"];
+        auto yes = [&](const char* k) { return g.contains(k) && g[k] == true; };
+        if (yes("IsGoodEnd")) return {"ending", "good"};
+        if (yes("IsSpared")) return {"ending", "spared"};
+        if (yes("IsGameOver")) return {"defeat", ""};
+    }
+    return {};
 }
 
 void GameHost::dumpExtra(eng::Json& out) { game::dumpExtra(out); }

@@ -236,7 +236,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 arg = arg.substr(0, eq);
             }
         } else if (arg.size() < 2 || arg[0] != '-') {
-            return fail("unexpected argument '" + excerpt(arg) + "'");
+            // A shared run opened by name: "heartbox run.hbr".
+            const bool shared = arg.size() > 4 && arg.compare(arg.size() - 4, 4, ".hbr") == 0;
+            if (!shared) return fail("unexpected argument '" + excerpt(arg) + "'");
+            if (!r.options.replay.empty()) return fail("only one replay can be played at a time");
+            r.options.replay = arg;
+            continue;
         }
         const OptionDef* def = nullptr;
         for (const OptionDef& s : optionDefs())
@@ -272,7 +277,8 @@ static_assert(kMaxScriptBytes == size_t(1) << 20 && kMaxReplayBytes == size_t(8)
               "the help states the caps on scripts and replays");
 
 std::string usage() {
-    std::string out = "usage: heartbox [options]\n";
+    std::string out = "usage: heartbox [options] [FILE.hbr]\n"
+                      "  FILE.hbr                  watch a shared run (made by the game's Replays panel)\n";
     constexpr size_t kColumn = 28;
     for (const OptionDef& d : optionDefs()) {
         std::string head = "  " + synopsis(d);
@@ -313,13 +319,16 @@ std::string manPage(const std::string& version) {
     std::string out;
     out += ".TH HEARTBOX 6 \"\" \"heartbox " + roff(version) + "\" \"Games\"\n";
     out += ".SH NAME\nheartbox \\- steer a small heart through waves of projectiles\n";
-    out += ".SH SYNOPSIS\n.B heartbox\n[\\fIoptions\\fR]\n";
+    out += ".SH SYNOPSIS\n.B heartbox\n[\\fIoptions\\fR] [\\fIFILE.hbr\\fR]\n";
     out += ".SH DESCRIPTION\n"
            "An action game: a heart inside a battle box dodges scripted attacks, in a story battle\n"
            "against two bosses, a timed arena and a wave arena. Every text is in Russian and English.\n"
            ".PP\n"
            "Play with the mouse, the keyboard (arrows or WASD move, Z or Enter confirm, X or Esc back,\n"
-           "F11 fullscreen, F12 screenshot) or a gamepad.\n";
+           "F11 fullscreen, F12 screenshot) or a gamepad.\n"
+           ".PP\n"
+           "Every run is kept in the replays folder beside the saves; Records, Replays watches or\n"
+           "exports one. A shared \\fIFILE.hbr\\fR given by name plays that run.\n";
     out += ".SH OPTIONS\n";
     for (const OptionDef& d : optionDefs()) {
         const std::string names = roff(*d.shortName ? std::string(d.shortName) + ", " + d.name : std::string(d.name));

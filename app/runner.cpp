@@ -108,10 +108,55 @@ bool Session::endReached() const {
     return opt_.headless;
 }
 
+// Each scene that begins or ends a run tells the keeper first; the run's
+// result is read off its scene just before that scene goes.
+void Session::keepRuns() {
+    eng::SceneRegistry wrapped;
+    for (const eng::SceneRegistry::Entry& e : world_.scenes().entries()) {
+        std::optional<std::string> mode = host_.runMode(e.name);
+        wrapped.add(e.index, e.name, [this, mode, name = e.name, build = e.build](eng::World& w) {
+            if (!mode) {
+                keeper_.end(w.tickCount() - 1);
+            } else if (!mode->empty()) {
+                host_.runBegins();
+                ReplayHeader h;
+                h.seed = seed_;
+                h.prefs = host_.playSettings(prefs());
+                h.choice = host_.runChoice(*mode);
+                keeper_.begin(w, *mode, name, std::move(h));
+            }
+            build(w);
+        });
+    }
+    world_.scenes() = std::move(wrapped);
+    world_.onSceneLeaving = [this](eng::World&) { takeResult(); };
+}
+
+void Session::takeResult() {
+    if (!keeper_.running()) return;
+    auto [kind, value] = host_.runResult(world_);
+    keeper_.result(kind, value);
+}
+
 int Session::start(std::string& err) {
     seed_ = opt_.seed ? *opt_.seed : (replay_ ? replay_->header.seed : 1);
     world_.reseed(seed_);
     host_.registerScenes(world_.scenes());
+    // A replay being watched is never kept itself.
+    if (!replay_) keeper_.setFolder(host_.runsFolder());
+    if (keeper_.enabled()) keepRuns();
+    if (replay_ && replay_->header.start) {
+        // A run kept from the middle of a session takes up where it began.
+        const RunStart& s = *replay_->header.start;
+        world_.setClock(s.tick, s.time, s.realTime, s.timeScale);
+        world_.random().setState(s.random);
+        world_.looks().setState(s.looks);
+    }
+    if (replay_ && !host_.setRunChoice(replay_->header.choice)) {
+        err = "the replay plays " + excerpt(replay_->header.choice) + ", which this build does not hold";
+        return 2;
+    }
+    world_.cancelSceneLoad();
     std::string wanted = opt_.scene ? *opt_.scene : (replay_ ? replay_->header.scene : host_.defaultScene());
     const eng::SceneRegistry::Entry* entry =
         allDigits(wanted) ? world_.scenes().find(std::stoi(wanted)) : world_.scenes().find(wanted);
@@ -123,7 +168,11 @@ int Session::start(std::string& err) {
     if (entry->index >= 0) world_.loadSceneNow(entry->index);
     else world_.loadSceneNow(name);
     if (!opt_.record.empty()) {
-        ReplayHeader h{buildId(), seed_, name, host_.playSettings(prefs())};
+        ReplayHeader h;
+        h.build = buildId();
+        h.seed = seed_;
+        h.scene = name;
+        h.prefs = host_.playSettings(prefs());
         if (!recorder_.open(opt_.record, h, err)) return 2;
     }
     return 0;
@@ -138,6 +187,7 @@ void Session::dump() {
 int Session::takeScreenshot(std::string& err) {
     eng::DrawList list;
     eng::buildDrawList(world_, list);
+    addWatchBar(list);
     // Drawn to a file of its own first: the picture only replaces the named
     // file once it is known to be whole, and then through the durable replace.
     const std::string tmp = opt_.screenshot + "." + std::to_string(::getpid()) + ".draw.png";
@@ -202,6 +252,174 @@ int Session::runScriptNow(std::string& err) {
     return 0;
 }
 
+namespace {
+
+constexpr double kWatchSpeeds[] = {0.5, 1, 2, 4};
+constexpr uint64_t kSkipTicks = 10 * 60;
+// The bar along the bottom: its buttons from the left, then the time.
+constexpr float kBarTop = 20, kBarLeft = 4, kBarStep = 60, kBarWidth = 58;
+enum BarButton { BarPause, BarHalf, BarOne, BarTwo, BarFour, BarRestart, BarSkip, BarQuit, BarButtons };
+
+eng::DrawItem barQuad(float x0, float y0, float x1, float y1, eng::Color c) {
+    eng::DrawItem q;
+    q.corners[0] = {x0, y0};
+    q.corners[1] = {x1, y0};
+    q.corners[2] = {x1, y1};
+    q.corners[3] = {x0, y1};
+    q.color = c;
+    return q;
+}
+
+eng::DrawItem barText(eng::DrawItem box, const std::string& text, eng::Color c, int halign = 1) {
+    box.kind = eng::DrawItem::Text;
+    box.text = text;
+    box.fontSize = 9;
+    box.halign = halign;
+    box.wrap = false;
+    box.color = c;
+    return box;
+}
+
+std::string clockText(uint64_t ticks) {
+    const uint64_t s = ticks / 60;
+    return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
+}
+
+}  // namespace
+
+double Session::watchSpeed() const { return kWatchSpeeds[watchSpeed_]; }
+
+void Session::addWatchBar(eng::DrawList& list) const {
+    if (!watching_) return;
+    list.items.push_back(barQuad(0, 0, 640, kBarTop + 2, eng::Color::rgb(0, 0, 0, 210)));
+    static const char* const kSpeedNames[] = {"0.5x", "1x", "2x", "4x"};
+    const eng::Color white = eng::Color::rgb(240, 240, 240), lit = eng::Color::rgb(255, 230, 60);
+    for (int b = 0; b < BarButtons; ++b) {
+        const float x = kBarLeft + kBarStep * float(b);
+        eng::DrawItem box = barQuad(x, 2, x + kBarWidth, kBarTop, eng::Color::rgb(44, 44, 52));
+        list.items.push_back(box);
+        std::string text;
+        bool on = false;
+        if (b == BarPause) text = host_.barText("bar_pause"), on = watchPaused_;
+        else if (b <= BarFour) text = kSpeedNames[b - BarHalf], on = watchSpeed_ == b - BarHalf;
+        else if (b == BarRestart) text = host_.barText("bar_restart");
+        else if (b == BarSkip) text = host_.barText("bar_skip");
+        else text = host_.barText("bar_quit");
+        list.items.push_back(barText(box, text, on ? lit : white));
+    }
+    const uint64_t from = watched_.header.start ? watched_.header.start->tick : 0;
+    const uint64_t now = world_.tickCount() > from ? world_.tickCount() - from : 0;
+    std::string status = clockText(now) + " / " + clockText(watched_.endTick - from);
+    if (world_.tickCount() >= watched_.endTick) status += "  " + host_.barText("bar_ended");
+    else if (watchPaused_) status += "  " + host_.barText("bar_paused");
+    const float x = kBarLeft + kBarStep * float(BarButtons);
+    list.items.push_back(barText(barQuad(x, 2, 636, kBarTop, {}), status, white, 0));
+}
+
+void Session::startWatch(const std::string& path) {
+    Replay r;
+    std::string e, reason;
+    if (!loadReplay(path, r, e)) reason = "damaged";
+    else if (r.header.build != buildId()) reason = "other_build";
+    else if (!r.header.start || !world_.scenes().find(r.header.scene)) reason = "damaged";
+    for (const PrefValue& p : r.header.prefs)
+        if (reason.empty() && !host_.refusedReplayPref(p).empty()) reason = "damaged";
+    if (!reason.empty()) {
+        eng::logLine("not playing " + path + ": " + (e.empty() ? reason : e));
+        host_.watchRefused(reason);
+        return;
+    }
+    takeResult();
+    keeper_.end(world_.tickCount());
+    keeper_.setFolder({});
+    watched_ = std::move(r);
+    host_.beginWatch();
+    watching_ = true;
+    watchPaused_ = false;
+    watchSpeed_ = 1;
+    playWatched();
+}
+
+void Session::playWatched() {
+    const RunStart& s = *watched_.header.start;
+    world_.reseed(watched_.header.seed);
+    world_.setClock(s.tick, s.time, s.realTime, s.timeScale);
+    world_.random().setState(s.random);
+    world_.looks().setState(s.looks);
+    for (const PrefValue& p : watched_.header.prefs) {
+        if (auto* i = std::get_if<int>(&p.value)) host_.setPref(p.key, *i);
+        else host_.setPref(p.key, std::get<std::string>(p.value));
+    }
+    if (!host_.setRunChoice(watched_.header.choice)) {
+        stopWatch();
+        host_.watchRefused("damaged");
+        return;
+    }
+    world_.cancelSceneLoad();
+    world_.loadSceneNow(watched_.header.scene);
+}
+
+void Session::stopWatch() {
+    watching_ = false;
+    host_.endWatch();
+    keeper_.setFolder(host_.runsFolder());
+    world_.cancelSceneLoad();
+    world_.loadSceneNow(host_.defaultScene());
+}
+
+void Session::leaveWatchForExit() {
+    if (!watching_) return;
+    watching_ = false;
+    host_.endWatch();
+}
+
+void Session::tickWatched() {
+    eng::InputFrame f;
+    if (const auto* ev = watched_.at(world_.tickCount() + 1)) f.events = *ev;
+    world_.tick(f);
+}
+
+// The player's keys, pad and pointer reach the bar only, never the watched run.
+void Session::barInput(const std::vector<eng::InputEvent>& events) {
+    for (const eng::InputEvent& e : events) {
+        int b = -1;
+        if (e.type == eng::InputEvent::PointerDown && e.y >= 0 && e.y <= kBarTop + 2 && e.x >= kBarLeft) {
+            const int i = int((e.x - kBarLeft) / kBarStep);
+            if (i < BarButtons && e.x - kBarLeft - kBarStep * float(i) <= kBarWidth) b = i;
+        } else if (e.type == eng::InputEvent::KeyDown) {
+            switch (e.key) {
+            case eng::Key::Space: case eng::Key::P: case eng::Key::PadStart: case eng::Key::PadA: b = BarPause; break;
+            case eng::Key::Num1: b = BarHalf; break;
+            case eng::Key::Num2: b = BarOne; break;
+            case eng::Key::Num3: b = BarTwo; break;
+            case eng::Key::Num4: b = BarFour; break;
+            case eng::Key::R: b = BarRestart; break;
+            case eng::Key::Right: case eng::Key::D: case eng::Key::PadRight: b = BarSkip; break;
+            // Up and down step through the speeds, for a pad as for the keys.
+            case eng::Key::Up: case eng::Key::W: case eng::Key::PadUp:
+                b = BarHalf + std::min(watchSpeed_ + 1, int(std::size(kWatchSpeeds)) - 1);
+                break;
+            case eng::Key::Down: case eng::Key::S: case eng::Key::PadDown: b = BarHalf + std::max(watchSpeed_ - 1, 0); break;
+            case eng::Key::Escape: case eng::Key::Q: case eng::Key::X: case eng::Key::Backspace:
+            case eng::Key::PadB: case eng::Key::PadBack: b = BarQuit; break;
+            default: break;
+            }
+        }
+        switch (b) {
+        case BarPause: watchPaused_ = !watchPaused_; break;
+        case BarHalf: case BarOne: case BarTwo: case BarFour: watchSpeed_ = b - BarHalf; break;
+        case BarRestart: watchPaused_ = false; playWatched(); break;
+        case BarSkip:
+            // Simulated at once, as fast as the machine goes: the same ticks as watching them.
+            for (uint64_t i = 0; i < kSkipTicks && world_.tickCount() < watched_.endTick; ++i) tickWatched();
+            break;
+        case BarQuit: stopWatch(); return;
+        default: break;
+        }
+        if (!watching_) return;
+    }
+}
+
 int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::string& err) {
     ended = false;
     if (int rc = runScriptNow(err)) return rc;
@@ -209,6 +427,19 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
         if (int rc = takeScreenshot(err)) return rc;
     if (endReached()) {
         ended = true;
+        return 0;
+    }
+    if (watching_) {
+        // Whatever a script or the player gives now goes to the bar.
+        std::vector<eng::InputEvent> mine;
+        while (!queued_.empty() && queued_.begin()->first <= world_.tickCount() + 1) {
+            mine.insert(mine.end(), queued_.begin()->second.begin(), queued_.begin()->second.end());
+            queued_.erase(queued_.begin());
+        }
+        mine.insert(mine.end(), live.begin(), live.end());
+        barInput(mine);
+        if (watching_ && !watchPaused_ && world_.tickCount() < watched_.endTick) tickWatched();
+        if (waitLeft_) --waitLeft_;
         return 0;
     }
     const uint64_t next = world_.tickCount() + 1;
@@ -223,6 +454,7 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
         frame.events.insert(frame.events.end(), live.begin(), live.end());
     }
     recorder_.frame(next, frame);
+    keeper_.frame(next, frame);
     world_.tick(frame);
     if (!stayIn_.empty() && world_.sceneName() != stayIn_) {
         eng::logLine("stay: " + world_.sceneName() + " was loaded at tick " + std::to_string(world_.tickCount()) +
@@ -230,6 +462,7 @@ int Session::step(const std::vector<eng::InputEvent>& live, bool& ended, std::st
         world_.loadSceneNow(stayIn_);
     }
     if (waitLeft_) --waitLeft_;
+    if (auto wanted = host_.takeWatchRequest()) startWatch(*wanted);
     return 0;
 }
 
@@ -237,6 +470,9 @@ int Session::finish(std::string& err) {
     if (!opt_.screenshot.empty() && !opt_.at && !shotTaken_)
         if (int rc = takeScreenshot(err)) return rc;
     if (opt_.dump) dump();
+    leaveWatchForExit();
+    takeResult();
+    keeper_.end(world_.tickCount());
     if (!recorder_.finish(world_.tickCount(), err)) return 1;
     return 0;
 }
@@ -346,7 +582,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
             if (ev.type == eng::InputEvent::KeyDown && ev.key == eng::Key::F12) screenshot();
         live.insert(live.end(), polled.events.begin(), polled.events.end());
         auto now = Clock::now();
-        acc += std::chrono::duration<double>(now - last).count();
+        acc += std::chrono::duration<double>(now - last).count() * (s.watching() ? s.watchSpeed() : 1.0);
         last = now;
         if (acc > kMaxTicksPerFrame * kTick) acc = kMaxTicksPerFrame * kTick;
         bool ticked = false;
@@ -375,6 +611,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         if ((ticked && sinceShown >= frame - 1e-3) || sinceShown >= kIdleRedraw) {
             eng::DrawList list;
             eng::buildDrawList(w, list);
+            s.addWatchBar(list);
             note.add(list, now);
             desk.present(list);
             lastShown = now;
@@ -387,6 +624,7 @@ int runDesktop(eng::World& w, Session& s, const Options& opt, Host& host, const 
         eng::sdl::endOfFrame(wait);
     }
     s.onScriptKey = nullptr;
+    s.leaveWatchForExit();
     // Only what the player changed in the window is kept; command-line choices stay one-off.
     bool fs = desk.fullscreen();
     int scale = desk.windowScale();
@@ -575,6 +813,14 @@ int runProgram(const std::vector<std::string>& args, Host& host, std::ostream& o
             Line{errOut}.s() << opt.replay << ": the replay header's pref " << excerpt(p.key) << " is refused: " << why << '\n';
             return 2;
         }
+    }
+    // A kept or shared run plays only on the build that made it: another
+    // build would play a different game.
+    if (!opt.replay.empty() && replay.header.build != buildId() && replay.header.start) {
+        Line{errOut}.s() << opt.replay << ": this replay was recorded by build "
+            << (replay.header.build.empty() ? "(unknown)" : excerpt(replay.header.build)) << "; this is build "
+            << buildId() << ", which would not play the same game. Not starting it.\n";
+        return 2;
     }
     if (!opt.replay.empty() && replay.header.build != buildId())
         Line{errOut}.s() << "heartbox: warning: " << opt.replay << " was recorded by build "

@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/run_keeper.h"
 #include "app/script.h"
 #include "engine/assets.h"
 #include "engine/core.h"
@@ -41,6 +42,28 @@ public:
     // in effect: every setting that changes play, so a replay elsewhere plays
     // the same game.
     virtual std::vector<PrefValue> playSettings(const std::vector<PrefValue>& applied) { return applied; }
+    // Kept runs: the folder they go to ("" for none); the mode a scene begins
+    // a run of (none: the scene is no part of a run and ends one; "": it goes
+    // on with the run in play, as an epilogue does); what a run of `mode`
+    // plays that its scene's name does not say, and setting that back for a
+    // replay (false when it cannot be); and what the scene about to be left
+    // came to: a kind ("score", "time", "ending", "hits", "defeat") and value.
+    virtual std::string runsFolder() { return {}; }
+    virtual std::optional<std::string> runMode(const std::string& scene) { return std::nullopt; }
+    virtual std::string runChoice(const std::string& mode) { return {}; }
+    // A run is about to begin (its scene not built yet).
+    virtual void runBegins() {}
+    virtual bool setRunChoice(const std::string& choice) { return choice.empty(); }
+    virtual std::pair<std::string, std::string> runResult(eng::World& w) { return {}; }
+    // Watching a kept run from the game's own list: the run the player chose
+    // (asked once per tick), why one did not start ("other_build" or
+    // "damaged"), the swap to settings held in memory while it plays and
+    // back, and the watch bar's words in the player's language.
+    virtual std::optional<std::string> takeWatchRequest() { return std::nullopt; }
+    virtual void watchRefused(const std::string& reason) {}
+    virtual void beginWatch() {}
+    virtual void endWatch() {}
+    virtual std::string barText(const std::string& key) { return key; }
     // The game's part of every dump.
     virtual void dumpExtra(eng::Json& out) {}
     // Stored display settings; the command line overrides them.
@@ -95,12 +118,28 @@ public:
 
     void dump();
     bool replaying() const;
+    // The run being kept, and the file the last kept run went to.
+    const RunKeeper& keeper() const { return keeper_; }
+    // A kept run chosen in the game plays with the watch bar over it: how
+    // fast (ticks per tick of real time) and the bar itself.
+    bool watching() const { return watching_; }
+    double watchSpeed() const;
+    void addWatchBar(eng::DrawList& list) const;
+    // The program ends while a run is watched: the player's own settings come back.
+    void leaveWatchForExit();
     // True when the next step would end the run without ticking: the loop need
     // not wait for the next tick to find that out.
     bool endDue() const;
 
 private:
     int runScriptNow(std::string& err);
+    void keepRuns();
+    void takeResult();
+    void startWatch(const std::string& path);
+    void playWatched();
+    void stopWatch();
+    void barInput(const std::vector<eng::InputEvent>& events);
+    void tickWatched();
     int takeScreenshot(std::string& err);
     bool scriptDone() const;
     bool endReached() const;
@@ -117,6 +156,10 @@ private:
     uint64_t waitLeft_ = 0;
     std::map<uint64_t, std::vector<eng::InputEvent>> queued_;
     Recorder recorder_;
+    RunKeeper keeper_;
+    Replay watched_;
+    bool watching_ = false, watchPaused_ = false;
+    int watchSpeed_ = 1;  // index into the speeds
     bool shotTaken_ = false;
     std::string stayIn_;  // the scene a script's "stay" keeps
 };

@@ -34,6 +34,9 @@ public:
         return float(lo + (hi - lo) * u);
     }
     bool chance() { return (next() & 1u) != 0; }
+    // The whole state, so a run can be taken up again from a point in the middle.
+    uint64_t state() const { return state_; }
+    void setState(uint64_t s) { state_ = s; }
 
 private:
     uint64_t state_ = 0;

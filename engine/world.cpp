@@ -43,6 +43,13 @@ void World::reseed(uint64_t seed) {
     looks_.reseed(seed ^ 0xA5A5A5A5ull);
 }
 
+void World::setClock(uint64_t tick, double time, double realTime, float scale) {
+    tick_ = tick;
+    time_ = time;
+    realTime_ = realTime;
+    setTimeScale(scale);
+}
+
 void World::tick(const InputFrame& in) {
     if (!inputHook) return step(in);
     InputFrame f = in;

@@ -92,6 +92,9 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float deltaTime() const { return float(kTickSeconds * timeScale_); }
+    // Puts the clocks where another run had them, so a run recorded from the
+    // middle of a session plays back with the same times.
+    void setClock(uint64_t tick, double time, double realTime, float scale);
 
     const Input& input() const { return input_; }
     // Which key the game sees for each key pressed (see KeyMap).
@@ -111,8 +114,11 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     int sceneIndex() const { return sceneIndex_; }
     bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    void cancelSceneLoad() { pendingScene_.reset(); }
     // Called after a scene has been built (the program hooks pause overlays etc.).
     std::function<void(World&)> onSceneLoaded;
+    // Called when a scene is about to be replaced, its objects still alive.
+    std::function<void(World&)> onSceneLeaving;
 
     // Sees each tick's input before anything reads it and may replace it (a
     // game's own in-game replays); while it is set, `extraTicks` more ticks

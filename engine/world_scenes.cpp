@@ -57,6 +57,7 @@ void WorldState::clearScene() {
 }
 
 void WorldState::doLoad(const SceneRegistry::Entry& e) {
+    if (w.onSceneLeaving && !w.sceneName_.empty()) w.onSceneLeaving(w);
     clearScene();
     w.sceneName_ = e.name;
     w.sceneIndex_ = e.index;

@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "game/heart/audio_managare.h"
 #include "game/practice/practice_panel.h"
+#include "game/replays/replays.h"
 #include "game/scenes.h"
 #include "game/sound_recipes.h"
 #include "game/text.h"
@@ -40,6 +41,8 @@ constexpr int kPracticePanel = 3;
 constexpr int kComfortPanel = 4;
 constexpr int kVolumePanel = 5;
 constexpr int kDisplayPanel = 6;
+constexpr int kRecordsPanel = 1;
+constexpr int kReplaysPanel = 7;
 constexpr int kPanel = 10;
 constexpr int kLanguage = 50;
 
@@ -253,12 +256,18 @@ struct Builder {
             ui::label(w, std::string("KubokName") + std::to_string(i), &p, {x, y - 26}, {94, 12}, kPanel, n, 9,
                       ui::kGrey);
         }
-        button("Achievements", &p, {336, 58}, {176, 26}, kPanel, labelOf("achievements", rus), 12, kOpen,
-               [](MainMenu& mm) { mm.Achiev(); });
+        achievementsButton = button("Achievements", &p, {336, 58}, {176, 26}, kPanel, labelOf("achievements", rus), 12,
+                                    kOpen, [](MainMenu& mm) { mm.Achiev(); })
+                                 .ref<eng::Button>();
         button("Leaderboards", &p, {528, 58}, {176, 26}, kPanel, labelOf("leaderboards", rus), 12, kOpen,
                [](MainMenu& mm) { mm.LeaderBord(); });
+        replaysButton = button("Replays", &p, {432, 90}, {176, 26}, kPanel, line("replays", "replays", Variant{rus}),
+                               12, kOpen, [](MainMenu& mm) { mm.Button(kReplaysPanel); })
+                            .ref<eng::Button>();
         menu.Panels.push_back(p.ref());
     }
+
+    eng::Ref<eng::Button> replaysButton, achievementsButton;
 
     void about() {
         eng::GameObject& p = panel("AboutPanel", "about");
@@ -307,7 +316,7 @@ void buildMainMenu(eng::World& w) {
     menu.Gold = eng::Color::rgb(255, 200, 40);
     menu.RuText = lines("menu", "Text", Variant::russian());
     menu.EngText = lines("menu", "Text", Variant::english());
-    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}, {}};
+    Builder b{w, menu, menu.ref<MainMenu>(), rus, {}, {}, {}, {}, {}};
 
     b.background();
     b.title();
@@ -351,22 +360,29 @@ void buildMainMenu(eng::World& w) {
     menu.PanelButtons.push_back(b.volumeButton);
     menu.Panels.push_back(buildDisplayPanel(w, rus).ref());
     menu.PanelButtons.push_back(b.displayButton);
+    menu.Panels.push_back(replays::buildReplaysPanel(w, rus).ref());
+    menu.PanelButtons.push_back(b.replaysButton);
     // The back key from the comfort, volume and display panels returns to the settings they open from.
     menu.PanelBack.assign(menu.Panels.size(), -1);
     menu.PanelBack[kComfortPanel] = kSettingsPanel;
     menu.PanelBack[kVolumePanel] = kSettingsPanel;
     menu.PanelBack[kDisplayPanel] = kSettingsPanel;
+    menu.PanelBack[kReplaysPanel] = kRecordsPanel;
     // Each panel, and the main screen under them, opens with the keyboard on it.
     for (auto& p : menu.Panels)
         if (eng::GameObject* o = p.get()) {
             o->add<eng::FocusScope>().modal = false;
             o->setActive(false);
         }
+    // The records open on their own buttons, the replays' one above them coming after.
+    if (eng::GameObject* r = menu.Panels[kRecordsPanel].get()) r->get<eng::FocusScope>()->first = b.achievementsButton;
     auto& home = root.add<eng::FocusScope>();
     home.modal = false;
     home.first = w.find("Play")->getRef<eng::Button>();
     // Back from a practice: on the practice panel again.
     if (last) menu.Button(kPracticePanel);
+    // Back from watching a replay: on the list again.
+    else if (replays::takeReturn()) menu.Button(kReplaysPanel);
     // Back from a language switch: on the same panel, in the other language.
     else if (int again = MainMenu::takeReopened(w); again >= 0) menu.Button(again);
     b.languageChoice();
