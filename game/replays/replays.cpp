@@ -114,10 +114,10 @@ eng::GameObject& buildReplaysPanel(eng::World& w, bool rus) {
         const Entry& e = runs[i];
         const float y = 290.0f - 30.0f * float(i);
         const std::string n = std::to_string(i);
-        ui::button(w, "ReplayRow" + n, &p, {392, y}, {310, 24}, kOrder, describe(e, rus), 9, [id = e.id] {
+        ui::button(w, "ReplayRow" + n, &p, {393, y}, {294, 24}, kOrder, describe(e, rus), 9, [id = e.id] {
             if (Library* l = library()) l->watch(id);
         });
-        ui::button(w, "ReplayExport" + n, &p, {586, y}, {80, 24}, kOrder, text("export", rus), 9, [me, id = e.id, rus] {
+        ui::button(w, "ReplayExport" + n, &p, {582, y}, {76, 24}, kOrder, text("export", rus), 9, [me, id = e.id, rus] {
             Library* l = library();
             ReplaysPanel* pp = me.get();
             if (!l || !pp) return;
