@@ -36,7 +36,7 @@ struct RunStart {
 // What a kept run's list shows of it; never read by the replay itself.
 struct RunInfo {
     std::string mode;    // "boss1", "boss2", "timed", "wave" or "practice"
-    std::string date;    // local time the run began, "YYYY-MM-DD HH:MM"
+    std::string date;    // local time the run began, "YYYY-MM-DD HH:MM" (headless: 1970-01-01 00:00 UTC)
     std::string result;  // "score", "time", "ending" or "hits"; "" when none
     std::string value;   // the score or hits as digits, seconds, or the ending's name
     uint64_t length = 0; // ticks

@@ -18,10 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string localStamp(const char* format) {
-    const std::time_t t = std::time(nullptr);
+// The local time now, or with `fixed` the start of 1970 in UTC.
+std::string localStamp(const char* format, bool fixed) {
+    const std::time_t t = fixed ? 0 : std::time(nullptr);
     std::tm local{};
-    localtime_r(&t, &local);
+    if (fixed) gmtime_r(&t, &local);
+    else localtime_r(&t, &local);
     char out[40];
     std::strftime(out, sizeof out, format, &local);
     return out;
@@ -131,10 +133,10 @@ void RunKeeper::begin(eng::World& w, const std::string& mode, const std::string&
     base.build = buildId();
     base.scene = scene;
     base.start = RunStart{w.tickCount(), w.time(), w.realTime(), w.timeScale(), w.random().state(), w.looks().state()};
-    base.info = RunInfo{mode, localStamp("%Y-%m-%d %H:%M"), "", "", 0};
+    base.info = RunInfo{mode, localStamp("%Y-%m-%d %H:%M", fixedClock_), "", "", 0};
     std::string ignored;  // opening a record in memory cannot fail
     // The name is settled now: the run's start time.
-    const std::string stamp = localStamp("%Y%m%d-%H%M%S");
+    const std::string stamp = localStamp("%Y%m%d-%H%M%S", fixedClock_);
     // After every run of the same second, even those pruned since, so names keep their order.
     int next = 0;
     std::error_code ec;

@@ -41,6 +41,9 @@ class RunKeeper {
 public:
     // `folder` empty: nothing is kept.
     void setFolder(std::string folder) { folder_ = std::move(folder); }
+    // Runs without a person date their kept runs at one fixed moment, so the
+    // same seed and script give the same dump whenever and wherever they run.
+    void setFixedClock(bool on) { fixedClock_ = on; }
     bool enabled() const { return !folder_.empty(); }
     bool running() const { return recorder_.isOpen(); }
 
@@ -64,6 +67,7 @@ private:
     std::string lastWritten_;
     std::string lastStamp_;  // the names of runs begun in the same second count on
     int lastSeq_ = 0;
+    bool fixedClock_ = false;
 };
 
 }  // namespace app

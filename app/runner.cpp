@@ -144,6 +144,7 @@ int Session::start(std::string& err) {
     host_.registerScenes(world_.scenes());
     // A replay being watched is never kept itself.
     if (!replay_) keeper_.setFolder(host_.runsFolder());
+    keeper_.setFixedClock(opt_.headless);
     if (keeper_.enabled()) keepRuns();
     if (replay_ && replay_->header.start) {
         // A run kept from the middle of a session takes up where it began.

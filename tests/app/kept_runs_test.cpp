@@ -157,6 +157,23 @@ TEST_F(KeptRuns, TheResultOfTheRunIsInItsSummary) {
     EXPECT_EQ(runs[0].header.info->length, 360u);
 }
 
+// A run without a person dates what it keeps at one fixed moment: the same
+// seed and script give the same dump (the Replays panel shows the date) at any hour.
+TEST_F(KeptRuns, AHeadlessRunDatesItsKeptRunsAtAFixedMoment) {
+    std::string script = file("s.txt", "pref int Was 1\nwait 2\n");
+    for (int i = 0; i < 2; ++i) {
+        RunResult r = run({"--script", script, "--scene", "Practice"});
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+    std::vector<app::KeptRun> runs = kept();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const app::KeptRun& k : runs) {
+        EXPECT_EQ(k.header.info->date, "1970-01-01 00:00");
+        EXPECT_EQ(fs::path(k.path).filename().string().rfind("19700101-000000-", 0), 0u) << k.path;
+    }
+    EXPECT_NE(runs[0].path, runs[1].path) << "runs of the same moment keep their own names";
+}
+
 TEST_F(KeptRuns, TheMenuAloneKeepsNothingAndABusyFolderKeepsNothing) {
     std::string script = file("s.txt", "pref int Was 1\nwait 2\n");
     ASSERT_EQ(run({"--script", script}).code, 0);

@@ -58,9 +58,10 @@ try {
     const dataDir = join(work, `data-${i}`);
     const a = spawnSync(native, [...common, '--script', file, '--data-dir', dataDir],
       { encoding: 'utf8', maxBuffer: 1 << 28 });
-    // The wasm build sees the host's files under /host; its data folder lives in its memory.
+    // The wasm build sees the host's files under /host; its data folder (same name) lives in its memory.
     // It reads its file package from the working folder.
-    const b = spawnSync(process.execPath, [resolve(webJs), ...common, '--script', '/host' + file, '--data-dir', '/tmp/data'],
+    // The same data folder name in both: the replays panel shows it.
+    const b = spawnSync(process.execPath, [resolve(webJs), ...common, '--script', '/host' + file, '--data-dir', dataDir],
       { encoding: 'utf8', maxBuffer: 1 << 28, cwd: dirname(resolve(webJs)) });
     const dumps = a.stdout.split('\n').filter(Boolean).length;
     const same = a.status === b.status && a.stdout === b.stdout && dumps > 0;
