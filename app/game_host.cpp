@@ -147,7 +147,7 @@ void GameHost::endWatch() {
 }
 
 std::string GameHost::barText(const std::string& key) {
-    const bool rus = game::prefs().GetInt(keys::kRus, 1) == 1;
+    const bool rus = keys::rus();
     return game::line("replays", key, game::Variant{rus});
 }
 
@@ -308,7 +308,7 @@ eng::SpriteAsset GameHost::windowIcon() {
 }
 
 std::string GameHost::screenshotNote(bool saved) {
-    const bool rus = game::prefs().GetInt(keys::kRus, 1) == 1;
+    const bool rus = keys::rus();
     return game::line("desktop", saved ? "screenshot_saved" : "screenshot_failed", game::Variant{rus});
 }
 std::string GameHost::rendererSetting() {

@@ -144,7 +144,7 @@ eng::GameObject& buildComfortPanel(eng::World& w, bool rus) {
     }
     ui::button(w, "ResetKeys", &p, {334, 86}, {190, 22}, kOrder, say("reset_keys", rus), 9,
                act(&ComfortPanel::ResetKeys));
-    const Variant vc{rus, prefs().GetInt(keys::kCulM, 0) == 1};
+    const Variant vc{rus, keys::cultured()};
     ui::label(w, "KeysHint", &p, {432, 56}, {380, 24}, kOrder, line(kTable, "keys_hint", vc), 9, ui::kGrey);
     panel.Status = ui::label(w, "ComfortStatus", &p, {432, 36}, {380, 14}, kOrder, "", 9, ui::kOrange).ref<eng::Text>();
     panel.refresh();

@@ -168,7 +168,7 @@ void HitMapOnDefeat::Update() {
     if (eng::GameObject* old = map_.get()) w.destroy(*old);
     Options o;
     o.order = Order;
-    o.rus = prefs().GetInt(keys::kRus, 1) == 1;
+    o.rus = keys::rus();
     o.miniature = true;
     static const std::vector<HeartHit> none;
     map_ = build(w, &gameObject(), h ? h->HitLog : none, currentBox(w), o).ref();

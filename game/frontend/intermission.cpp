@@ -34,7 +34,7 @@ eng::GameObject& Intermission::begin(eng::World& w) {
     // A revive granted before the video must not be spent while the player watches it.
     self.heldScale = w.timeScale();
     w.setTimeScale(0);
-    self.rus = prefs().GetInt(keys::kRus, 1) == 1;
+    self.rus = keys::rus();
 
     eng::GameObject& title = ui::node(w, "IntermissionTitle", &root, {320, 230}, {600, 60}, kCanvasOrder + 1);
     ui::addText(title, line("menu", "intermission", Variant{self.rus}), 32, ui::kWhite);

@@ -36,7 +36,7 @@ Reopen& reopen() {
 }
 
 // Labels in the menu's language.
-const std::string& label(const char* key) { return line("menu", key, Variant{prefs().GetInt(keys::kRus, 1) == 1}); }
+const std::string& label(const char* key) { return line("menu", key, Variant{keys::rus()}); }
 constexpr int kFocusMove = 1;
 constexpr int kBack = 4;
 
@@ -79,7 +79,7 @@ void MainMenu::Start() {
     liveRef() = ref<MainMenu>();
     Prefs& p = prefs();
     eng::world().setTimeScale(1);
-    Text = p.GetInt(keys::kRus, 1) == 1 ? RuText : EngText;
+    Text = keys::rus() ? RuText : EngText;
     // "Was" is stored with the choice itself, so quitting at the choice asks again next time.
     if (p.GetInt(keys::kWas, 0) == 0)
         if (eng::GameObject* l = LanguageChoose.get()) l->setActive(true);
@@ -87,19 +87,19 @@ void MainMenu::Start() {
     setText(RecordVish, entry(0) + p.GetString(keys::kRec, "00:00"));
     setText(RecordVish2, entry(9) + std::to_string(p.GetInt(keys::kRNS, 0)));
     Kubki();
-    if (p.GetInt(keys::kDf, 0) == 2) {
+    if (keys::difficulty() == 2) {
         setText(Dif, entry(1));
         setText(DifOp, entry(2));
-    } else if (p.GetInt(keys::kDf, 0) == 0) {
+    } else if (keys::difficulty() == 0) {
         setText(Dif, entry(3));
         setText(DifOp, entry(4));
-    } else if (p.GetInt(keys::kDf, 1) == 1) {
+    } else if (keys::difficulty() == 1) {
         setText(Dif, entry(5));
         setText(DifOp, entry(6));
     }
     showSound();
-    setText(Language, line("menu", "language_name", Variant{p.GetInt(keys::kRus, 1) != 0}));
-    setText(Culture_Mode_Now, entry(p.GetInt(keys::kCulM, 0) == 1 ? 7 : 8));
+    setText(Language, line("menu", "language_name", Variant{keys::rus()}));
+    setText(Culture_Mode_Now, entry(keys::cultured() ? 7 : 8));
     services().Activate();
     services().SignIn([](bool ok) { prefs().SetInt(keys::kGp, ok ? 1 : 0); });
 }
@@ -141,9 +141,9 @@ void MainMenu::Changer(int Rus) {
 }
 
 void MainMenu::ChLng() {
-    int was = prefs().GetInt(keys::kRus, 0);
-    setText(Language, line("menu", "language_name", Variant{was == 0}));
-    prefs().SetInt(keys::kRus, 1 - prefs().GetInt(keys::kRus, 0));
+    const bool was = keys::rusStored();
+    setText(Language, line("menu", "language_name", Variant{!was}));
+    prefs().SetInt(keys::kRus, was ? 0 : 1);
     eng::World& w = eng::world();
     reopen() = {&w, w.tickCount(), numed};
     w.loadScene(0);
@@ -160,7 +160,7 @@ void MainMenu::RptContr() {
 }
 
 void MainMenu::CultureMode() {
-    if (prefs().GetInt(keys::kCulM, 0) != 0) {
+    if (keys::cultured()) {
         prefs().SetInt(keys::kCulM, 0);
         setText(Culture_Mode_Now, entry(8));
     } else {
@@ -191,7 +191,7 @@ void MainMenu::Dificult() {
 }
 
 void MainMenu::JyostikHow() {
-    if (prefs().GetInt(keys::kJH, 0) != 0) {
+    if (keys::staticStick()) {
         setText(HowPlay, label("stick_dynamic"));
         prefs().SetInt(keys::kJH, 0);
     } else {

@@ -126,7 +126,7 @@ void PauseOverlay::ToMenu() {
 }
 
 void addPauseOverlay(eng::World& w, std::function<void()> sceneOwnPause) {
-    bool rus = prefs().GetInt(keys::kRus, 1) == 1;
+    bool rus = keys::rus();
     eng::GameObject& ctl = w.create("PauseControl");
     auto& p = ctl.add<PauseOverlay>();
     p.SceneOwnPause = std::move(sceneOwnPause);

@@ -1,8 +1,9 @@
 #pragma once
 // Every key of the preferences store: the one type it holds and the values it
-// may hold (its domain). The game's readers pass their own defaults, which
-// differ between readers on purpose, so none is kept for the game's keys; the
-// desktop program's own keys have one reader each and list its default here.
+// may hold (its domain). The settings read through the typed readers in
+// prefs.h (language, culture, difficulty, stick, defeat taps) and the desktop
+// program's own keys list their one default here; the other keys' readers
+// pass their own.
 // Constant names are the key with a "k" in front.
 #include <climits>
 #include <span>
@@ -28,7 +29,7 @@ struct Key {
     std::span<const char* const> choices = {};
     bool counter = false;   // Int: steps saturate at the domain's ends
     bool desktop = false;   // kept by the desktop program, not read by the game
-    int intDefault = 0;     // desktop keys: their reader's default
+    int intDefault = 0;     // the one default of a key read through a typed reader
     const char* stringDefault = "";
 };
 
@@ -91,11 +92,13 @@ inline constexpr const char* kAdsProviders[] = {"none", "intermission"};
 inline constexpr const char* kRenderers[] = {"auto", "gl", "software"};
 
 namespace detail {
-constexpr Key flag(const char* name) { return {.name = name, .type = Type::Int, .min = 0, .max = 1}; }
+constexpr Key flag(const char* name, int def = 0) {
+    return {.name = name, .type = Type::Int, .min = 0, .max = 1, .intDefault = def};
+}
 }  // namespace detail
 
 inline constexpr Key kAll[] = {
-    detail::flag(kRus),
+    detail::flag(kRus, 1),
     detail::flag(kWas),
     detail::flag(kSnd),
     detail::flag(kCulM),
@@ -105,7 +108,7 @@ inline constexpr Key kAll[] = {
     {.name = kM, .type = Type::Int, .min = 0},
     {.name = kS, .type = Type::Int, .min = 0, .max = 59},
     {.name = kRNS, .type = Type::Int},
-    {.name = kDC, .type = Type::Int, .min = -1, .counter = true},
+    {.name = kDC, .type = Type::Int, .min = -1, .counter = true, .intDefault = 0},
     detail::flag(kGp),
     detail::flag(kEz),
     detail::flag(kEk),
@@ -150,7 +153,7 @@ constexpr const Key* find(std::string_view name) {
     return nullptr;
 }
 
-// The desktop default of `name` (a desktop key).
+// The one default of `name`.
 constexpr int intDefault(std::string_view name) { return find(name)->intDefault; }
 constexpr const char* stringDefault(std::string_view name) { return find(name)->stringDefault; }
 

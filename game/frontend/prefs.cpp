@@ -205,9 +205,18 @@ Prefs& prefs() {
     return p;
 }
 
-Variant storedVariant() {
-    Prefs& p = prefs();
-    return Variant{p.GetInt(keys::kRus, 1) == 1, p.GetInt(keys::kCulM, 0) == 1};
-}
+Variant storedVariant() { return Variant{keys::rus(), keys::cultured()}; }
+
+namespace keys {
+namespace {
+int read(const char* key) { return prefs().GetInt(key, intDefault(key)); }
+}  // namespace
+bool rus() { return read(kRus) == 1; }
+bool cultured() { return read(kCulM) == 1; }
+int difficulty() { return read(kDf); }
+bool staticStick() { return read(kJH) == 1; }
+int defeatTaps() { return read(kDC); }
+bool rusStored() { return prefs().GetInt(kRus, 0) == 1; }
+}  // namespace keys
 
 }  // namespace game

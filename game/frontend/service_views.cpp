@@ -32,7 +32,7 @@ const char* const kShownOrder[] = {
     GPGSIds::achievement_ouch};
 static_assert(std::size(kShownOrder) == std::size(GPGSIds::kAchievements));
 
-bool rusNow() { return prefs().GetInt(keys::kRus, 1) == 1; }
+bool rusNow() { return keys::rus(); }
 
 // The name and the one-line description of an achievement.
 std::pair<std::string, std::string> achievementText(const std::string& id, bool rus) {

@@ -129,7 +129,7 @@ eng::GameObject& shield(eng::World& w, const std::string& name, eng::GameObject*
 }
 
 void LocalText::Start() {
-    if (auto* t = gameObject().get<eng::Text>()) t->text = line(table, key, Variant{prefs().GetInt("Rus", 1) != 0});
+    if (auto* t = gameObject().get<eng::Text>()) t->text = line(table, key, Variant{keys::rus()});
 }
 
 eng::Text& localText(eng::GameObject& o, const std::string& table, const std::string& key, int fontSize,

@@ -108,7 +108,7 @@ std::string label(const Entry& e, Variant v) {
 void buildPractice(eng::World& w) {
     const Choice c = chosen().value_or(Choice{});
     prepareTape(w, c);
-    const Variant v{prefs().GetInt(keys::kRus, 1) == 1};
+    const Variant v{keys::rus()};
     const Entry* entry = find(c.mode, c.row);
 
     eng::GameObject& canvas = w.create("Canvas");

@@ -85,7 +85,7 @@ void PracticePanel::Update() {
     eng::Text* t = StatsLine.get();
     if (!t) return;
     t->text.clear();
-    const Variant v{prefs().GetInt(keys::kRus, 1) == 1};
+    const Variant v{keys::rus()};
     for (size_t mi = 0; mi < Entries.size(); ++mi)
         for (size_t k = 0; k < Entries[mi].size() && k < Rows[mi].size(); ++k)
             if (Entries[mi][k].get() == f) {
@@ -96,7 +96,7 @@ void PracticePanel::Update() {
 
 eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Result> last) {
     const Variant v{rus};
-    const Variant vc{rus, prefs().GetInt(keys::kCulM, 0) == 1};
+    const Variant vc{rus, keys::cultured()};
     eng::GameObject& p = ui::frame(w, "PracticePanel", nullptr, {432, 185}, {404, 314}, kOrder, 2);
     ui::label(w, "PracticePanelTitle", &p, {432, 322}, {380, 24}, kOrder, line("practice", "practice", v), 16,
               ui::kYellow);

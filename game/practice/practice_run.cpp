@@ -21,7 +21,7 @@
 namespace game::practice {
 
 namespace {
-Variant language() { return Variant{prefs().GetInt(keys::kRus, 1) == 1}; }
+Variant language() { return Variant{keys::rus()}; }
 
 const std::vector<HeartHit>& hitsOf(const eng::ObjRef& heart) {
     static const std::vector<HeartHit> none;

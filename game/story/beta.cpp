@@ -12,7 +12,7 @@ void Beta::Update() {
     GlobalController* c = Can.get();
     eng::Text* t = Counter.get();
     if (c && t)
-        t->text = std::to_string(c->AttNum) + line("story_boss1", "beta_wave", Variant{prefs().GetInt("Rus", 1) != 0});
+        t->text = std::to_string(c->AttNum) + line("story_boss1", "beta_wave", Variant{keys::rus()});
 }
 
 void Beta::Heal() {

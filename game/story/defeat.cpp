@@ -5,6 +5,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/frontend/pause.h"
+#include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/story/ending.h"
@@ -16,7 +17,7 @@ namespace game {
 using namespace story;
 
 void GlobalController::HpChanged() {
-    Dc = prefs().GetInt("DC", 0);
+    Dc = keys::defeatTaps();
     if (Hp <= 0) {
         // One defeat per battle: whatever still flies behind the screen
         // cannot start another line.
@@ -24,7 +25,7 @@ void GlobalController::HpChanged() {
         Hp = 1;
     }
     if (Hp > HpMax) Hp = HpMax;
-    if (eng::Text* t = HpScore.get()) t->text = hpText(prefs().GetInt("Rus", 1), Hp, HpMax);
+    if (eng::Text* t = HpScore.get()) t->text = hpText(keys::rus(), Hp, HpMax);
 }
 
 void GlobalController::HpOut() {
@@ -51,10 +52,10 @@ void GlobalController::HpOut() {
 // and turn are over.
 void GlobalController::defeatTap() {
     Prefs& p = prefs();
-    if (p.AddInt("DC", 1, 0) < 3 || NoAds) return;  // saturates: a stored maximum cannot overflow
+    if (p.AddInt(keys::kDC, 1, keys::intDefault(keys::kDC)) < 3 || NoAds) return;  // saturates: a stored maximum cannot overflow
     if (ads().IsReady(myPlacementId)) {
         ads().Show(myPlacementId);
-        p.SetInt("DC", -1);
+        p.SetInt(keys::kDC, -1);
     } else {
         eng::logLine(kVideoNotReady);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "game/frontend/gpgs_ids.h"
+#include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/story/epilogue.h"
@@ -178,7 +179,7 @@ void Ending::ControlCapGood() {
     default: break;
     }
     // Reported again with every step, as the services only keep the first.
-    if (prefs().GetInt("Df", 0) != 0) report(GPGSIds::achievement_brain);
+    if (keys::difficulty() != 0) report(GPGSIds::achievement_brain);
 }
 
 void Ending::ControlCapBad() {
@@ -195,7 +196,7 @@ void Ending::ControlCapBad() {
     default: break;
     }
     GlobalController* c = controller();
-    if (prefs().GetInt("Df", 0) == 0) return;
+    if (keys::difficulty() == 0) return;
     GameServices::Batch together(services());  // both achievements in one write
     report(GPGSIds::achievement_retirement);
     // Killed before the colonel ever came out.
@@ -210,33 +211,33 @@ void Ending::beastOrRatTitle() {
     GameServices::Batch achievements(services());
     Prefs& p = prefs();
     Prefs::Group trophies(p);  // every trophy of this ending in one write
-    bool rus = p.GetInt("Rus", 0) == 1;
-    int df = p.GetInt("Df", 0);
+    bool rus = keys::rusStored();
+    int df = keys::difficulty();
     if (c->CanSpare) {
         say(title("title_rat", rus), 14, 7);
         if (df != 0) {
-            p.SetInt("Ek", 1);
+            p.SetInt(keys::kEk, 1);
             report(GPGSIds::achievement_rat);
         }
         return;
     }
     say(title("title_beast", rus), 14, 7);
     if (df == 0) return;
-    p.SetInt("Ez", 1);
+    p.SetInt(keys::kEz, 1);
     report(GPGSIds::achievement_beast_not_human);
     if (df == 2) {
-        p.SetInt("Ph", 1);
+        p.SetInt(keys::kPh, 1);
         report(GPGSIds::achievement_buyvol);
     }
     if (c->CountMeal != 0) {
-        p.SetInt("Pf", 1);
+        p.SetInt(keys::kPf, 1);
         report(GPGSIds::achievement_xl_too_many);
     }
     if (c->CountMeal == 4) {
-        p.SetInt("Pnf", 1);
+        p.SetInt(keys::kPnf, 1);
         report(GPGSIds::achievement_look_how_i_can);
     }
-    if (c->Hp == c->HpMax) p.SetInt("Pnd", 1);
+    if (c->Hp == c->HpMax) p.SetInt(keys::kPnd, 1);
 }
 
 void Ending::broOrDummyTitle() {
@@ -247,18 +248,18 @@ void Ending::broOrDummyTitle() {
     GameServices::Batch achievements(services());
     Prefs& p = prefs();
     Prefs::Group trophies(p);  // every trophy of this ending in one write
-    bool rus = p.GetInt("Rus", 0) == 1;
-    bool df = p.GetInt("Df", 0) != 0;
+    bool rus = keys::rusStored();
+    bool df = keys::difficulty() != 0;
     if (c->CTalk == 4) {
         say(title("title_bro", rus), 14, 7);
         if (df) {
-            p.SetInt("Eb", 1);
+            p.SetInt(keys::kEb, 1);
             report(GPGSIds::achievement_bratok);
         }
     } else {
         say(title("title_dummy", rus), 14, 7);
         if (df) {
-            p.SetInt("Eg", 1);
+            p.SetInt(keys::kEg, 1);
             report(GPGSIds::achievement_fufel);
         }
     }

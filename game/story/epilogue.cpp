@@ -66,8 +66,7 @@ void buildEpilogue(eng::World& w) {
     ui::addText(text, "", 18, eng::Color::rgb(255, 255, 255), 1, 1);
     eng::GameObject& host = w.create("Canvas");
     auto& e = host.add<Epilogue>();
-    Prefs& p = prefs();
-    e.Lines = lines("story_capitan", "epilogue", story::variantOf(p.GetInt("Rus", 1), p.GetInt("CulM", 0)));
+    e.Lines = lines("story_capitan", "epilogue", storedVariant());
     e.Qwote = text.ref();
     e.Sd = sd.ref<AudioManagare>();
 }

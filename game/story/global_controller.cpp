@@ -8,6 +8,7 @@
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
@@ -39,7 +40,7 @@ void GlobalController::Start() { opening(); }
 
 void GlobalController::opening() {
     Prefs& p = prefs();
-    if (p.GetInt("DC", 0) == 2) {
+    if (keys::defeatTaps() == 2) {
         eng::world().setTimeScale(0.85f);
         eng::logLine("Time scale: 0.85");
     }
@@ -47,16 +48,16 @@ void GlobalController::opening() {
     const BossDescription& d = description;
     if (d.opensWithTurn) WasAttacked = true;
     if (!d.openingNarration.empty()) {
-        setText(Qwote, line(d.openingNarration, "opening", variantOf(p.GetInt("Rus", 1), p.GetInt("CulM", 0))));
+        setText(Qwote, line(d.openingNarration, "opening", variantOf(keys::rus(), keys::cultured())));
     }
     setVoice(d.voice, d.lastVoice);
-    Test = p.GetInt("DC", 0);
-    p.SetInt("JH", 0);
-    Jostik = p.GetInt("JH", 0) == 0 ? J1 : J2;
-    int df = d.difficulty(p.GetInt("Df", 0));
+    Test = keys::defeatTaps();
+    p.SetInt(keys::kJH, 0);
+    Jostik = keys::staticStick() ? J2 : J1;
+    int df = d.difficulty(keys::difficulty());
     Hp = d.hpByDifficulty[df];
     HpMax = Hp;
-    eng::audio().setMasterVolume(float(p.GetInt("Snd", 1)));
+    eng::audio().setMasterVolume(float(p.GetInt(keys::kSnd, 1)));
     colourSoundButton();
     CountMeal = d.foodByDifficulty[df];
     if (d.opensWithTurn) {

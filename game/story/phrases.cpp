@@ -20,8 +20,8 @@ using namespace story;
 // ---- ForPhrases -----------------------------------------------------------------
 
 void ForPhrases::Start() {
-    int rus = prefs().GetInt("Rus", 1);
-    int cul = prefs().GetInt("CulM", 0);
+    int rus = keys::rus();
+    int cul = keys::cultured();
     if (rus == 1) {
         if (cul == 1) {
             Actual = Culure_Phrase;
@@ -76,7 +76,7 @@ void ForPhrases::load(const std::string& table) {
 // ---- TranslateFightUi -------------------------------------------------------------
 
 void TranslateFightUi::Start() {
-    if (prefs().GetInt("Rus", 1) != 0) return;
+    if (keys::rus()) return;
     IsEng = true;
     for (size_t j = 0; j < ActButton.size() && j < ActEng.size(); ++j) setText(ActButton[j], ActEng[j]);
     if (GlobalController* c = Can.get())
@@ -164,7 +164,7 @@ void GlobalController::DIO() {
         return;
     }
     if (n == -1 && !d.openingExchange.empty()) {
-        int rus = prefs().GetInt("Rus", 1), cul = prefs().GetInt("CulM", 0);
+        int rus = keys::rus(), cul = keys::cultured();
         Variant v = variantOf(rus, cul);
         speakTwo(line(d.openingExchange, "open_ask", v), line(d.openingExchange, "open_answer", v));
         return;

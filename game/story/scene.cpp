@@ -392,12 +392,12 @@ void buildStoryLabelsAndDebug(eng::World& w, StoryBuild& b) {
     betaC.Counter = counter.ref<eng::Text>();
     eng::GameObject& heal = ui::node(w, "BetaHeal", &beta, {40, 326}, {60, 16}, 401);
     ui::addImage(heal, "", eng::Color::rgb(40, 120, 40));
-    ui::addText(heal, line(kLabels, "beta_heal", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
+    ui::addText(heal, line(kLabels, "beta_heal", Variant{keys::rus()}), 11, kWhite);
     eng::Ref<Beta> betaRef = betaC.ref<Beta>();
     ui::onClick(heal, betaRef, [](Beta& b) { b.Heal(); });
     eng::GameObject& skip = ui::node(w, "BetaSkip", &beta, {104, 326}, {60, 16}, 401);
     ui::addImage(skip, "", eng::Color::rgb(120, 60, 40));
-    ui::addText(skip, line(kLabels, "beta_skip", Variant{prefs().GetInt("Rus", 1) != 0}), 11, kWhite);
+    ui::addText(skip, line(kLabels, "beta_skip", Variant{keys::rus()}), 11, kWhite);
     ui::onClick(skip, betaRef, [](Beta& b) { b.AttChanger(); });
     beta.setActive(config().debug);
 

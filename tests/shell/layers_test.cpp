@@ -39,7 +39,7 @@ const Level kLevels[] = {
     {7, "game/story/"}, {7, "game/arena/"},
     {8, "game/practice/"},
     // What starts the game, lists its scenes and opens on the menu sits above every mode.
-    {9, "game/game.cpp"}, {9, "game/scenes.cpp"}, {9, "game/sandbox/"}, {9, "game/frontend/menu_scene.cpp"},
+    {9, "game/game.cpp"}, {9, "game/scenes.cpp"}, {9, "game/sandbox/"}, {9, "game/menu/"},
 };
 
 int levelOf(const std::string& path) {
@@ -58,7 +58,8 @@ int levelOf(const std::string& path) {
 TEST(Layers, TheLevelsAreKnown) {
     EXPECT_EQ(levelOf("engine/core.h"), 0);
     EXPECT_EQ(levelOf("game/heart/hp_owner.h"), 2);
-    EXPECT_EQ(levelOf("game/frontend/menu_scene.cpp"), 9);
+    EXPECT_EQ(levelOf("game/menu/menu_scene.cpp"), 9);
+    EXPECT_EQ(levelOf("game/frontend/main_menu.cpp"), 3);
     EXPECT_EQ(levelOf("game/frontend/prefs.h"), 3);
     EXPECT_EQ(levelOf("game/attacks/wave/wave_0_4.cpp"), 6);
     EXPECT_EQ(levelOf("app/main.cpp"), -1);

@@ -23,7 +23,7 @@ std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "ope
 void ArenaControl::Start() {
     ads().Initialize(gameId, false);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 1)));
-    startRoutine("DialogTyping", DialogTyping(openingLine(prefs().GetInt(keys::kRus, 1))));
+    startRoutine("DialogTyping", DialogTyping(openingLine(keys::rus())));
     showSoundSwitch();
 }
 
@@ -37,7 +37,7 @@ eng::Routine ArenaControl::DialogTyping(std::string text) {
 
 void ArenaControl::Update() {
     if (eng::Text* label = HpScore.get())
-        label->text = line("battle", "hp_arena", Variant{prefs().GetInt(keys::kRus, 1) == 1}) + std::to_string(Hp) +
+        label->text = line("battle", "hp_arena", Variant{keys::rus()}) + std::to_string(Hp) +
                       "/" + std::to_string(HpMax);
 
     if (eng::world().input().tap()) takeTap([this] { DSkip2(); });
@@ -77,7 +77,7 @@ void ArenaControl::HpOut() {
         }
     }
     if (eng::Text* label = ArenaScore.get())
-        label->text = line("timed_arena", "record", Variant{prefs().GetInt(keys::kRus, 1) == 1}) +
+        label->text = line("timed_arena", "record", Variant{keys::rus()}) +
                       prefs().GetString(keys::kRec, "00:00");
     if (ar) ar->AntiATK = true;
 

@@ -79,7 +79,7 @@ ArenaS& addTimedSpawner(eng::World& w, eng::GameObject& host, const TimedSpawner
 }
 
 void buildTimedArena(eng::World& w) {
-    const int rus = prefs().GetInt(keys::kRus, 1);
+    const int rus = keys::rus();
     AudioManagare& sd = addAudioManagare(w);
 
     BattleBox box = buildBattleBox(w, kCentre, {1, 1}, kBoxSize);

@@ -5,6 +5,6 @@
 
 namespace game {
 
-Variant waveVariant(int rus) { return Variant{rus == 1, prefs().GetInt(keys::kCulM, 0) == 1}; }
+Variant waveVariant(int rus) { return Variant{rus == 1, keys::cultured()}; }
 
 }  // namespace game

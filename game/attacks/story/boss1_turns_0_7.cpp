@@ -191,7 +191,7 @@ void Attack5::HlebCount2() {
 
 std::string Attack6::songLine(int n) {
     if (n < 0) return {};
-    return line("boss1_attacks_0_7", "song", size_t(n), Variant{prefs().GetInt(keys::kRus, 1) == 1});
+    return line("boss1_attacks_0_7", "song", size_t(n), Variant{keys::rus()});
 }
 
 void Attack6::sing(int n) {

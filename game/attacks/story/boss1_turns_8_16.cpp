@@ -261,10 +261,9 @@ namespace {
 // also reset the text state first.
 void speakSpecial(StoryHost* h, int part) {
     if (!h) return;
-    Prefs& p = prefs();
-    int rus = p.GetInt("Rus", 1);
+    const int rus = keys::rus();
     if (part == 1 || rus == 1) h->DSkip3();
-    h->SpecQwote(boss1SpecialLine(part, rus, p.GetInt("CulM", 0)));
+    h->SpecQwote(boss1SpecialLine(part, rus, keys::cultured()));
 }
 }  // namespace
 

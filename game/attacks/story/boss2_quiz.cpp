@@ -107,7 +107,7 @@ void Oprosi::BadAnswer() {
     const std::vector<int>& b = ForAcghievBadInt;
     const std::vector<int>& p = ForPalyer;
     if (b.size() < kRecord || p.size() < kRecord) return;
-    if (b[0] == p[0] && b[1] == p[1] && b[6] == p[6] && prefs().GetInt("Df", 0) != 0)
+    if (b[0] == p[0] && b[1] == p[1] && b[6] == p[6] && keys::difficulty() != 0)
         services().ReportProgress(GPGSIds::achievement_so_it_was_in_the_movie, 100.0, [](bool) {});
 }
 
@@ -125,7 +125,7 @@ QuizSet boss2Quiz(int n) {
     static const std::vector<int> kRight[3] = {{1, 2}, {3, 3, 3, 3}, {1}};
     QuizSet q;
     if (n < 1 || n > 3) return q;
-    Variant v{prefs().GetInt("Rus", 1) == 1, false};
+    Variant v{keys::rus(), false};
     const std::string k = "quiz" + std::to_string(n);
     q.questions = lines("boss2_quiz", k + "_questions", v);
     q.answers = lines("boss2_quiz", k + "_answers", v);

@@ -270,7 +270,7 @@ void UndyneStyle::StartAttack() {
         if (p) p->transform.rotateZ(90);
         circle(p, c, float(radius), a);
     }
-    if (prefs().GetInt(keys::kDf, 0) != 0)
+    if (keys::difficulty() != 0)
         services().ReportProgress(GPGSIds::achievement_feel_until_the_end, 100.0, [](bool) {});
 }
 

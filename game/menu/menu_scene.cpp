@@ -209,7 +209,7 @@ struct Builder {
         eng::Ref<eng::Text> how = valueLabel("HowPlay", st);
         how->fontSize = 11;
         // The stored choice, so the switch never looks dead after a restart.
-        how->text = labelOf(prefs().GetInt(keys::kJH, 0) != 0 ? "stick_static" : "stick_dynamic", rus);
+        how->text = labelOf(keys::staticStick() ? "stick_static" : "stick_dynamic", rus);
         menu.HowPlay = how;
         // The comfort options have a panel of their own.
         eng::Button& comfortOpen = button("ComfortOpen", &p, {557, 72}, {120, 18}, kPanel,
@@ -300,7 +300,7 @@ struct Builder {
 }  // namespace
 
 void buildMainMenu(eng::World& w) {
-    bool rus = prefs().GetInt(keys::kRus, 1) == 1;
+    bool rus = keys::rus();
     AudioManagare& sd = addAudioManagare(w);
 
     eng::GameObject& music = w.create("MenuMusic");
