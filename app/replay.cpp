@@ -164,17 +164,27 @@ const std::vector<eng::InputEvent>* Replay::at(uint64_t tick) const {
     return it == frames.end() ? nullptr : &it->second;
 }
 
-bool loadReplay(const std::string& path, Replay& out, std::string& err) {
+namespace {
+
+// Opens `path` for reading as a replay; false with `err` set when it cannot be.
+bool openReplay(const std::string& path, std::ifstream& in, std::string& err) {
     if (notReadableAsFile(path)) {
         err = path + ": not a regular file, cannot read it as a replay";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    in.open(path, std::ios::binary);
     if (!in) {
         err = path + ": cannot read the replay";
         return false;
     }
-    return parseReplay(in, path, out, err);
+    return true;
+}
+
+}  // namespace
+
+bool loadReplay(const std::string& path, Replay& out, std::string& err) {
+    std::ifstream in;
+    return openReplay(path, in, err) && parseReplay(in, path, out, err);
 }
 
 namespace {
@@ -373,21 +383,10 @@ bool parseReplay(std::istream& in, const std::string& path, Replay& out, std::st
     return true;
 }
 
-}  // namespace app
-
-namespace app {
-
 bool loadReplayHeader(const std::string& path, ReplayHeader& out, std::string& err) {
     out = ReplayHeader();
-    if (notReadableAsFile(path)) {
-        err = path + ": not a regular file, cannot read it as a replay";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err = path + ": cannot read the replay";
-        return false;
-    }
+    std::ifstream in;
+    if (!openReplay(path, in, err)) return false;
     std::string line;
     int c;
     while ((c = in.get()) != EOF && c != '\n') {
