@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "game/frontend/prefs.h"
 #include "game/game.h"
+#include "tests/support/program_run.h"
 #include "game/replays/replays.h"
 #include "game/story/global_controller.h"
 
@@ -42,17 +43,7 @@ std::string read(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-struct RunResult {
-    int code;
-    std::string out, err;
-    eng::Json last() const {
-        std::istringstream in(out);
-        eng::Json j;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) j = eng::Json::parse(line);
-        return j;
-    }
-};
+using programrun::RunResult;
 
 // The state a replay must reproduce: the clocks, the scene and every object.
 eng::Json playState(eng::Json d) {
@@ -83,11 +74,7 @@ protected:
         return path(name);
     }
     RunResult run(std::vector<std::string> args, const std::string& data = "data") {
-        args.insert(args.end(), {"--headless", "--dump", "--data-dir", path(data)});
-        app::GameHost host;
-        std::ostringstream out, err;
-        int code = app::runProgram(args, host, out, err);
-        return {code, out.str(), err.str()};
+        return programrun::runHeadless(std::move(args), path(data));
     }
     std::vector<app::KeptRun> kept(const std::string& data = "data") { return app::listKept(path(data) + "/replays"); }
 

@@ -15,6 +15,7 @@
 #include "app/runner.h"
 #include "engine/audio.h"
 #include "game/game.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -31,17 +32,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return files;
 }
 
-struct RunResult {
-    int code;
-    std::string out, err;
-    eng::Json last() const {
-        std::istringstream in(out);
-        eng::Json j;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) j = eng::Json::parse(line);
-        return j;
-    }
-};
+using programrun::RunResult;
 
 class ReplayStore : public ::testing::Test {
 protected:
@@ -62,11 +53,7 @@ protected:
         return path(name);
     }
     RunResult run(std::vector<std::string> args, const std::string& data = "data") {
-        args.insert(args.end(), {"--headless", "--dump", "--data-dir", path(data)});
-        app::GameHost host;
-        std::ostringstream out, err;
-        int code = app::runProgram(args, host, out, err);
-        return {code, out.str(), err.str()};
+        return programrun::runHeadless(std::move(args), path(data));
     }
     std::string replayWith(const std::string& prefs, const std::string& scene = "SampleScene") {
         return file("r.replay", std::string("{\"format\":\"heartbox-replay\",\"version\":1,\"build\":\"") +
