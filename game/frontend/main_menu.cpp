@@ -141,7 +141,7 @@ void MainMenu::Changer(int Rus) {
 }
 
 void MainMenu::ChLng() {
-    const bool was = keys::rusStored();
+    const bool was = keys::rus();
     setText(Language, line("menu", "language_name", Variant{!was}));
     prefs().SetInt(keys::kRus, was ? 0 : 1);
     eng::World& w = eng::world();

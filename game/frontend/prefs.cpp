@@ -216,7 +216,6 @@ bool cultured() { return read(kCulM) == 1; }
 int difficulty() { return read(kDf); }
 bool staticStick() { return read(kJH) == 1; }
 int defeatTaps() { return read(kDC); }
-bool rusStored() { return prefs().GetInt(kRus, 0) == 1; }
 }  // namespace keys
 
 }  // namespace game

@@ -92,9 +92,6 @@ bool cultured();      // cultured phrases (else crude)
 int difficulty();     // 0, 1 or 2
 bool staticStick();   // the stick stays where it is (else it follows the finger)
 int defeatTaps();     // defeat screen taps since the last video; -1 right after one
-// Russian only when stored so: the older readers (wave arena, language switch,
-// story food, smiles and ending lines) take a missing language as English.
-bool rusStored();
 }  // namespace keys
 // Whether `text` is a clock text as the timed arena shows it ("07:05", "125:00").
 bool isClockText(const std::string& text);

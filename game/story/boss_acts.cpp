@@ -55,7 +55,7 @@ void boss1Feed(GlobalController& c) {
     c.narrate(c.actLine(3));
     c.TextYellow();
     c.AttNum = 15;
-    c.standart = smilesLine(keys::rusStored());
+    c.standart = smilesLine(keys::rus());
     c.Hp = c.HpMax;
     c.HpChanged();
     if (AudioManagare* s = c.Sd.get()) s->SoundPlay(13);

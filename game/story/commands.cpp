@@ -69,7 +69,7 @@ void GlobalController::Food() {
     ArrayContrl(Disable, false);
     setActive(Qwote, true);
     IsMenu = false;
-    narrate(line("battle", Hp < HpMax ? "food_eaten" : "food_full", Variant{keys::rusStored()}));
+    narrate(line("battle", Hp < HpMax ? "food_eaten" : "food_full", Variant{keys::rus()}));
     ChangeButtons(false);
 }
 

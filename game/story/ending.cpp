@@ -211,7 +211,7 @@ void Ending::beastOrRatTitle() {
     GameServices::Batch achievements(services());
     Prefs& p = prefs();
     Prefs::Group trophies(p);  // every trophy of this ending in one write
-    bool rus = keys::rusStored();
+    bool rus = keys::rus();
     int df = keys::difficulty();
     if (c->CanSpare) {
         say(title("title_rat", rus), 14, 7);
@@ -248,7 +248,7 @@ void Ending::broOrDummyTitle() {
     GameServices::Batch achievements(services());
     Prefs& p = prefs();
     Prefs::Group trophies(p);  // every trophy of this ending in one write
-    bool rus = keys::rusStored();
+    bool rus = keys::rus();
     bool df = keys::difficulty() != 0;
     if (c->CTalk == 4) {
         say(title("title_bro", rus), 14, 7);

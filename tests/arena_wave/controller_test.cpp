@@ -270,6 +270,7 @@ TEST(WaveDefeat, RecordOnlyWhenBeaten) {
     for (Case c : {Case{-1, 500, 500, "Record: 500"}, Case{800, 500, 800, "Record: 800"},
                    Case{500, 500, 500, "Record: 500"}, Case{-1, -40, -1, "Record: 0"}}) {
         WaveScene s(3, 5, [&] {
+            game::prefs().SetInt("Rus", 0);
             if (c.stored >= 0) game::prefs().SetInt("RNS", c.stored);
         });
         s.sc->Point = c.score;

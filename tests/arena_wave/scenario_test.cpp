@@ -42,7 +42,7 @@ bool has(const eng::Json& list, const std::string& id) {
 }  // namespace
 
 TEST_F(WaveScenario, TwentyWavesTheQuizAndOnIntoTheEndlessPhase) {
-    const std::string toQuiz = "pref int Snd 0\n" + skipWaves(14) + "wait 7.2\ndump\n";
+    const std::string toQuiz = "pref int Rus 0\npref int Snd 0\n" + skipWaves(14) + "wait 7.2\ndump\n";
     std::vector<eng::Json> first = run(toQuiz);
     ASSERT_EQ(first.size(), 2u);
     const eng::Json& quiz = first[0]["fields"]["BonusRaund"];

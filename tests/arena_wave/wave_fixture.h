@@ -58,9 +58,9 @@ struct WaveScene {
         cfg.adsProvider = adsProvider;
         game::init(cfg);
         eng::audio().setMasterVolume(1);
-        // Sound on unless the test sets its own store.
+        // English with sound on unless the test sets its own store.
         if (prefs) prefs();
-        else game::prefs().SetInt("Snd", 1);
+        else game::prefs().Set({{"Rus", 0}, {"Snd", 1}});
         w.scenes().add(4, "WaveArena", game::buildWaveArena);
         w.loadSceneNow("WaveArena");
         eng::GameObject* canvas = w.find("Canvas");

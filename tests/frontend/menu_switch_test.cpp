@@ -209,10 +209,10 @@ TEST_F(MenuSwitch, ChangerStoresAndReloadsInTheChosenLanguage) {
 
 TEST_F(MenuSwitch, ChLngFlipsTheStoredLanguageAndReloads) {
     struct Case { std::optional<int> stored; const char* label; int after; bool russianAfter; };
-    // A fresh store reads 0 here, although the menu itself shows Russian for it.
-    // A value other than 0 and 1 reads as that 0 too (no overflow, no stuck switch).
-    const Case cases[] = {{std::nullopt, "Рус", 1, true}, {0, "Рус", 1, true}, {1, "Eng", 0, false},
-                          {2, "Рус", 1, true},            {-1, "Рус", 1, true}, {INT_MIN, "Рус", 1, true}};
+    // A fresh store is Russian, as the menu shows it, so the switch goes to English.
+    // A value other than 0 and 1 reads as that Russian too (no overflow, no stuck switch).
+    const Case cases[] = {{std::nullopt, "Eng", 0, false}, {0, "Рус", 1, true}, {1, "Eng", 0, false},
+                          {2, "Eng", 0, false},           {-1, "Eng", 0, false}, {INT_MIN, "Eng", 0, false}};
     for (const Case& c : cases) {
         game::prefs().openMemory();
         game::prefs().SetInt(keys::kWas, 1);

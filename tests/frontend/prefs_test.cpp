@@ -328,26 +328,24 @@ TEST(PrefKeys, TheDesktopsOwnKeysCarryTheirDefaults) {
 }
 
 // The typed readers: a missing key reads as the catalogue's one default (texts in
-// Russian; the stored-only language reader: English), stored values read as they are,
-// a value outside the domain as the default.
+// Russian), stored values read as they are, a value outside the domain as the default.
 TEST(PrefKeys, TypedReadersUseTheCataloguesDefault) {
     namespace keys = game::keys;
     struct Read {
-        int rus, cultured, difficulty, staticStick, defeatTaps, rusStored;
+        int rus, cultured, difficulty, staticStick, defeatTaps;
         bool operator==(const Read&) const = default;
     };
     auto read = [] {
-        return Read{keys::rus(), keys::cultured(), keys::difficulty(), keys::staticStick(), keys::defeatTaps(),
-                    keys::rusStored()};
+        return Read{keys::rus(), keys::cultured(), keys::difficulty(), keys::staticStick(), keys::defeatTaps()};
     };
     const struct {
         std::vector<std::pair<const char*, int>> stored;
         Read want;
     } cases[] = {
-        {{}, {1, 0, 0, 0, 0, 0}},
-        {{{"Rus", 0}, {"CulM", 1}, {"Df", 2}, {"JH", 1}, {"DC", -1}}, {0, 1, 2, 1, -1, 0}},
-        {{{"Rus", 1}, {"CulM", 0}, {"Df", 1}, {"JH", 0}, {"DC", 7}}, {1, 0, 1, 0, 7, 1}},
-        {{{"Rus", 2}, {"CulM", -1}, {"Df", 3}, {"JH", 5}, {"DC", -2}}, {1, 0, 0, 0, 0, 0}},
+        {{}, {1, 0, 0, 0, 0}},
+        {{{"Rus", 0}, {"CulM", 1}, {"Df", 2}, {"JH", 1}, {"DC", -1}}, {0, 1, 2, 1, -1}},
+        {{{"Rus", 1}, {"CulM", 0}, {"Df", 1}, {"JH", 0}, {"DC", 7}}, {1, 0, 1, 0, 7}},
+        {{{"Rus", 2}, {"CulM", -1}, {"Df", 3}, {"JH", 5}, {"DC", -2}}, {1, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         game::prefs().openMemory();
@@ -355,7 +353,7 @@ TEST(PrefKeys, TypedReadersUseTheCataloguesDefault) {
         const Read got = read();
         EXPECT_TRUE(got == c.want) << "stored " << c.stored.size() << " keys; rus " << got.rus << " cultured "
                                    << got.cultured << " difficulty " << got.difficulty << " stick "
-                                   << got.staticStick << " taps " << got.defeatTaps << " stored " << got.rusStored;
+                                   << got.staticStick << " taps " << got.defeatTaps;
     }
     game::prefs().openMemory();
 }

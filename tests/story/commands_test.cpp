@@ -171,7 +171,8 @@ TEST(StoryFeeding, FeedingPacifiesAndHeals) {
         s.ctl->actCommand("Feed");
         EXPECT_EQ(s.ctl->Hp, 36);
         EXPECT_EQ(s.text("HpScore"), (rus == 0 ? "HP 36/36" : "Хп 36/36"));
-        EXPECT_EQ(s.ctl->standart, rus == 1 ? "* Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
+        // A language never stored is Russian, for the smiles as for the HP label.
+        EXPECT_EQ(s.ctl->standart, rus != 0 ? "* Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
         EXPECT_EQ(s.ctl->ThisStr, "A3");
         EXPECT_EQ(s.ctl->CTalk, 5);
         EXPECT_EQ(s.ctl->AttNum, 15);
@@ -187,14 +188,15 @@ TEST(StoryFeeding, FeedingPacifiesAndHeals) {
 
 TEST(StoryFood, NarrationAtTheTwoThresholds) {
     struct Case {
-        int rus;  // -1: never stored (English here)
+        int rus;  // -1: never stored (Russian, the one default)
         int before, after;
         const char* said;
     };
     const Case cases[] = {
-        {-1, 20, 24, "* You ate a rusk \n* Your HP is maxed out "},
-        {-1, 10, 18, "* You ate a rusk \n* Your HP increased by 8  "},
-        {-1, 16, 24, "* You ate a rusk \n* Your HP is maxed out "},
+        {0, 20, 24, "* You ate a rusk \n* Your HP is maxed out "},
+        {0, 10, 18, "* You ate a rusk \n* Your HP increased by 8  "},
+        {0, 16, 24, "* You ate a rusk \n* Your HP is maxed out "},
+        {-1, 20, 24, "* Вы съели сухарь \n*Ваше Хп максимально "},
         {1, 20, 24, "* Вы съели сухарь \n*Ваше Хп максимально "},
         {1, 15, 23, "* Вы съели сухарь \n*Ваше Хп повысилось на 8 "},
     };

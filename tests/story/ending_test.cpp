@@ -41,7 +41,7 @@ Outcome play(Route r, int df, int meal, bool fullHp, int rus = -1) {
     }
     Outcome out;
     for (int step = 0; step < 12 && s.w.sceneName() == "Vurdalak"; ++step) {
-        s.run(5);
+        s.run(8);  // long enough for the longest line in either language
         out.texts.push_back(s.text("EndText"));
         s.tap();
         s.tick();
@@ -90,7 +90,7 @@ TEST(StoryEnding, TitlesTrophiesAndAchievementsByDifficulty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + " on difficulty " + std::to_string(c.df));
-        Outcome o = play(c.route, c.df, c.meal, c.fullHp);
+        Outcome o = play(c.route, c.df, c.meal, c.fullHp, 0);
         ASSERT_EQ(o.texts.size(), 9u);  // steps 0 to 8
         EXPECT_EQ(o.texts[7], c.title);
         EXPECT_EQ(o.trophies, c.trophies);

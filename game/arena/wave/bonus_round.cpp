@@ -46,7 +46,7 @@ void BonusRaund::StartAttack() {
     game::show(FoRQwest, true);
     game::show(FoRQwest2, true);
     setBox({38, 65});
-    rus_ = keys::rusStored();
+    rus_ = keys::rus();
     const int n = questions().size();
     if (n == 0) {
         // Nothing to ask: the round gives way instead of holding the run.

@@ -41,7 +41,7 @@ int NewArenaContr::shopPrice(int attNum) {
 
 void NewArenaContr::Start() {
     eng::World& w = eng::world();
-    Rus = keys::rusStored();
+    Rus = keys::rus();
     w.setTimeScale(1);
     eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 0)));
     showSoundSwitch();
@@ -139,7 +139,7 @@ void NewArenaContr::HpChanged() {
     if (Hp > HpMax) Hp = HpMax;
     else if (Hp < 0) Hp = 0;
     if (eng::Text* t = HpScore.get())
-        t->text = line(kWaveTable, "hp_label", waveVariant(keys::rusStored())) + std::to_string(Hp) + "/" +
+        t->text = line(kWaveTable, "hp_label", waveVariant(keys::rus())) + std::to_string(Hp) + "/" +
                   std::to_string(HpMax);
 }
 

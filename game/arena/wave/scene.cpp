@@ -521,7 +521,7 @@ void buildWaveDebugPanel(eng::World& w, const WaveBuild& b, AttController& ac) {
 }  // namespace
 
 void buildWaveArena(eng::World& w) {
-    const int rus = keys::rusStored();
+    const int rus = keys::rus();
     const Variant v = waveVariant(rus);
     AudioManagare& sd = addAudioManagare(w);
 
