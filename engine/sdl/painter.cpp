@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define HB_PAIRED_SPANS 1
+#endif
 
 #include <cmath>
 #include <limits>
@@ -499,6 +503,77 @@ bool seenRange(double base, double k, int seen0, int seen1, int size, int rowLen
 constexpr int kAhead = 2;
 #endif
 
+// One row's pixels [x0, x1) and the 16.16 texel position of its first pixel.
+struct Span {
+    int x0, x1;
+    int32_t fx, fy;
+};
+
+#if defined(HB_PAIRED_SPANS)
+// What a turned sprite's rows are worked out from: s in the low lane and t in
+// the high lane of each (see blitRows).
+struct SpanSteps {
+    __m128d slope, atZero, inv, step, texScale, base, from, to;
+    double p0y;
+    int left, right;
+    int32_t dfx, dfy;
+};
+
+// Where the processor has 256-bit vectors, two rows' spans at once: each half
+// of every vector is one row's s and t lanes, put through the very operations
+// the two-lane path in blitRows uses, so every span comes out bit for bit the
+// same. A row that draws nothing comes out with x0 >= x1.
+const bool kPairedSpans = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+
+// The same two lanes in both halves.
+__attribute__((target("avx"))) inline __m256d both(__m128d v) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(v), v, 1);
+}
+
+// The ceiling of each lane (well inside int's range): cut toward zero, raised by one where short.
+__attribute__((target("avx"))) inline __m256d ceiling(__m256d v) {
+    const __m256d cut = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+    return _mm256_add_pd(cut, _mm256_and_pd(_mm256_cmp_pd(cut, v, _CMP_LT_OQ), _mm256_set1_pd(1.0)));
+}
+
+__attribute__((target("avx"))) void pairedSpans(const SpanSteps& k, int py, Span* out) {
+    const double yc0 = py + 0.5 - k.p0y, yc1 = (py + 1) + 0.5 - k.p0y;
+    const __m256d inv = both(k.inv);
+    const __m256d st0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set_pd(yc1, yc1, yc0, yc0), both(k.slope)), both(k.atZero));
+    const __m256d a = _mm256_mul_pd(_mm256_xor_pd(st0, _mm256_set1_pd(-0.0)), inv), e = _mm256_add_pd(a, inv);
+    const __m256d unitLo = _mm256_min_pd(a, e), unitHi = _mm256_max_pd(a, e);
+    const __m256d fa = _mm256_mul_pd(_mm256_sub_pd(both(k.from), st0), inv);
+    const __m256d fb = _mm256_mul_pd(_mm256_sub_pd(both(k.to), st0), inv);
+    const __m256d narrowLo = _mm256_max_pd(unitLo, _mm256_min_pd(fa, fb));
+    const __m256d narrowHi = _mm256_min_pd(unitHi, _mm256_max_pd(fa, fb));
+    // Per row {narrowed start, whole start}, each the larger of the s and t
+    // lanes, and the narrowed end, the smaller; held inside [left - 1, right + 1],
+    // which changes no row that draws and keeps the others inside int's range.
+    const __m256d edgeLo = _mm256_set1_pd(k.left - 1), edgeHi = _mm256_set1_pd(k.right + 1);
+    __m256d starts = _mm256_max_pd(_mm256_unpacklo_pd(narrowLo, unitLo), _mm256_unpackhi_pd(narrowLo, unitLo));
+    starts = _mm256_min_pd(_mm256_max_pd(starts, edgeLo), edgeHi);
+    __m256d end = _mm256_min_pd(narrowHi, _mm256_unpackhi_pd(narrowHi, narrowHi));
+    end = _mm256_max_pd(_mm256_min_pd(end, edgeHi), edgeLo);
+    // Pixel px is in when its centre px + 0.5 is in [lo, hi).
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d ends = ceiling(_mm256_sub_pd(_mm256_unpacklo_pd(starts, end), half));
+    const __m256d xs = _mm256_max_pd(ceiling(_mm256_sub_pd(_mm256_unpackhi_pd(starts, starts), half)),
+                                     _mm256_set1_pd(k.left));
+    const __m256d xc = _mm256_add_pd(xs, half);
+    const __m128i f = _mm256_cvttpd_epi32(
+        _mm256_add_pd(both(k.base), _mm256_mul_pd(_mm256_add_pd(st0, _mm256_mul_pd(both(k.step), xc)), both(k.texScale))));
+    // {x0, x1} of both rows, x0 no further left than the clip and x1 no further right.
+    const __m128i ce = _mm256_cvttpd_epi32(ends);
+    const __m128i lim = _mm_blend_epi16(_mm_max_epi32(ce, _mm_set1_epi32(k.left)), _mm_min_epi32(ce, _mm_set1_epi32(k.right)), 0xCC);
+    // The texel position steps on from xs to x0: 32-bit products and sums wrap
+    // exactly as the 64-bit ones cut to 32 bits do.
+    const __m128i moved = _mm_sub_epi32(_mm_shuffle_epi32(lim, _MM_SHUFFLE(2, 2, 0, 0)), _mm256_cvttpd_epi32(xs));
+    const __m128i pos = _mm_add_epi32(f, _mm_mullo_epi32(moved, _mm_set_epi32(k.dfy, k.dfx, k.dfy, k.dfx)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(lim, pos));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(lim, pos));
+}
+#endif
+
 template <Mix M>
 void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
     const Painter::SoftTex& tex = *b.tex;
@@ -531,11 +606,7 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     // The spans of a run of rows are all worked out before any is drawn, so the
     // rows' arithmetic overlaps instead of waiting behind each row's last pixels.
     constexpr int kRun = 32;
-    struct Span {
-        int x0, x1;
-        int32_t fx, fy;
-    };
-    Span spans[kRun];
+    Span spans[kRun + 1];
 #if defined(__SSE2__)
     // The same steps for s and t side by side, each lane the same operations in
     // the same order as the plain path below, so the spans come out bit for bit
@@ -573,9 +644,21 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
                int32_t(int64_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1))) + int64_t(dfy) * (x0 - xs))};
     };
 #endif
+#if defined(HB_PAIRED_SPANS)
+    const bool paired = packed && kPairedSpans;
+    const SpanSteps steps{vSlope, vAtZero, vInv, vStep, vTexScale, vBase, vFrom, vTo, double(b.p0.y),
+                          left, right, dfx, dfy};
+#endif
     for (int run = y0; run < y1; run += kRun) {
         const int count = std::min(kRun, y1 - run);
+#if defined(HB_PAIRED_SPANS)
+        // An odd run's last pair works out one row past it, into the spare span.
+        if (paired)
+            for (int k = 0; k < count; k += 2) pairedSpans(steps, run + k, &spans[k]);
+        for (int k = 0; k < count && !paired; ++k) {
+#else
         for (int k = 0; k < count; ++k) {
+#endif
             const int py = run + k;
             spans[k] = {0, 0, 0, 0};
 #if defined(__SSE2__)
