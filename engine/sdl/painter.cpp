@@ -901,11 +901,17 @@ bool Painter::blitQuad(const DrawItem& it, const View& v) {
     b.e1y = double(p1.y) - b.p0.y;
     b.e3x = double(p3.x) - b.p0.x;
     b.e3y = double(p3.y) - b.p0.y;
-    const double len = std::hypot(b.e1x, b.e1y) + std::hypot(b.e3x, b.e3y);
     // One affine map covers only a parallelogram; anything else is left to the renderer.
-    if (std::fabs(double(p2.x) - p1.x - b.e3x) + std::fabs(double(p2.y) - p1.y - b.e3y) > 1e-4 * len)
-        return false;
+    const double off = std::fabs(double(p2.x) - p1.x - b.e3x) + std::fabs(double(p2.y) - p1.y - b.e3y);
     b.det = b.e1x * b.e3y - b.e1y * b.e3x;
+    // The sides' lengths: square roots of the sums of squares are within a few
+    // units in the last place of hypot, which costs far more; only a quad whose
+    // tests below fall that close to their limits asks hypot itself.
+    double len = std::sqrt(b.e1x * b.e1x + b.e1y * b.e1y) + std::sqrt(b.e3x * b.e3x + b.e3y * b.e3y);
+    if (!(len > 1e-100 && len < 1e100) || std::fabs(off - 1e-4 * len) <= 1e-12 * len ||
+        std::fabs(std::fabs(b.det) - 1e-3 * len) <= 1e-12 * len)
+        len = std::hypot(b.e1x, b.e1y) + std::hypot(b.e3x, b.e3y);
+    if (off > 1e-4 * len) return false;
     // A sliver thinner than a thousandth of a pixel covers no pixel centre; it
     // would also overflow the fixed-point steps.
     if (std::fabs(b.det) < 1e-3 * len) return true;
