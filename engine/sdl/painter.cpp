@@ -453,6 +453,38 @@ inline void stencilFour(Uint32* out, const Uint32* origin, __m128i vfx, __m128i 
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HB_WIDE_STENCIL 1
+// Where the processor has 512-bit vectors, a row of clear and opaque texels
+// goes sixteen pixels at a time: the texels fetched in one gather, and only the
+// pixels under opaque ones written (a masked store, so the row is never read).
+// Each lane takes the texel the four-wide path takes, in the same 32-bit steps.
+const bool kWideStencil = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+
+// GCC 12 takes the shifts' unused merge source for an uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+__attribute__((target("avx512f"))) void stencilRowWide(Uint32* out, const Uint32* origin, int32_t fx, int32_t fy,
+                                                      int32_t dfx, int32_t dfy, int shift, int n) {
+    const __m512i lanes = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    __m512i vx = _mm512_add_epi32(_mm512_set1_epi32(fx), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfx)));
+    __m512i vy = _mm512_add_epi32(_mm512_set1_epi32(fy), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfy)));
+    const __m512i stepX = _mm512_set1_epi32(int(16 * Uint32(dfx))), stepY = _mm512_set1_epi32(int(16 * Uint32(dfy)));
+    const __m128i sh = _mm_cvtsi32_si128(shift);
+    const __m512i zero = _mm512_setzero_si512();
+    for (int g = 0; g < n; g += 16) {
+        const int rest = n - g;
+        const __mmask16 live = rest >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << rest) - 1);
+        const __m512i idx = _mm512_add_epi32(_mm512_sll_epi32(_mm512_srai_epi32(vy, 16), sh), _mm512_srai_epi32(vx, 16));
+        const __m512i t = _mm512_mask_i32gather_epi32(zero, live, idx, origin, 4);
+        _mm512_mask_storeu_epi32(out + g, _mm512_mask_cmplt_epi32_mask(live, t, zero), t);
+        vx = _mm512_add_epi32(vx, stepX);
+        vy = _mm512_add_epi32(vy, stepY);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 // ceil for values well inside int's range, without a library call.
 inline int ceilInt(double v) {
     int i = int(v);
@@ -720,6 +752,12 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
                     _mm_prefetch(next + size_t(spans[k + a].x0) * 4, _MM_HINT_T0);
                     _mm_prefetch(next + size_t(spans[k + a].x1 - 1) * 4, _MM_HINT_T0);
                 }
+#if defined(HB_WIDE_STENCIL)
+            if (M == Mix::Stencil && kWideStencil && unclamped(spans[k])) {
+                stencilRowWide(row + x0, origin, fx, fy, dfx, dfy, shift, x1 - x0);
+                continue;
+            }
+#endif
             if (M == Mix::Stencil && k + 1 < count && spans[k + 1].x0 < spans[k + 1].x1) {
                 // Two neighbouring rows in one loop, each group of four masked to
                 // its own row: half the loop ends to mispredict, twice the work
