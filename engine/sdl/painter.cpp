@@ -453,6 +453,12 @@ inline void stencilFour(Uint32* out, const Uint32* origin, __m128i vfx, __m128i 
 }
 #endif
 
+// One row's pixels [x0, x1) and the 16.16 texel position of its first pixel.
+struct Span {
+    int x0, x1;
+    int32_t fx, fy;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define HB_WIDE_STENCIL 1
 // Where the processor has 512-bit vectors, a row of clear and opaque texels
@@ -461,25 +467,41 @@ inline void stencilFour(Uint32* out, const Uint32* origin, __m128i vfx, __m128i 
 // Each lane takes the texel the four-wide path takes, in the same 32-bit steps.
 const bool kWideStencil = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
 
-// GCC 12 takes the shifts' unused merge source for an uninitialised value.
+// GCC 12 takes the unused merge source of these intrinsics for an uninitialised value.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
-__attribute__((target("avx512f"))) void stencilRowWide(Uint32* out, const Uint32* origin, int32_t fx, int32_t fy,
-                                                      int32_t dfx, int32_t dfy, int shift, int n) {
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// A run of rows drawn this way, rows `pitch` bytes apart from `firstRow`. The
+// texel indices are held inside the sprite as the clamped one-pixel path holds
+// them: the border around the texels copies their edge, so rows that stay
+// inside it fetch the very same texels.
+__attribute__((target("avx512f"))) void stencilRunWide(const Span* spans, int count, Uint8* firstRow, size_t pitch,
+                                                      const Uint32* origin, int32_t dfx, int32_t dfy, int shift, int w,
+                                                      int h) {
     const __m512i lanes = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    __m512i vx = _mm512_add_epi32(_mm512_set1_epi32(fx), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfx)));
-    __m512i vy = _mm512_add_epi32(_mm512_set1_epi32(fy), _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfy)));
+    const __m512i laneX = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfx));
+    const __m512i laneY = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfy));
     const __m512i stepX = _mm512_set1_epi32(int(16 * Uint32(dfx))), stepY = _mm512_set1_epi32(int(16 * Uint32(dfy)));
-    const __m128i sh = _mm_cvtsi32_si128(shift);
     const __m512i zero = _mm512_setzero_si512();
-    for (int g = 0; g < n; g += 16) {
-        const int rest = n - g;
-        const __mmask16 live = rest >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << rest) - 1);
-        const __m512i idx = _mm512_add_epi32(_mm512_sll_epi32(_mm512_srai_epi32(vy, 16), sh), _mm512_srai_epi32(vx, 16));
-        const __m512i t = _mm512_mask_i32gather_epi32(zero, live, idx, origin, 4);
-        _mm512_mask_storeu_epi32(out + g, _mm512_mask_cmplt_epi32_mask(live, t, zero), t);
-        vx = _mm512_add_epi32(vx, stepX);
-        vy = _mm512_add_epi32(vy, stepY);
+    const __m512i lastX = _mm512_set1_epi32(w - 1), lastY = _mm512_set1_epi32(h - 1);
+    const __m128i sh = _mm_cvtsi32_si128(shift);
+    for (int k = 0; k < count; ++k) {
+        const Span& sp = spans[k];
+        if (sp.x0 >= sp.x1) continue;
+        Uint32* out = reinterpret_cast<Uint32*>(firstRow + size_t(k) * pitch) + sp.x0;
+        __m512i vx = _mm512_add_epi32(_mm512_set1_epi32(sp.fx), laneX);
+        __m512i vy = _mm512_add_epi32(_mm512_set1_epi32(sp.fy), laneY);
+        const int n = sp.x1 - sp.x0;
+        for (int g = 0; g < n; g += 16) {
+            const int rest = n - g;
+            const __mmask16 live = rest >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << rest) - 1);
+            const __m512i ix = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(vx, 16), zero), lastX);
+            const __m512i iy = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(vy, 16), zero), lastY);
+            const __m512i t = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(_mm512_sll_epi32(iy, sh), ix), origin, 4);
+            _mm512_mask_storeu_epi32(out + g, _mm512_mask_cmplt_epi32_mask(live, t, zero), t);
+            vx = _mm512_add_epi32(vx, stepX);
+            vy = _mm512_add_epi32(vy, stepY);
+        }
     }
 }
 #pragma GCC diagnostic pop
@@ -535,12 +557,6 @@ bool seenRange(double base, double k, int seen0, int seen1, int size, int rowLen
 constexpr int kAhead = 2;
 #endif
 
-// One row's pixels [x0, x1) and the 16.16 texel position of its first pixel.
-struct Span {
-    int x0, x1;
-    int32_t fx, fy;
-};
-
 #if defined(HB_PAIRED_SPANS)
 // What a turned sprite's rows are worked out from: s in the low lane and t in
 // the high lane of each (see blitRows).
@@ -568,41 +584,47 @@ __attribute__((target("avx"))) inline __m256d ceiling(__m256d v) {
     return _mm256_add_pd(cut, _mm256_and_pd(_mm256_cmp_pd(cut, v, _CMP_LT_OQ), _mm256_set1_pd(1.0)));
 }
 
-__attribute__((target("avx"))) void pairedSpans(const SpanSteps& k, int py, Span* out) {
-    const double yc0 = py + 0.5 - k.p0y, yc1 = (py + 1) + 0.5 - k.p0y;
-    const __m256d inv = both(k.inv);
-    const __m256d st0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set_pd(yc1, yc1, yc0, yc0), both(k.slope)), both(k.atZero));
-    const __m256d a = _mm256_mul_pd(_mm256_xor_pd(st0, _mm256_set1_pd(-0.0)), inv), e = _mm256_add_pd(a, inv);
+// Rows py to py + count - 1 into out[0 .. count - 1], and an odd count's
+// row after them into out[count].
+__attribute__((target("avx"))) void pairedSpans(const SpanSteps& k, int py, int count, Span* out) {
+    const __m256d inv = both(k.inv), slope = both(k.slope), atZero = both(k.atZero), from = both(k.from),
+                  to = both(k.to), base = both(k.base), step = both(k.step), texScale = both(k.texScale);
+    const __m256d edgeLo = _mm256_set1_pd(k.left - 1), edgeHi = _mm256_set1_pd(k.right + 1);
+    const __m256d half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0), leftD = _mm256_set1_pd(k.left);
+    const __m128i left = _mm_set1_epi32(k.left), right = _mm_set1_epi32(k.right);
+    const __m128i texSteps = _mm_set_epi32(k.dfy, k.dfx, k.dfy, k.dfx);
+    for (int r = 0; r < count; r += 2, out += 2) {
+    const double yc0 = (py + r) + 0.5 - k.p0y, yc1 = (py + r + 1) + 0.5 - k.p0y;
+    const __m256d st0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set_pd(yc1, yc1, yc0, yc0), slope), atZero);
+    const __m256d a = _mm256_mul_pd(_mm256_xor_pd(st0, sign), inv), e = _mm256_add_pd(a, inv);
     const __m256d unitLo = _mm256_min_pd(a, e), unitHi = _mm256_max_pd(a, e);
-    const __m256d fa = _mm256_mul_pd(_mm256_sub_pd(both(k.from), st0), inv);
-    const __m256d fb = _mm256_mul_pd(_mm256_sub_pd(both(k.to), st0), inv);
+    const __m256d fa = _mm256_mul_pd(_mm256_sub_pd(from, st0), inv);
+    const __m256d fb = _mm256_mul_pd(_mm256_sub_pd(to, st0), inv);
     const __m256d narrowLo = _mm256_max_pd(unitLo, _mm256_min_pd(fa, fb));
     const __m256d narrowHi = _mm256_min_pd(unitHi, _mm256_max_pd(fa, fb));
     // Per row {narrowed start, whole start}, each the larger of the s and t
     // lanes, and the narrowed end, the smaller; held inside [left - 1, right + 1],
     // which changes no row that draws and keeps the others inside int's range.
-    const __m256d edgeLo = _mm256_set1_pd(k.left - 1), edgeHi = _mm256_set1_pd(k.right + 1);
     __m256d starts = _mm256_max_pd(_mm256_unpacklo_pd(narrowLo, unitLo), _mm256_unpackhi_pd(narrowLo, unitLo));
     starts = _mm256_min_pd(_mm256_max_pd(starts, edgeLo), edgeHi);
     __m256d end = _mm256_min_pd(narrowHi, _mm256_unpackhi_pd(narrowHi, narrowHi));
     end = _mm256_max_pd(_mm256_min_pd(end, edgeHi), edgeLo);
     // Pixel px is in when its centre px + 0.5 is in [lo, hi).
-    const __m256d half = _mm256_set1_pd(0.5);
     const __m256d ends = ceiling(_mm256_sub_pd(_mm256_unpacklo_pd(starts, end), half));
-    const __m256d xs = _mm256_max_pd(ceiling(_mm256_sub_pd(_mm256_unpackhi_pd(starts, starts), half)),
-                                     _mm256_set1_pd(k.left));
+    const __m256d xs = _mm256_max_pd(ceiling(_mm256_sub_pd(_mm256_unpackhi_pd(starts, starts), half)), leftD);
     const __m256d xc = _mm256_add_pd(xs, half);
-    const __m128i f = _mm256_cvttpd_epi32(
-        _mm256_add_pd(both(k.base), _mm256_mul_pd(_mm256_add_pd(st0, _mm256_mul_pd(both(k.step), xc)), both(k.texScale))));
+    const __m128i f =
+        _mm256_cvttpd_epi32(_mm256_add_pd(base, _mm256_mul_pd(_mm256_add_pd(st0, _mm256_mul_pd(step, xc)), texScale)));
     // {x0, x1} of both rows, x0 no further left than the clip and x1 no further right.
     const __m128i ce = _mm256_cvttpd_epi32(ends);
-    const __m128i lim = _mm_blend_epi16(_mm_max_epi32(ce, _mm_set1_epi32(k.left)), _mm_min_epi32(ce, _mm_set1_epi32(k.right)), 0xCC);
+    const __m128i lim = _mm_blend_epi16(_mm_max_epi32(ce, left), _mm_min_epi32(ce, right), 0xCC);
     // The texel position steps on from xs to x0: 32-bit products and sums wrap
     // exactly as the 64-bit ones cut to 32 bits do.
     const __m128i moved = _mm_sub_epi32(_mm_shuffle_epi32(lim, _MM_SHUFFLE(2, 2, 0, 0)), _mm256_cvttpd_epi32(xs));
-    const __m128i pos = _mm_add_epi32(f, _mm_mullo_epi32(moved, _mm_set_epi32(k.dfy, k.dfx, k.dfy, k.dfx)));
+    const __m128i pos = _mm_add_epi32(f, _mm_mullo_epi32(moved, texSteps));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(lim, pos));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(lim, pos));
+    }
 }
 #endif
 
@@ -685,8 +707,7 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         const int count = std::min(kRun, y1 - run);
 #if defined(HB_PAIRED_SPANS)
         // An odd run's last pair works out one row past it, into the spare span.
-        if (paired)
-            for (int k = 0; k < count; k += 2) pairedSpans(steps, run + k, &spans[k]);
+        if (paired) pairedSpans(steps, run, count, spans);
         for (int k = 0; k < count && !paired; ++k) {
 #else
         for (int k = 0; k < count; ++k) {
@@ -738,6 +759,13 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         // Pixels a row may be read and written up to, past the clip's edge.
         const int rowEnd = int(dst->pitch / 4);
 #endif
+#if defined(HB_WIDE_STENCIL)
+        if (M == Mix::Stencil && kWideStencil) {
+            stencilRunWide(spans, count, reinterpret_cast<Uint8*>(rowAt(run)), size_t(dst->pitch), origin, dfx, dfy,
+                           shift, w, h);
+            continue;
+        }
+#endif
         for (int k = 0; k < count; ++k) {
             const int py = run + k, x0 = spans[k].x0, x1 = spans[k].x1;
             if (x0 >= x1) continue;
@@ -752,12 +780,6 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
                     _mm_prefetch(next + size_t(spans[k + a].x0) * 4, _MM_HINT_T0);
                     _mm_prefetch(next + size_t(spans[k + a].x1 - 1) * 4, _MM_HINT_T0);
                 }
-#if defined(HB_WIDE_STENCIL)
-            if (M == Mix::Stencil && kWideStencil && unclamped(spans[k])) {
-                stencilRowWide(row + x0, origin, fx, fy, dfx, dfy, shift, x1 - x0);
-                continue;
-            }
-#endif
             if (M == Mix::Stencil && k + 1 < count && spans[k + 1].x0 < spans[k + 1].x1) {
                 // Two neighbouring rows in one loop, each group of four masked to
                 // its own row: half the loop ends to mispredict, twice the work
