@@ -465,7 +465,8 @@ struct Span {
 // goes sixteen pixels at a time: the texels fetched in one gather, and only the
 // pixels under opaque ones written (a masked store, so the row is never read).
 // Each lane takes the texel the four-wide path takes, in the same 32-bit steps.
-const bool kWideStencil = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+const bool kHasWideStencil = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+bool wideStencilOn = kHasWideStencil;
 
 // GCC 12 takes the unused merge source of these intrinsics for an uninitialised value.
 #pragma GCC diagnostic push
@@ -571,7 +572,8 @@ struct SpanSteps {
 // of every vector is one row's s and t lanes, put through the very operations
 // the two-lane path in blitRows uses, so every span comes out bit for bit the
 // same. A row that draws nothing comes out with x0 >= x1.
-const bool kPairedSpans = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+const bool kHasPairedSpans = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+bool pairedSpansOn = kHasPairedSpans;
 
 // The same two lanes in both halves.
 __attribute__((target("avx"))) inline __m256d both(__m128d v) {
@@ -699,7 +701,7 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     };
 #endif
 #if defined(HB_PAIRED_SPANS)
-    const bool paired = packed && kPairedSpans;
+    const bool paired = packed && pairedSpansOn;
     const SpanSteps steps{vSlope, vAtZero, vInv, vStep, vTexScale, vBase, vFrom, vTo, double(b.p0.y),
                           left, right, dfx, dfy};
 #endif
@@ -760,7 +762,7 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
         const int rowEnd = int(dst->pitch / 4);
 #endif
 #if defined(HB_WIDE_STENCIL)
-        if (M == Mix::Stencil && kWideStencil) {
+        if (M == Mix::Stencil && wideStencilOn) {
             stencilRunWide(spans, count, reinterpret_cast<Uint8*>(rowAt(run)), size_t(dst->pitch), origin, dfx, dfy,
                            shift, w, h);
             continue;
@@ -905,6 +907,16 @@ void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch
 }
 
 }  // namespace
+
+void Painter::allowWideVectors(bool on) {
+#if defined(HB_WIDE_STENCIL)
+    wideStencilOn = on && kHasWideStencil;
+#endif
+#if defined(HB_PAIRED_SPANS)
+    pairedSpansOn = on && kHasPairedSpans;
+#endif
+    (void)on;
+}
 
 const Painter::SoftTex* Painter::softTexture(SpriteId id) {
     const SpriteAsset* a = assets().sprite(id);
