@@ -461,51 +461,47 @@ struct Span {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define HB_WIDE_STENCIL 1
-// Where the processor has 512-bit vectors, a row of clear and opaque texels
-// goes sixteen pixels at a time: the texels fetched in one gather, and only the
-// pixels under opaque ones written (a masked store, so the row is never read).
-// Each lane takes the texel the four-wide path takes, in the same 32-bit steps.
-const bool kHasWideStencil = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+// Where the processor has 256-bit integer vectors, rows of clear and opaque
+// texels go eight pixels at a time: the texels fetched in one gather, and only
+// the pixels under opaque ones written (a masked store, so the row is never
+// read). Each lane takes the texel the four-wide path takes, in the same 32-bit
+// steps.
+const bool kHasWideStencil = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 bool wideStencilOn = kHasWideStencil;
 
-// GCC 12 takes the unused merge source of these intrinsics for an uninitialised value.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // A run of rows drawn this way, rows `pitch` bytes apart from `firstRow`. The
 // texel indices are held inside the sprite as the clamped one-pixel path holds
 // them: the border around the texels copies their edge, so rows that stay
 // inside it fetch the very same texels.
-__attribute__((target("avx512f"))) void stencilRunWide(const Span* spans, int count, Uint8* firstRow, size_t pitch,
-                                                      const Uint32* origin, int32_t dfx, int32_t dfy, int shift, int w,
-                                                      int h) {
-    const __m512i lanes = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    const __m512i laneX = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfx));
-    const __m512i laneY = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(dfy));
-    const __m512i stepX = _mm512_set1_epi32(int(16 * Uint32(dfx))), stepY = _mm512_set1_epi32(int(16 * Uint32(dfy)));
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i lastX = _mm512_set1_epi32(w - 1), lastY = _mm512_set1_epi32(h - 1);
+__attribute__((target("avx2"))) void stencilRunWide(const Span* spans, int count, Uint8* firstRow, size_t pitch,
+                                                   const Uint32* origin, int32_t dfx, int32_t dfy, int shift, int w,
+                                                   int h) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dfx));
+    const __m256i laneY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dfy));
+    const __m256i stepX = _mm256_set1_epi32(int(8 * Uint32(dfx))), stepY = _mm256_set1_epi32(int(8 * Uint32(dfy)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lastX = _mm256_set1_epi32(w - 1), lastY = _mm256_set1_epi32(h - 1);
     const __m128i sh = _mm_cvtsi32_si128(shift);
     for (int k = 0; k < count; ++k) {
         const Span& sp = spans[k];
         if (sp.x0 >= sp.x1) continue;
         Uint32* out = reinterpret_cast<Uint32*>(firstRow + size_t(k) * pitch) + sp.x0;
-        __m512i vx = _mm512_add_epi32(_mm512_set1_epi32(sp.fx), laneX);
-        __m512i vy = _mm512_add_epi32(_mm512_set1_epi32(sp.fy), laneY);
+        __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(sp.fx), laneX);
+        __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(sp.fy), laneY);
         const int n = sp.x1 - sp.x0;
-        for (int g = 0; g < n; g += 16) {
-            const int rest = n - g;
-            const __mmask16 live = rest >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << rest) - 1);
-            const __m512i ix = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(vx, 16), zero), lastX);
-            const __m512i iy = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(vy, 16), zero), lastY);
-            const __m512i t = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(_mm512_sll_epi32(iy, sh), ix), origin, 4);
-            _mm512_mask_storeu_epi32(out + g, _mm512_mask_cmplt_epi32_mask(live, t, zero), t);
-            vx = _mm512_add_epi32(vx, stepX);
-            vy = _mm512_add_epi32(vy, stepY);
+        for (int g = 0; g < n; g += 8) {
+            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - g), lanes);
+            const __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vx, 16), zero), lastX);
+            const __m256i iy = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vy, 16), zero), lastY);
+            const __m256i idx = _mm256_add_epi32(_mm256_sll_epi32(iy, sh), ix);
+            const __m256i t = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(origin), idx, live, 4);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out + g), _mm256_and_si256(_mm256_srai_epi32(t, 31), live), t);
+            vx = _mm256_add_epi32(vx, stepX);
+            vy = _mm256_add_epi32(vy, stepY);
         }
     }
 }
-#pragma GCC diagnostic pop
 #endif
 
 // ceil for values well inside int's range, without a library call.
