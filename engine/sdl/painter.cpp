@@ -706,10 +706,11 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
 #if defined(HB_PAIRED_SPANS)
         // An odd run's last pair works out one row past it, into the spare span.
         if (paired) pairedSpans(steps, run, count, spans);
-        for (int k = 0; k < count && !paired; ++k) {
+        const int rowsLeft = paired ? 0 : count;
 #else
-        for (int k = 0; k < count; ++k) {
+        const int rowsLeft = count;
 #endif
+        for (int k = 0; k < rowsLeft; ++k) {
             const int py = run + k;
             spans[k] = {0, 0, 0, 0};
 #if defined(__SSE2__)

@@ -306,8 +306,9 @@ TEST(SdlPainterDirect, TurnedHardSpritesMatchTheOnePixelBlend) {
 // Where the processor has wider vectors, turned sprites work out two rows at
 // once and draw hard-edged rows sixteen pixels at a time; the two-lane and
 // four-wide paths must give exactly the same picture. Many overlapping sprites
-// of every kind: turned, sheared, mirrored, tinted, part of the texture only,
-// reaching past the picture's edges, a fraction of a pixel to a hundred wide.
+// of every kind: turned (some by exact quarter turns), sheared, mirrored,
+// tinted, part of the texture only, reaching past the picture's edges, a
+// fraction of a pixel to a hundred wide.
 TEST(SdlPainterDirect, WideVectorPathsDrawWhatTheNarrowOnesDo) {
     Canvas c;
     ASSERT_NE(c.ren, nullptr);
@@ -333,7 +334,9 @@ TEST(SdlPainterDirect, WideVectorPathsDrawWhatTheNarrowOnesDo) {
             const float cx = -30 + 700 * unit(), cy = -30 + 420 * unit(), a = 6.2831853f * unit();
             const float sx = 0.2f + 50 * unit() * unit(), sy = next() % 2 ? sx : 0.2f + 50 * unit() * unit();
             const float shear = next() % 4 == 0 ? unit() - 0.5f : 0;
-            const float co = std::cos(a), si = std::sin(a);
+            // Some a quarter turn exactly: a coordinate then stays the same along each row.
+            const bool quarter = next() % 6 == 0;
+            const float co = quarter ? 0 : std::cos(a), si = quarter ? (a < 3.14f ? 1 : -1) : std::sin(a);
             Vec2 ex{co * sx, si * sx}, ey{(shear * co - si) * sy, (shear * si + co) * sy};
             if (next() % 4 == 0) ex = {-ex.x, -ex.y};  // mirrored
             const Vec2 o{cx - (ex.x + ey.x) / 2, cy - (ex.y + ey.y) / 2};
