@@ -307,8 +307,8 @@ TEST(SdlPainterDirect, TurnedHardSpritesMatchTheOnePixelBlend) {
 // once and draw hard-edged rows sixteen pixels at a time; the two-lane and
 // four-wide paths must give exactly the same picture. Many overlapping sprites
 // of every kind: turned (some by exact quarter turns), sheared, mirrored,
-// tinted, part of the texture only, reaching past the picture's edges, a
-// fraction of a pixel to a hundred wide.
+// tinted, part of the texture or past its edges, reaching past the picture's
+// edges, a fraction of a pixel to a hundred wide.
 TEST(SdlPainterDirect, WideVectorPathsDrawWhatTheNarrowOnesDo) {
     Canvas c;
     ASSERT_NE(c.ren, nullptr);
@@ -344,11 +344,11 @@ TEST(SdlPainterDirect, WideVectorPathsDrawWhatTheNarrowOnesDo) {
             it.corners[1] = o + ex;
             it.corners[2] = o + ex + ey;
             it.corners[3] = o + ey;
-            if (next() % 3 == 0) {
-                it.u0 = unit();
-                it.u1 = unit();
-                it.v0 = unit();
-                it.v1 = unit();
+            if (next() % 3 == 0) {  // part of the texture, or reaching a little past its edges
+                it.u0 = 1.4f * unit() - 0.2f;
+                it.u1 = 1.4f * unit() - 0.2f;
+                it.v0 = 1.4f * unit() - 0.2f;
+                it.v1 = 1.4f * unit() - 0.2f;
             }
             list.items.push_back(it);
         }
