@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define HB_PAIRED_SPANS 1
+#endif
 
 #include <cmath>
 #include <limits>
@@ -449,6 +453,57 @@ inline void stencilFour(Uint32* out, const Uint32* origin, __m128i vfx, __m128i 
 }
 #endif
 
+// One row's pixels [x0, x1) and the 16.16 texel position of its first pixel.
+struct Span {
+    int x0, x1;
+    int32_t fx, fy;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HB_WIDE_STENCIL 1
+// Where the processor has 256-bit integer vectors, rows of clear and opaque
+// texels go eight pixels at a time: the texels fetched in one gather, and only
+// the pixels under opaque ones written (a masked store, so the row is never
+// read). Each lane takes the texel the four-wide path takes, in the same 32-bit
+// steps.
+const bool kHasWideStencil = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool wideStencilOn = kHasWideStencil;
+
+// A run of rows drawn this way, rows `pitch` bytes apart from `firstRow`. The
+// texel indices are held inside the sprite as the clamped one-pixel path holds
+// them: the border around the texels copies their edge, so rows that stay
+// inside it fetch the very same texels.
+__attribute__((target("avx2"))) void stencilRunWide(const Span* spans, int count, Uint8* firstRow, size_t pitch,
+                                                   const Uint32* origin, int32_t dfx, int32_t dfy, int shift, int w,
+                                                   int h) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dfx));
+    const __m256i laneY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dfy));
+    const __m256i stepX = _mm256_set1_epi32(int(8 * Uint32(dfx))), stepY = _mm256_set1_epi32(int(8 * Uint32(dfy)));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lastX = _mm256_set1_epi32(w - 1), lastY = _mm256_set1_epi32(h - 1);
+    const __m128i sh = _mm_cvtsi32_si128(shift);
+    for (int k = 0; k < count; ++k) {
+        const Span& sp = spans[k];
+        if (sp.x0 >= sp.x1) continue;
+        Uint32* out = reinterpret_cast<Uint32*>(firstRow + size_t(k) * pitch) + sp.x0;
+        __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(sp.fx), laneX);
+        __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(sp.fy), laneY);
+        const int n = sp.x1 - sp.x0;
+        for (int g = 0; g < n; g += 8) {
+            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - g), lanes);
+            const __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vx, 16), zero), lastX);
+            const __m256i iy = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vy, 16), zero), lastY);
+            const __m256i idx = _mm256_add_epi32(_mm256_sll_epi32(iy, sh), ix);
+            const __m256i t = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(origin), idx, live, 4);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out + g), _mm256_and_si256(_mm256_srai_epi32(t, 31), live), t);
+            vx = _mm256_add_epi32(vx, stepX);
+            vy = _mm256_add_epi32(vy, stepY);
+        }
+    }
+}
+#endif
+
 // ceil for values well inside int's range, without a library call.
 inline int ceilInt(double v) {
     int i = int(v);
@@ -499,6 +554,78 @@ bool seenRange(double base, double k, int seen0, int seen1, int size, int rowLen
 constexpr int kAhead = 2;
 #endif
 
+#if defined(HB_PAIRED_SPANS)
+// What a turned sprite's rows are worked out from: s in the low lane and t in
+// the high lane of each (see blitRows).
+struct SpanSteps {
+    __m128d slope, atZero, inv, step, texScale, base, from, to;
+    double p0y;
+    int left, right;
+    int32_t dfx, dfy;
+};
+
+// Where the processor has 256-bit vectors, two rows' spans at once: each half
+// of every vector is one row's s and t lanes, put through the very operations
+// the two-lane path in blitRows uses, so every span comes out bit for bit the
+// same. A row that draws nothing comes out with x0 >= x1.
+const bool kHasPairedSpans = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+bool pairedSpansOn = kHasPairedSpans;
+
+// The same two lanes in both halves.
+__attribute__((target("avx"))) inline __m256d both(__m128d v) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(v), v, 1);
+}
+
+// The ceiling of each lane (well inside int's range): cut toward zero, raised by one where short.
+__attribute__((target("avx"))) inline __m256d ceiling(__m256d v) {
+    const __m256d cut = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+    return _mm256_add_pd(cut, _mm256_and_pd(_mm256_cmp_pd(cut, v, _CMP_LT_OQ), _mm256_set1_pd(1.0)));
+}
+
+// Rows py to py + count - 1 into out[0 .. count - 1], and an odd count's
+// row after them into out[count].
+__attribute__((target("avx"))) void pairedSpans(const SpanSteps& k, int py, int count, Span* out) {
+    const __m256d inv = both(k.inv), slope = both(k.slope), atZero = both(k.atZero), from = both(k.from),
+                  to = both(k.to), base = both(k.base), step = both(k.step), texScale = both(k.texScale);
+    const __m256d edgeLo = _mm256_set1_pd(k.left - 1), edgeHi = _mm256_set1_pd(k.right + 1);
+    const __m256d half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0), leftD = _mm256_set1_pd(k.left);
+    const __m128i left = _mm_set1_epi32(k.left), right = _mm_set1_epi32(k.right);
+    const __m128i texSteps = _mm_set_epi32(k.dfy, k.dfx, k.dfy, k.dfx);
+    for (int r = 0; r < count; r += 2, out += 2) {
+    const double yc0 = (py + r) + 0.5 - k.p0y, yc1 = (py + r + 1) + 0.5 - k.p0y;
+    const __m256d st0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set_pd(yc1, yc1, yc0, yc0), slope), atZero);
+    const __m256d a = _mm256_mul_pd(_mm256_xor_pd(st0, sign), inv), e = _mm256_add_pd(a, inv);
+    const __m256d unitLo = _mm256_min_pd(a, e), unitHi = _mm256_max_pd(a, e);
+    const __m256d fa = _mm256_mul_pd(_mm256_sub_pd(from, st0), inv);
+    const __m256d fb = _mm256_mul_pd(_mm256_sub_pd(to, st0), inv);
+    const __m256d narrowLo = _mm256_max_pd(unitLo, _mm256_min_pd(fa, fb));
+    const __m256d narrowHi = _mm256_min_pd(unitHi, _mm256_max_pd(fa, fb));
+    // Per row {narrowed start, whole start}, each the larger of the s and t
+    // lanes, and the narrowed end, the smaller; held inside [left - 1, right + 1],
+    // which changes no row that draws and keeps the others inside int's range.
+    __m256d starts = _mm256_max_pd(_mm256_unpacklo_pd(narrowLo, unitLo), _mm256_unpackhi_pd(narrowLo, unitLo));
+    starts = _mm256_min_pd(_mm256_max_pd(starts, edgeLo), edgeHi);
+    __m256d end = _mm256_min_pd(narrowHi, _mm256_unpackhi_pd(narrowHi, narrowHi));
+    end = _mm256_max_pd(_mm256_min_pd(end, edgeHi), edgeLo);
+    // Pixel px is in when its centre px + 0.5 is in [lo, hi).
+    const __m256d ends = ceiling(_mm256_sub_pd(_mm256_unpacklo_pd(starts, end), half));
+    const __m256d xs = _mm256_max_pd(ceiling(_mm256_sub_pd(_mm256_unpackhi_pd(starts, starts), half)), leftD);
+    const __m256d xc = _mm256_add_pd(xs, half);
+    const __m128i f =
+        _mm256_cvttpd_epi32(_mm256_add_pd(base, _mm256_mul_pd(_mm256_add_pd(st0, _mm256_mul_pd(step, xc)), texScale)));
+    // {x0, x1} of both rows, x0 no further left than the clip and x1 no further right.
+    const __m128i ce = _mm256_cvttpd_epi32(ends);
+    const __m128i lim = _mm_blend_epi16(_mm_max_epi32(ce, left), _mm_min_epi32(ce, right), 0xCC);
+    // The texel position steps on from xs to x0: 32-bit products and sums wrap
+    // exactly as the 64-bit ones cut to 32 bits do.
+    const __m128i moved = _mm_sub_epi32(_mm_shuffle_epi32(lim, _MM_SHUFFLE(2, 2, 0, 0)), _mm256_cvttpd_epi32(xs));
+    const __m128i pos = _mm_add_epi32(f, _mm_mullo_epi32(moved, texSteps));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(lim, pos));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(lim, pos));
+    }
+}
+#endif
+
 template <Mix M>
 void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, int y0, int y1) {
     const Painter::SoftTex& tex = *b.tex;
@@ -531,11 +658,7 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
     // The spans of a run of rows are all worked out before any is drawn, so the
     // rows' arithmetic overlaps instead of waiting behind each row's last pixels.
     constexpr int kRun = 32;
-    struct Span {
-        int x0, x1;
-        int32_t fx, fy;
-    };
-    Span spans[kRun];
+    Span spans[kRun + 1];
 #if defined(__SSE2__)
     // The same steps for s and t side by side, each lane the same operations in
     // the same order as the plain path below, so the spans come out bit for bit
@@ -573,9 +696,21 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
                int32_t(int64_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1))) + int64_t(dfy) * (x0 - xs))};
     };
 #endif
+#if defined(HB_PAIRED_SPANS)
+    const bool paired = packed && pairedSpansOn;
+    const SpanSteps steps{vSlope, vAtZero, vInv, vStep, vTexScale, vBase, vFrom, vTo, double(b.p0.y),
+                          left, right, dfx, dfy};
+#endif
     for (int run = y0; run < y1; run += kRun) {
         const int count = std::min(kRun, y1 - run);
-        for (int k = 0; k < count; ++k) {
+#if defined(HB_PAIRED_SPANS)
+        // An odd run's last pair works out one row past it, into the spare span.
+        if (paired) pairedSpans(steps, run, count, spans);
+        const int rowsLeft = paired ? 0 : count;
+#else
+        const int rowsLeft = count;
+#endif
+        for (int k = 0; k < rowsLeft; ++k) {
             const int py = run + k;
             spans[k] = {0, 0, 0, 0};
 #if defined(__SSE2__)
@@ -622,6 +757,13 @@ void blitRows(const Painter::Blit& b, SDL_Surface* dst, const SDL_Rect& clip, in
 #if defined(__SSE2__)
         // Pixels a row may be read and written up to, past the clip's edge.
         const int rowEnd = int(dst->pitch / 4);
+#endif
+#if defined(HB_WIDE_STENCIL)
+        if (M == Mix::Stencil && wideStencilOn) {
+            stencilRunWide(spans, count, reinterpret_cast<Uint8*>(rowAt(run)), size_t(dst->pitch), origin, dfx, dfy,
+                           shift, w, h);
+            continue;
+        }
 #endif
         for (int k = 0; k < count; ++k) {
             const int py = run + k, x0 = spans[k].x0, x1 = spans[k].x1;
@@ -763,6 +905,16 @@ void fillSoft(Painter::SoftTex& t, const Uint32* src, int w, int h, size_t pitch
 
 }  // namespace
 
+void Painter::allowWideVectors(bool on) {
+#if defined(HB_WIDE_STENCIL)
+    wideStencilOn = on && kHasWideStencil;
+#endif
+#if defined(HB_PAIRED_SPANS)
+    pairedSpansOn = on && kHasPairedSpans;
+#endif
+    (void)on;
+}
+
 const Painter::SoftTex* Painter::softTexture(SpriteId id) {
     const SpriteAsset* a = assets().sprite(id);
     if (!a || a->w <= 0 || a->h <= 0 || a->rgba.size() < size_t(a->w) * size_t(a->h))
@@ -818,11 +970,17 @@ bool Painter::blitQuad(const DrawItem& it, const View& v) {
     b.e1y = double(p1.y) - b.p0.y;
     b.e3x = double(p3.x) - b.p0.x;
     b.e3y = double(p3.y) - b.p0.y;
-    const double len = std::hypot(b.e1x, b.e1y) + std::hypot(b.e3x, b.e3y);
     // One affine map covers only a parallelogram; anything else is left to the renderer.
-    if (std::fabs(double(p2.x) - p1.x - b.e3x) + std::fabs(double(p2.y) - p1.y - b.e3y) > 1e-4 * len)
-        return false;
+    const double off = std::fabs(double(p2.x) - p1.x - b.e3x) + std::fabs(double(p2.y) - p1.y - b.e3y);
     b.det = b.e1x * b.e3y - b.e1y * b.e3x;
+    // The sides' lengths: square roots of the sums of squares are within a few
+    // units in the last place of hypot, which costs far more; only a quad whose
+    // tests below fall that close to their limits asks hypot itself.
+    double len = std::sqrt(b.e1x * b.e1x + b.e1y * b.e1y) + std::sqrt(b.e3x * b.e3x + b.e3y * b.e3y);
+    if (!(len > 1e-100 && len < 1e100) || std::fabs(off - 1e-4 * len) <= 1e-12 * len ||
+        std::fabs(std::fabs(b.det) - 1e-3 * len) <= 1e-12 * len)
+        len = std::hypot(b.e1x, b.e1y) + std::hypot(b.e3x, b.e3y);
+    if (off > 1e-4 * len) return false;
     // A sliver thinner than a thousandth of a pixel covers no pixel centre; it
     // would also overflow the fixed-point steps.
     if (std::fabs(b.det) < 1e-3 * len) return true;

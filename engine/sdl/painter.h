@@ -53,6 +53,11 @@ public:
     void dropTextures();
     // Texts rendered so far (a text is rendered once, then drawn from the cache).
     int textRenders() const { return textRenders_; }
+    // Whether turned sprites may use the wider vector paths this processor has
+    // (on by default). Off, every painter draws with the two-lane and four-wide
+    // paths alone; the picture must be the same (tests compare the two). Not
+    // to be changed while a painter draws.
+    static void allowWideVectors(bool on);
 
     // What the drawing loops in painter.cpp work on.
     // A sprite's pixels for drawing straight into a surface: 0xAARRGGBB with a

@@ -303,6 +303,65 @@ TEST(SdlPainterDirect, TurnedHardSpritesMatchTheOnePixelBlend) {
     }
 }
 
+// Where the processor has wider vectors, turned sprites work out two rows at
+// once and draw hard-edged rows sixteen pixels at a time; the two-lane and
+// four-wide paths must give exactly the same picture. Many overlapping sprites
+// of every kind: turned (some by exact quarter turns), sheared, mirrored,
+// tinted, part of the texture or past its edges, reaching past the picture's
+// edges, a fraction of a pixel to a hundred wide.
+TEST(SdlPainterDirect, WideVectorPathsDrawWhatTheNarrowOnesDo) {
+    Canvas c;
+    ASSERT_NE(c.ren, nullptr);
+    const eng::SpriteId sprites[] = {hardSprite(), rimmedSprite(), softSprite()};
+    struct Restore {
+        ~Restore() { eng::sdl::Painter::allowWideVectors(true); }
+    } restore;
+    for (int pass = 0; pass < 4; ++pass) {
+        DrawList list;
+        list.clear = Color::rgb(20, 40, 60);
+        uint32_t seed = 2463534242u + uint32_t(pass);
+        auto next = [&seed] {  // xorshift: the same list on every platform
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            return seed;
+        };
+        auto unit = [&] { return float(next() % 10000) / 10000.0f; };
+        for (int i = 0; i < 1500; ++i) {
+            DrawItem it;
+            it.sprite = sprites[next() % 3];
+            if (next() % 4 == 0) it.color = Color::rgb(int(next() % 256), int(next() % 256), int(next() % 256), int(next() % 256));
+            const float cx = -30 + 700 * unit(), cy = -30 + 420 * unit(), a = 6.2831853f * unit();
+            const float sx = 0.2f + 50 * unit() * unit(), sy = next() % 2 ? sx : 0.2f + 50 * unit() * unit();
+            const float shear = next() % 4 == 0 ? unit() - 0.5f : 0;
+            // Some a quarter turn exactly: a coordinate then stays the same along each row.
+            const bool quarter = next() % 6 == 0;
+            const float co = quarter ? 0 : std::cos(a), si = quarter ? (a < 3.14f ? 1 : -1) : std::sin(a);
+            Vec2 ex{co * sx, si * sx}, ey{(shear * co - si) * sy, (shear * si + co) * sy};
+            if (next() % 4 == 0) ex = {-ex.x, -ex.y};  // mirrored
+            const Vec2 o{cx - (ex.x + ey.x) / 2, cy - (ex.y + ey.y) / 2};
+            it.corners[0] = o;
+            it.corners[1] = o + ex;
+            it.corners[2] = o + ex + ey;
+            it.corners[3] = o + ey;
+            if (next() % 3 == 0) {  // part of the texture, or reaching a little past its edges
+                it.u0 = 1.4f * unit() - 0.2f;
+                it.u1 = 1.4f * unit() - 0.2f;
+                it.v0 = 1.4f * unit() - 0.2f;
+                it.v1 = 1.4f * unit() - 0.2f;
+            }
+            list.items.push_back(it);
+        }
+        const float scale = pass % 2 ? 1.5f : 2;
+        eng::sdl::Painter::allowWideVectors(true);
+        const auto wide = c.paint(list, true, scale);
+        eng::sdl::Painter::allowWideVectors(false);
+        const auto narrow = c.paint(list, true, scale);
+        EXPECT_EQ(differing(wide, narrow), 0) << "pass " << pass;
+        EXPECT_GT(differing(wide, c.paint({{}, list.clear}, true, scale)), 100000) << "the sprites were drawn";
+    }
+}
+
 // Solid rectangles and outlines, opaque and see-through, at fractional places
 // and sizes, thinner than a pixel and past the picture's edges, over a picture
 // of many colours: drawn into the target by the painter, they must be exactly
