@@ -33,9 +33,13 @@ public:
     // The context of this run.
     void take(AttackContext c);
     const AttackContext& context() const { return ctx_; }
+    // Its turn table row's envelope, handed over by the scene that adds it.
+    void setEnvelope(const AttackEnvelope& e) { env_ = e; }
+    const AttackEnvelope& envelope() const { return env_; }
 
 protected:
     AttackContext ctx_;
+    AttackEnvelope env_;
 
     eng::GameObject* box() const { return ctx_.box.get(); }
     eng::GameObject* heart() const { return ctx_.heart.get(); }
