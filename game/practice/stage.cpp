@@ -57,8 +57,7 @@ void story1(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     b.vurdal = s.figure->ref();
     b.orange = comfort::orange();
     b.cyan = comfort::blue();
-    addBoss1AttacksTurns0to7(w, *s.host, b, s.table);
-    addBoss1AttacksTurns8to16(w, *s.host, b, s.table);
+    addBoss1Attacks(w, *s.host, b, s.table);
 }
 
 void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
