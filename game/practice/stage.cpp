@@ -81,9 +81,7 @@ void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     b.orange = comfort::orange();
     b.cyan = comfort::blue();
     s.table.assign(size_t(kBoss2Turns), {});
-    addBoss2QuizAndTurns0to6(w, *s.host, b, s.table);
-    addBoss2Turns7to11(w, *s.host, b, s.table);
-    addBoss2Turns13to19(w, *s.host, b, s.table);
+    addBoss2Attacks(w, *s.host, b, s.table);
 }
 
 void waves(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas, eng::Ref<eng::UIRect> hud) {

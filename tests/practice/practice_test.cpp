@@ -65,7 +65,7 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
     EXPECT_EQ(listed(Mode::Timed), spawners);
     EXPECT_EQ(spawners.size(), 6u);
 
-    // The second boss's rows are those its three groups fill; empty ones are left out.
+    // The second boss's rows are those its turn table fills; empty ones are left out.
     {
         eng::World w2;
         eng::GameObject& canvas = w2.create("Canvas");
@@ -81,9 +81,7 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
         s.bigPlane = box.plane->ref();
         s.heart = heart.ref();
         game::TurnTable t(game::kBoss2Turns);
-        game::addBoss2QuizAndTurns0to6(w2, attacker, s, t);
-        game::addBoss2Turns7to11(w2, attacker, s, t);
-        game::addBoss2Turns13to19(w2, attacker, s, t);
+        game::addBoss2Attacks(w2, attacker, s, t);
         EXPECT_EQ(listed(Mode::Boss2), rowsOf(t));
     }
     // Mode by mode, in the panel's order.
