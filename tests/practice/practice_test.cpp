@@ -288,14 +288,18 @@ TEST_F(Practice, TheHostAnswersWhatStoryAttacksAsk) {
 
 }  // namespace
 
-// Every listed attack has a written title in both languages, its own within
-// its mode, and the list shows it with the turn counted from 1.
+// Every listed attack has a written title in both languages, named by its
+// turn table row, its own within its mode, and the list shows it with the
+// turn counted from 1.
 TEST(PracticeTitles, EveryEntryHasItsOwnTitleInBothLanguages) {
     for (game::Variant v : {game::Variant::russian(), game::Variant::english()}) {
         std::set<std::string> seen;
         for (const practice::Entry& e : practice::catalogue()) {
             const std::string key = std::string(practice::modeName(e.mode)) + "_" + std::to_string(e.row);
             const std::string& title = game::line("practice_titles", key, v);
+            // The entry's title is its turn table row's.
+            EXPECT_EQ(e.title, key);
+            EXPECT_EQ(practice::titleKey(e.mode, e.row), key);
             EXPECT_FALSE(title.empty()) << key << (v.rus ? " ru" : " en");
             EXPECT_TRUE(seen.insert(key.substr(0, key.find('_')) + title).second) << "two entries called " << title;
             EXPECT_EQ(practice::label(e, v), std::to_string(e.row + 1) + "  " + title);
