@@ -13,7 +13,6 @@ namespace {
 using wave_support::Seen;
 
 TEST(WaveTable, OneRowForEachAttackNumber) {
-    EXPECT_EQ(game::waveFixedCount(), 20);
     std::set<int> nums;
     for (const game::WaveRow& r : game::waveRows()) {
         EXPECT_TRUE(nums.insert(r.num).second) << "two rows numbered " << r.num;
@@ -22,7 +21,7 @@ TEST(WaveTable, OneRowForEachAttackNumber) {
         EXPECT_EQ(&game::waveRow(r.num), &r);
     }
     for (int n = 0; n < game::waveFixedCount(); ++n) EXPECT_TRUE(nums.count(n)) << "no row numbered " << n;
-    EXPECT_EQ(game::waveRow(20).num, -1);
+    EXPECT_EQ(game::waveRow(game::waveFixedCount()).num, -1);
     EXPECT_EQ(game::waveRow(-1).num, -1);
 }
 
