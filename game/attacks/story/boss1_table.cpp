@@ -200,25 +200,25 @@ Attack& addAttack17(Boss1Kit& k, const Boss1Row&) {
 }
 
 // Turn, builder, {box, heart offset from the box centre, placed (every turn
-// centres the heart at its offset), seconds (their own schedules end them)},
+// centres the heart at its offset), seconds (0: the battle's end ends it)},
 // title.
 constexpr Boss1Row kRows[] = {
-    {0, addAttack3, {{30, 100}, {0, -50}, true, 0}, "boss1_0"},  // Attack3
-    {1, addAttack0, {{30, 90}, {}, true, 0}, "boss1_1"},  // Attack0
-    {2, addAttack2, {{18, 60}, {}, true, 0}, "boss1_2"},  // Attack2
-    {3, addAttack9, {{20, 60}, {}, true, 0}, "boss1_3"},  // Attack9
-    {4, addAttack5, {{25, 110}, {0, -50}, true, 0}, "boss1_4"},  // Attack5
-    {5, addAttack6, {{15, 110}, {0, -50}, true, 0}, "boss1_5"},  // Attack6
-    {6, addAttack12, {{20, 60}, {}, true, 0}, "boss1_6"},  // Attack12
-    {7, addAttack1, {{30, 90}, {}, true, 0}, "boss1_7"},  // Attack1
-    {8, addAttack10, {{40, 70}, {}, true, 0}, "boss1_8"},  // Attack10
-    {9, addAttack8, {{10, 90}, {}, true, 0}, "boss1_9"},  // Attack8
-    {10, addAttack11, {{40, 100}, {}, true, 0}, "boss1_10"},  // Attack11
-    {11, addAttack7, {{35, 100}, {}, true, 0}, "boss1_11"},  // Attack7
-    {12, addAttack16, {{30, 90}, {}, true, 0}, "boss1_12"},  // Attack16
-    {13, addAttack4, {{30, 100}, {}, true, 0}, "boss1_13"},  // Attack4
-    {14, addAttack13, {{30, 90}, {60, -60}, true, 0}, "boss1_14"},  // Attack13
-    {15, addAttack14, {{10, 100}, {}, true, 0}, "boss1_15"},  // Attack14
+    {0, addAttack3, {{30, 100}, {0, -50}, true, 22}, "boss1_0"},  // Attack3
+    {1, addAttack0, {{30, 90}, {}, true, 20}, "boss1_1"},  // Attack0
+    {2, addAttack2, {{18, 60}, {}, true, 21}, "boss1_2"},  // Attack2
+    {3, addAttack9, {{20, 60}, {}, true, 20}, "boss1_3"},  // Attack9
+    {4, addAttack5, {{25, 110}, {0, -50}, true, 20}, "boss1_4"},  // Attack5
+    {5, addAttack6, {{15, 110}, {0, -50}, true, 47}, "boss1_5"},  // Attack6
+    {6, addAttack12, {{20, 60}, {}, true, 20}, "boss1_6"},  // Attack12
+    {7, addAttack1, {{30, 90}, {}, true, 20}, "boss1_7"},  // Attack1
+    {8, addAttack10, {{40, 70}, {}, true, 20}, "boss1_8"},  // Attack10
+    {9, addAttack8, {{10, 90}, {}, true, 20}, "boss1_9"},  // Attack8
+    {10, addAttack11, {{40, 100}, {}, true, 20}, "boss1_10"},  // Attack11
+    {11, addAttack7, {{35, 100}, {}, true, 20}, "boss1_11"},  // Attack7
+    {12, addAttack16, {{30, 90}, {}, true, 20}, "boss1_12"},  // Attack16
+    {13, addAttack4, {{30, 100}, {}, true, 20}, "boss1_13"},  // Attack4
+    {14, addAttack13, {{30, 90}, {60, -60}, true, 20}, "boss1_14"},  // Attack13
+    {15, addAttack14, {{10, 100}, {}, true, 3.05}, "boss1_15"},  // Attack14
     {16, addAttack17, {{30, 90}, {}, true, 0}, "boss1_16"},  // Attack17
 };
 

@@ -49,7 +49,7 @@ void Attack3::StartAttack() {
     spawn(Srat, C(), eng::Orient::identity());
     if (eng::AudioSource* music = battleMusic()) music->play();
     invokeRepeating("HlebCount2", 0.3, 0.07, [this] { HlebCount2(); });
-    endAfter(*this, 22);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack3::HlebCount2() {
@@ -67,7 +67,7 @@ void Attack0::Start() {
 
 void Attack0::StartAttack() {
     prepare();
-    endAfter(*this, 20);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack0::CaplyiSpawn() {
@@ -90,7 +90,7 @@ void Attack2::StartAttack() {
     if (eng::GameObject* h = heart())
         if (auto* hc = h->get<HeartController>()) hc->speed = 0;
     invoke("SpawnsAttackP1", 1, [this] { SpawnsAttackP1(); });
-    endAfter(*this, 21);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack2::SpawnsAttackP1() {
@@ -129,7 +129,7 @@ void Attack9::Start() {
 
 void Attack9::StartAttack() {
     prepare();
-    endAfter(*this, 20);
+    endAfter(*this, envelope().seconds);
 }
 
 namespace {
@@ -168,7 +168,7 @@ void Attack5::StartAttack() {
     eng::GameObject* s = spawn(Srat, C() + eng::Vec3{0, 70, 0}, eng::Orient::identity());
     Sr = s ? s->ref() : eng::ObjRef();
     invokeRepeating("HlebCount2", 2, 1.6, [this] { HlebCount2(); });
-    endAfter(*this, 20);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack5::HlebCount2() {
@@ -206,7 +206,7 @@ void Attack6::StartAttack() {
     invoke("TextP1", 12, [this] { TextP1(); });
     invoke("TextP2", 26, [this] { TextP2(); });
     invoke("TextP3", 39, [this] { TextP3(); });
-    endAfter(*this, 47);
+    endAfter(*this, envelope().seconds);
     sing(0);
 }
 
@@ -245,7 +245,7 @@ void Attack12::StartAttack() {
     for (float dx : {0.0f, -80.0f, 80.0f}) copyOf(Tarelka, {c.x + dx, h.y - 100, 0}, transform().rotation());
     float period = eng::world().random().range(0.5f, 0.6f);
     invokeRepeating("CaplyiSpawn", 2, period, [this] { CaplyiSpawn(); });
-    endAfter(*this, 20);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack12::CaplyiSpawn() {
@@ -267,7 +267,7 @@ void Attack1::Start() {
 
 void Attack1::StartAttack() {
     prepare();
-    endAfter(*this, 20);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack1::CaplyiSpawn() {

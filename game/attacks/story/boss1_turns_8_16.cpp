@@ -30,7 +30,7 @@ float scaleX(const eng::GameObject* box) { return box ? box->transform.localScal
 void Attack10::StartAttack() {
     prepare();
     invoke("BlasterSpawn", 0.5, [this] { BlasterSpawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack10::BlasterSpawn() {
@@ -71,7 +71,7 @@ void Attack8::StartAttack() {
     prepare();
     if (eng::GameObject* h = heart())
         if (auto* hc = h->get<HeartController>()) hc->speed = 0;
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack8::CaplyiSpawn() {
@@ -98,7 +98,7 @@ void Attack8::CaplyiSpawn() {
 void Attack11::StartAttack() {
     prepare();
     invokeRepeating("CaplyiSpawn", 3, 1.5, [this] { CaplyiSpawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack11::CaplyiSpawn() {
@@ -117,7 +117,7 @@ void Attack7::Start() { invokeRepeating("CaplyiSpawn", 2, 1.75, [this] { CaplyiS
 
 void Attack7::StartAttack() {
     prepare();
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack7::CaplyiSpawn() {
@@ -151,7 +151,7 @@ void Attack16::Start() { invokeRepeating("CaplyiSpawn", 2, 1.7, [this] { CaplyiS
 
 void Attack16::StartAttack() {
     prepare();
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack16::CaplyiSpawn() {
@@ -169,7 +169,7 @@ void Attack4::StartAttack() {
     invoke("HlebSpawn", 1, [this] { HlebSpawn(); });
     eng::Vec3 c = C();
     for (eng::Vec2 d : kPlates) copyOf(Tarelochka, {c.x + d.x, c.y + d.y, 0}, eng::Orient::identity());
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack4::HlebSpawn() {
@@ -192,7 +192,7 @@ void Attack13::StartAttack() {
     prepare();
     spawn(Sru, C(), eng::Orient::identity());
     invokeRepeating("Srat", 1, 0.2, [this] { Srat(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack13::Srat() {
@@ -217,7 +217,7 @@ void Attack14::StartAttack() {
     if (Moving* m = mover(copyOf(Blaster, {h.x - 100, h.y - 30, 0}, transform().rotation()))) m->speed = 0;
     Atk = true;
     invoke("Obmanka", 2, [this] { Obmanka(); });
-    invoke("EndAttack", 3.05, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack14::Obmanka() {

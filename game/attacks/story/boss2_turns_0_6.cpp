@@ -35,7 +35,7 @@ void To_ugol::StartAttack() {
     setBox(envelope().box);
     centreHeart(envelope().heart);
     invokeRepeating("Poshel", 0.5, 1.12, [this] { Poshel(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void To_ugol::Poshel() {
@@ -58,7 +58,7 @@ void To_ugol::Poshel() {
 void Samolyoti::StartAttack() {
     Atk = true;
     invokeRepeating("Spawn", 2 / CapMult, 1.3 / CapMult, [this] { Spawn(); });
-    invoke("EndAttack", 15 / CapMult, [this] { EndAttack(); });
+    invoke("EndAttack", float(envelope().seconds) / CapMult, [this] { EndAttack(); });
 }
 
 void Samolyoti::Spawn() {
@@ -77,7 +77,7 @@ void Samolyoti::Spawn() {
 void Plane3::StartAttack() {
     Atk = true;
     invokeRepeating("Spawn", 2, 3.2, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 12 : 23, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 12 : envelope().seconds, [this] { EndAttack(); });
 }
 
 void Plane3::Spawn() {
@@ -110,7 +110,7 @@ void Plane2::StartAttack() {
     Atk = true;
     double period = MoreRandomize ? 6 : 8 / CapMult;
     invokeRepeating("Spawn", 2, period, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 15 : 22, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 15 : envelope().seconds, [this] { EndAttack(); });
 }
 
 void Plane2::Spawn() {
@@ -146,7 +146,7 @@ void KrestNaKrest::StartAttack() {
     Atk = true;
     setBox(envelope().box);
     invokeRepeating("Spawn", 2, 1.3, [this] { Spawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void KrestNaKrest::Spawn() {
@@ -173,7 +173,7 @@ void Ship_obstrel::StartAttack() {
     Atk = true;
     float period = rng().range(1.01f / CapMult, 1.95f / CapMult);
     invokeRepeating("Spawn", 2, period, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 10 : 20, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 10 : envelope().seconds, [this] { EndAttack(); });
 }
 
 void Ship_obstrel::Spawn() {
@@ -195,7 +195,7 @@ void X_attack::StartAttack() {
     if (eng::GameObject* h = heart()) h->transform.setPosition(boss2Point(envelope().heart));
     setBox(envelope().box);
     invokeRepeating("Spin", 1, 0.5, [this] { Spin(); });
-    invoke("EndAttack", FromCap ? 14 : 20, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 14 : envelope().seconds, [this] { EndAttack(); });
     Fog = refOf(spawn(Vert, C()));
     ZRot = 5;
 }

@@ -70,7 +70,7 @@ void MassFork::StartAttack() {
     invokeRepeating("MoveControl2", 1, 1, [this] { MoveControl2(); });
     invokeRepeating("MoveControl", 1, 2.01, [this] { MoveControl(); });
     invokeRepeating("Move", 0, eng::world().deltaTime(), [this] { Move(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void MassFork::Spawn() {
@@ -115,7 +115,7 @@ void Parad::StartAttack() {
     setBox(envelope().box);
     invokeRepeating("Spawn_Horse", 1.7, 2.4, [this] { Spawn_Horse(); });
     invokeRepeating("PlaneSpawn", 0, eng::world().random().range(1.3f, 1.6f), [this] { PlaneSpawn(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Parad::Spawn_Horse() {
@@ -226,7 +226,7 @@ void PlaneHard::StartAttack() {
     num = 0;
     invokeRepeating("Spawn", 2 / double(CapMult), dTime, [this] { Spawn(); });
     invokeRepeating("CaBoom", 2, 1.5, [this] { CaBoom(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void PlaneHard::EndAttack() {
@@ -263,7 +263,7 @@ void UndyneStyle::StartAttack() {
     invokeRepeating("Spawn2", 2.9, 2.9, [this] { Spawn2(); });
     invokeRepeating("Spawn3", 2.3, 2.1, [this] { Spawn3(); });
     invokeRepeating("Spawn4", 2.7, 3.7, [this] { Spawn4(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
     eng::Vec3 c = C();
     for (int k = 0; k < 6; ++k) {
         float a = float(45 * k);
@@ -343,12 +343,12 @@ void shared(Boss2Kit& k) {
 
 }  // namespace
 
-Attack& buildMassFork(Boss2Kit& k, const Boss2Row&) {
+Attack& buildMassFork(Boss2Kit& k, const Boss2Row& r) {
     shared(k);
     auto& a = k.host.add<MassFork>();
     a.Can = k.s.canvas;
     // Placed a second in, the ring is done when the turn is.
-    a.Samolt = fork(k.w, float(MassFork::kLength - 1)).ref();
+    a.Samolt = fork(k.w, float(r.env.seconds - 1)).ref();
     return a;
 }
 
@@ -384,12 +384,12 @@ Attack& buildPlaneHard(Boss2Kit& k, const Boss2Row&) {
     return a;
 }
 
-Attack& buildUndyneStyle(Boss2Kit& k, const Boss2Row&) {
+Attack& buildUndyneStyle(Boss2Kit& k, const Boss2Row& r) {
     shared(k);
     auto& a = k.host.add<UndyneStyle>();
     a.Can = k.s.canvas;
     a.MiniPlane = k.miniPlane;
-    a.Samolt = leaving(named(templates::circlingPlane(k.w), "RingPlane"), float(UndyneStyle::kLength)).ref();
+    a.Samolt = leaving(named(templates::circlingPlane(k.w), "RingPlane"), float(r.env.seconds)).ref();
     return a;
 }
 

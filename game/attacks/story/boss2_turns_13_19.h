@@ -29,7 +29,6 @@ public:
                ENG_FIELD(Up), ENG_FIELD(Right), ENG_FIELD(radius), ENG_FIELD(MovePoint), ENG_FIELD(Forks),
                ENG_FIELD(Can));
 
-    static constexpr double kLength = 20;
 
     void StartAttack() override;
     void Spawn();
@@ -54,7 +53,6 @@ public:
     ENG_FIELDS(Parad, ENG_BASE(BossTwoAttack), ENG_FIELD(Horse), ENG_FIELD(Salut), ENG_FIELD(Plane),
                ENG_FIELD(Iter), ENG_FIELD(XposHorse), ENG_FIELD(YposHorse), ENG_FIELD(PosSalut), ENG_FIELD(Can));
 
-    static constexpr double kLength = 20;
     static constexpr double kHorseLife = 2;
     static constexpr float kPlaneColumn[4] = {208, 199, 190, 181};
 
@@ -134,7 +132,6 @@ public:
     int num = 0;
 
     static constexpr int kMaxShelled = 7;
-    static constexpr double kLength = 20;
 
     ENG_FIELDS(PlaneHard, ENG_BASE(BossTwoAttack), ENG_FIELD(Samolt), ENG_FIELD(Warning), ENG_FIELD(Pos),
                ENG_FIELD(Xpos), ENG_FIELD(Ypos), ENG_FIELD(radius), ENG_FIELD(Can), ENG_FIELD(dTime),
@@ -164,7 +161,6 @@ public:
                ENG_FIELD(Xpos), ENG_FIELD(Ypos), ENG_FIELD(Xpos2), ENG_FIELD(Ypos2), ENG_FIELD(Can),
                ENG_FIELD(radius));
 
-    static constexpr double kLength = 15;
 
     void StartAttack() override;
     void Spawn1();

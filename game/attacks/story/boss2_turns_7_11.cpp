@@ -41,7 +41,7 @@ void Proriv::StartAttack() {
     Atk = true;
     float period = eng::world().random().range(0.5f, 1.0f);
     invokeRepeating("Spawn", 0.3, period, [this] { Spawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Proriv::Spawn() {
@@ -82,7 +82,7 @@ void Proriv2::Spawn() {
 
 void Tea_break::StartAttack() {
     Atk = true;
-    invoke("EndAttack", 10, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
     invoke("MochaKaya", 5, [this] { MochaKaya(); });
     invoke("PreMocha", 3, [this] { PreMocha(); });
     centreHeart(envelope().heart);
@@ -109,7 +109,7 @@ void Tea_break::MochaKaya() {
 
 void Toliet::StartAttack() {
     Atk = true;
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
     invokeRepeating("PeaPea", 1, 1.25, [this] { PeaPea(); });
     if (StoryHost* h = host()) {
         h->SpecQwote(tolietLine());
