@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -18,10 +17,8 @@
 #include "game/arena/wave/score_counter.h"
 #include "game/arena/wave/wave_table.h"
 #include "game/arena/wave/wave_text.h"
-#include "game/attacks/common/behaviours.h"
 #include "game/attacks/wave/wave_5_9.h"
 #include "game/content.h"
-#include "game/frontend/comfort.h"
 #include "game/frontend/hit_map.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
