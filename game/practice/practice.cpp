@@ -3,7 +3,10 @@
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "game/arena/timed/arena_s.h"
+#include "game/arena/wave/wave_table.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/attacks/story/boss1_table.h"
+#include "game/attacks/story/boss2_table.h"
 #include "game/content.h"
 #include "game/frontend/comfort.h"
 #include "game/frontend/pause.h"
@@ -40,11 +43,11 @@ void readTable(Mode m, std::vector<Entry>& out) {
     Stage s = buildStage(scratch, m, run.ref<eng::Component>(), {});
     if (m == Mode::Timed) {
         const auto& all = ArenaS::spawners();
-        for (size_t i = 0; i < all.size(); ++i) out.push_back({m, int(i), all[i].name});
+        for (size_t i = 0; i < all.size(); ++i) out.push_back({m, int(i), all[i].name, titleKey(m, int(i))});
         return;
     }
     for (size_t i = 0; i < s.table.size(); ++i)
-        if (Attack* a = s.table[i].get()) out.push_back({m, int(i), a->typeName()});
+        if (Attack* a = s.table[i].get()) out.push_back({m, int(i), a->typeName(), titleKey(m, int(i))});
 }
 
 }  // namespace
@@ -100,8 +103,19 @@ std::optional<Result> takeResult() {
     return r;
 }
 
+std::string titleKey(Mode m, int row) {
+    switch (m) {
+    case Mode::Boss1: return boss1Row(row).title;
+    case Mode::Boss2: return boss2Row(row).title;
+    case Mode::Wave: return waveRow(row).title;
+    // The timed arena's spawners are its rows, titled by their place.
+    case Mode::Timed: return row >= 0 ? std::string(modeName(m)) + "_" + std::to_string(row) : "";
+    }
+    return "";
+}
+
 std::string label(const Entry& e, Variant v) {
-    const std::string& written = line("practice_titles", std::string(modeName(e.mode)) + "_" + std::to_string(e.row), v);
+    const std::string& written = e.title.empty() ? std::string() : line("practice_titles", e.title, v);
     return std::to_string(e.row + 1) + "  " + (written.empty() ? e.attack : written);
 }
 

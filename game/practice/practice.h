@@ -18,12 +18,17 @@ inline constexpr Mode kModes[] = {Mode::Boss1, Mode::Timed, Mode::Wave, Mode::Bo
 const char* modeName(Mode m);
 
 // One attack a player may practise: its mode, its row in that mode's table
-// (turn, attack number or spawner) and the class or spawner that runs it.
+// (turn, attack number or spawner), the class or spawner that runs it and
+// its row's title (a key of the practice titles' text table).
 struct Entry {
     Mode mode;
     int row;
     std::string attack;
+    std::string title;
 };
+
+// The title key of row `row` of mode `m`'s turn table ("" for none).
+std::string titleKey(Mode m, int row);
 
 // What the list and the practice's title call an entry: its turn counted from
 // 1 and its written title (the class name if the titles table lacks one).

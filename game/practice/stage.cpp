@@ -57,8 +57,7 @@ void story1(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     b.vurdal = s.figure->ref();
     b.orange = comfort::orange();
     b.cyan = comfort::blue();
-    addBoss1AttacksTurns0to7(w, *s.host, b, s.table);
-    addBoss1AttacksTurns8to16(w, *s.host, b, s.table);
+    addBoss1Attacks(w, *s.host, b, s.table);
 }
 
 void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
@@ -82,9 +81,7 @@ void story2(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas) {
     b.orange = comfort::orange();
     b.cyan = comfort::blue();
     s.table.assign(size_t(kBoss2Turns), {});
-    addBoss2QuizAndTurns0to6(w, *s.host, b, s.table);
-    addBoss2Turns7to11(w, *s.host, b, s.table);
-    addBoss2Turns13to19(w, *s.host, b, s.table);
+    addBoss2Attacks(w, *s.host, b, s.table);
 }
 
 void waves(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas, eng::Ref<eng::UIRect> hud) {

@@ -6,7 +6,9 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
+#include "game/attacks/story/boss1_table.h"
 #include "game/attacks/story/boss2_quiz.h"
+#include "game/attacks/story/boss2_table.h"
 #include "game/story/boss_acts.h"
 #include "game/story/global_controller.h"
 
@@ -51,9 +53,8 @@ std::vector<BossLine> lineTable(int lastTurn, std::vector<std::pair<int, BossLin
 
 BossDescription boss1Description() {
     BossDescription d;
-    // Attack3, Attack0, Attack2, Attack9, Attack5, Attack6, Attack12, Attack1, Attack10,
-    // Attack8, Attack11, Attack7, Attack16, Attack4, Attack13, Attack14, Attack17.
-    d.turns.resize(17);
+    // One turn per row of its turn table (boss1_table.h).
+    d.turns.resize(boss1Rows().size());
     d.lines = lineTable(15, {{-1, {0, 20, true}},
                              {1, {2, 21, true}},
                              {2, {3, 22, true}},
@@ -95,10 +96,8 @@ BossDescription boss2Description() {
              {"Feed", "act_feed", boss2Feed},
              {"Search", "act_search", boss2Search},
              {"Provoke", "act_provoke", boss2Provoke}};
-    // To_ugol, Samolyoti, Plane3, Plane2, KrestNaKrest, Oprosi, Ship_obstrel, Proriv,
-    // Oprosi, Proriv2, Tea_break, Toliet, X_attack, MassFork, Parad, Examen, SingSuka,
-    // PlaneHard, Lyaguha, UndyneStyle.
-    d.turns.resize(20);
+    // One turn per row of its turn table (boss2_table.h).
+    d.turns.resize(size_t(kBoss2Turns));
     // The battle music starts with the first attack, as against the first boss.
     d.turns[0].before = [](GlobalController& c) {
         if (eng::AudioSource* m = c.battleMusic(); m && !m->isPlaying()) m->play();
@@ -128,8 +127,8 @@ BossDescription boss2Description() {
                 if (auto* img = b->get<eng::Image>()) img->sprite = c.Skins[1];
             }
     };
-    // PlaneHard, UndyneStyle, Lyaguha.
-    d.endless.resize(3);
+    // The rows of its endless draw: PlaneHard, UndyneStyle, Lyaguha.
+    d.endless.resize(size_t(boss2EndlessCount()));
     d.parked = 100500;
     d.emptyTurnsHandBack = true;
     return d;

@@ -538,8 +538,7 @@ GlobalController& buildStoryBoss1With(eng::World& w, const Boss1SceneOptions& op
         s.orange = ctl.Orange;
         s.cyan = ctl.Cyan;
         TurnTable turns;
-        addBoss1AttacksTurns0to7(w, host, s, turns);
-        addBoss1AttacksTurns8to16(w, host, s, turns);
+        addBoss1Attacks(w, host, s, turns);
         ctl.description.fill(turns);
     }
     addPauseOverlay(w);

@@ -4,6 +4,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/attacks/story/boss2_attacks.h"
+#include "game/attacks/story/boss2_table.h"
 #include "game/content.h"
 #include "game/frontend/pause.h"
 #include "game/frontend/ui_kit.h"
@@ -24,8 +25,10 @@ constexpr float kCapitanHp = 1000;
 void useBoss2Turns(BossDescription& d, TurnTable turns) {
     turns.resize(kBoss2Turns);
     d.fill(turns);
-    // From turn 20 on: PlaneHard, UndyneStyle and Lyaguha, by the draw.
-    d.endless = {turns[17], turns[19], turns[18]};
+    // From turn 20 on, by the draw: the rows of the endless draw (PlaneHard,
+    // UndyneStyle and Lyaguha).
+    d.endless.clear();
+    for (int slot = 0; slot < boss2EndlessCount(); ++slot) d.endless.push_back(turns[size_t(boss2EndlessTurn(slot))]);
 }
 
 GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& opt) {
@@ -98,9 +101,7 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
         s.orange = ctl.Orange;
         s.cyan = ctl.Cyan;
         TurnTable turns(kBoss2Turns);
-        addBoss2QuizAndTurns0to6(w, *p.host, s, turns);
-        addBoss2Turns7to11(w, *p.host, s, turns);
-        addBoss2Turns13to19(w, *p.host, s, turns);
+        addBoss2Attacks(w, *p.host, s, turns);
         useBoss2Turns(ctl.description, std::move(turns));
     }
     addPauseOverlay(w);

@@ -1,11 +1,13 @@
 #pragma once
-// Each wave attack's box, heart placement and end, as one table the attack
-// suites check row by row through the real scene.
+// Each wave attack's box, heart placement and end, read off the wave arena's
+// turn table, which the attack suites check row by row through the real scene.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
+#include "game/arena/wave/wave_table.h"
 #include "tests/arena_wave/wave_fixture.h"
 
 namespace wave_support {
@@ -21,33 +23,52 @@ struct AttackRow {
 
 inline constexpr eng::Vec2 kRest{283, 107};
 
-inline constexpr AttackRow kRows0to4[] = {
-    {0, {13, 53}, kRest, {0, 0}, 25},
-    {1, {42, 102}, {292, 163}, {60, -60}, 30},
-    {2, {38, 68}, kRest, {124 - 283, 0}, 0},
-    {3, {11, 96}, {283, 132}, {0, 0}, 25, {0, 25}},
-    {4, {16, 47}, kRest, {0, 0}, 30},
+// What the scene shows of an attack beyond its turn table row: where it moves
+// the box, where the heart stands after the start when the attack does not
+// place it, when an attack ended by its own rule ends, and where it leaves
+// the heart. Attacks not listed keep the resting box and leave the heart
+// where it was.
+struct Seen {
+    int num;
+    eng::Vec2 centre = kRest;
+    eng::Vec2 heart{};
+    double end = 0;
+    eng::Vec2 heartAfter{};
 };
 
-inline constexpr AttackRow kRows5to9[] = {
-    {5, {15, 61}, kRest, {30, 30}, 30},
-    {6, {18, 60}, kRest, {0, 0}, 20},
-    {7, {34.1f, 60}, {283, 162}, {0, 0}, 30, {0, 55}},
-    {8, {11, 45}, kRest, {0, 0}, 30},
-    {9, {16, 47}, kRest, {0, 30}, 30},
+inline constexpr Seen kSeen[] = {
+    {1, {292, 163}},
+    {2, kRest, {124 - 283, 0}},
+    {3, {283, 132}, {}, 0, {0, 25}},
+    {7, {283, 162}, {}, 0, {0, 55}},
+    {11, {292, 163}},
+    {17, {283, 147}},
+    {19, kRest, {}, 17.5},
 };
 
-inline constexpr AttackRow kRows10to19[] = {
-    {10, {20, 55}, kRest, {0, 0}, 20},
-    {11, {43, 128}, {292, 163}, {80, -60}, 30},
-    {12, {18, 63}, kRest, {0, -50}, 40},
-    {13, {14.4f, 48}, kRest, {0, 0}, 50},
-    {15, {45, 75}, kRest, {0, 0}, 30},
-    {16, {12, 49}, kRest, {0, 0}, 30},
-    {17, {45, 75}, {283, 147}, {0, 0}, 30},
-    {18, {43, 78}, kRest, {0, 0}, 30},
-    {19, {14.4f, 48}, kRest, {0, 50}, 17.5},
-};
+inline Seen seenOf(int num) {
+    for (const Seen& s : kSeen)
+        if (s.num == num) return s;
+    return {num};
+}
+
+// The row of attack `num` as the scene should show it: the production row's
+// box, heart and length, with what the scene shows beyond it.
+inline AttackRow rowOf(int num) {
+    const game::WaveRow& r = game::waveRow(num);
+    const Seen s = seenOf(num);
+    return {num, r.env.box, s.centre, r.env.placesHeart ? r.env.heart : s.heart,
+            r.env.seconds > 0 ? r.env.seconds : s.end, s.heartAfter};
+}
+
+// The rows numbered `from` to `to` that ask for a box (the quiz round, which
+// sizes its own, has a suite of its own).
+inline std::vector<AttackRow> rowsFrom(int from, int to) {
+    std::vector<AttackRow> out;
+    for (int n = from; n <= to; ++n)
+        if (const game::WaveRow& r = game::waveRow(n); r.num == n && r.env.box.x > 0) out.push_back(rowOf(n));
+    return out;
+}
 
 inline void checkRow(const AttackRow& r) {
     SCOPED_TRACE("attack number " + std::to_string(r.num));

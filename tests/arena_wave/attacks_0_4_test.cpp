@@ -20,7 +20,7 @@ int live(WaveScene& s, const std::string& tmpl) { return int(s.copies(tmpl).size
 
 TEST(WaveAttacks0to4, BoxPlacementAndEnd) {
     using wave_support::AttackRow;
-    for (const AttackRow& r : wave_support::kRows0to4) wave_support::checkRow(r);
+    for (const AttackRow& r : wave_support::rowsFrom(0, 4)) wave_support::checkRow(r);
 }
 
 TEST(WaveBlasterAttack, TwoRowsOfBlastersAndAFreeRow) {

@@ -28,7 +28,7 @@ double until(WaveScene& s, double seconds, F cond) {
 }  // namespace
 
 TEST(WaveAttacks10to19, BoxPlacementAndEnd) {
-    for (const wave_support::AttackRow& r : wave_support::kRows10to19) wave_support::checkRow(r);
+    for (const wave_support::AttackRow& r : wave_support::rowsFrom(10, 19)) wave_support::checkRow(r);
 }
 
 TEST(WaveMassForkV2, TheRingCentreStepsByUpAlongXAndRightAlongY) {

@@ -29,7 +29,7 @@ float heading(const eng::GameObject& o) {
 }  // namespace
 
 TEST(WaveAttacks5to9, BoxPlacementAndEnd) {
-    for (const wave_support::AttackRow& r : wave_support::kRows5to9) wave_support::checkRow(r);
+    for (const wave_support::AttackRow& r : wave_support::rowsFrom(5, 9)) wave_support::checkRow(r);
 }
 
 TEST(WaveMegaFork, SpinInstancesMultiplyAndTheSecondRunIsFaster) {

@@ -1,37 +1,67 @@
-// The wave table the attacks read agrees with what each attack is seen to do
-// in the real scene (the rows the attack suites check).
+// The wave arena's turn table: one row per attack number, rows that say what
+// they mean, the endless cycle as rows, and the scene's observations (the
+// attack suites' extra facts) agreeing with the rows they add to.
 #include <gtest/gtest.h>
 
-#include "game/attacks/wave/wave_table.h"
+#include <set>
+
+#include "game/arena/wave/wave_table.h"
 #include "tests/arena_wave/attack_table.h"
 
 namespace {
 
-using wave_support::AttackRow;
+using wave_support::Seen;
 
-void agrees(const AttackRow& r) {
-    SCOPED_TRACE("attack number " + std::to_string(r.num));
-    const game::WaveEnvelope& e = game::waveEnvelope(r.num);
-    ASSERT_EQ(e.num, r.num);
-    EXPECT_FLOAT_EQ(e.box.x, r.box.x);
-    EXPECT_FLOAT_EQ(e.box.y, r.box.y);
-    if (e.placesHeart) {
-        EXPECT_FLOAT_EQ(e.heart.x, r.heart.x);
-        EXPECT_FLOAT_EQ(e.heart.y, r.heart.y);
+TEST(WaveTable, OneRowForEachAttackNumber) {
+    std::set<int> nums;
+    for (const game::WaveRow& r : game::waveRows()) {
+        EXPECT_TRUE(nums.insert(r.num).second) << "two rows numbered " << r.num;
+        EXPECT_NE(r.build, nullptr) << r.num;
+        EXPECT_EQ(std::string(r.title), "wave_" + std::to_string(r.num));
+        EXPECT_EQ(&game::waveRow(r.num), &r);
     }
-    // A fixed length is the one seen; an attack ended by its own goal has none.
-    if (e.seconds > 0) {
-        EXPECT_DOUBLE_EQ(e.seconds, r.end);
-    }
-    if (r.end == 0) {
-        EXPECT_EQ(e.seconds, 0);
+    for (int n = 0; n < game::waveFixedCount(); ++n) EXPECT_TRUE(nums.count(n)) << "no row numbered " << n;
+    EXPECT_EQ(game::waveRow(game::waveFixedCount()).num, -1);
+    EXPECT_EQ(game::waveRow(-1).num, -1);
+}
+
+// A heart offset only where the attack places the heart; a box for every
+// attack but the quiz round, which sizes its own from the questions' zones.
+TEST(WaveTable, EveryRowSaysWhatItMeans) {
+    for (const game::WaveRow& r : game::waveRows()) {
+        SCOPED_TRACE("attack number " + std::to_string(r.num));
+        if (!r.env.placesHeart) {
+            EXPECT_FLOAT_EQ(r.env.heart.x, 0);
+            EXPECT_FLOAT_EQ(r.env.heart.y, 0);
+        }
+        EXPECT_GE(r.env.seconds, 0);
+        EXPECT_EQ(r.env.box.x > 0, r.num != 14);
+        EXPECT_EQ(r.env.box.y > 0, r.num != 14);
     }
 }
 
+// What the suites see beyond a row never stands in for the row: a seen heart
+// only where the attack leaves the heart alone, a seen end only where the row
+// has no fixed length.
 TEST(WaveTable, EveryRowAgreesWithTheSeenAttack) {
-    for (const auto* rows : {std::begin(wave_support::kRows0to4), std::begin(wave_support::kRows5to9)})
-        for (int k = 0; k < 5; ++k) agrees(rows[k]);
-    for (const AttackRow& r : wave_support::kRows10to19) agrees(r);
+    for (const Seen& s : wave_support::kSeen) {
+        SCOPED_TRACE("attack number " + std::to_string(s.num));
+        const game::WaveRow& r = game::waveRow(s.num);
+        ASSERT_EQ(r.num, s.num);
+        if (r.env.placesHeart) {
+            EXPECT_FLOAT_EQ(s.heart.x, 0);
+            EXPECT_FLOAT_EQ(s.heart.y, 0);
+        }
+        if (r.env.seconds > 0) {
+            EXPECT_EQ(s.end, 0);
+        }
+    }
+    // The attacks ended by their own goal: the checkerboard never ends by
+    // itself, the finale after its last blaster.
+    EXPECT_EQ(wave_support::rowOf(2).end, 0);
+    EXPECT_DOUBLE_EQ(wave_support::rowOf(19).end, 17.5);
+    EXPECT_EQ(game::waveRow(2).env.seconds, 0);
+    EXPECT_EQ(game::waveRow(19).env.seconds, 0);
 }
 
 TEST(WaveTable, EndlessCycleIsRowsOfTheTable) {
@@ -39,10 +69,12 @@ TEST(WaveTable, EndlessCycleIsRowsOfTheTable) {
     const int cycle[] = {5, 17, 13, 19, 18};
     for (int slot = 0; slot < 5; ++slot) {
         EXPECT_EQ(game::waveEndlessAttack(slot), cycle[slot]) << slot;
-        EXPECT_EQ(game::waveEnvelope(cycle[slot]).endlessSlot, slot);
+        EXPECT_EQ(game::waveRow(cycle[slot]).endlessSlot, slot);
     }
     EXPECT_EQ(game::waveEndlessAttack(5), -1);
-    EXPECT_EQ(game::waveEnvelope(14).num, -1);  // the quiz round sizes its own box
+    // The quiz round sizes its own box.
+    EXPECT_FLOAT_EQ(game::waveRow(14).env.box.x, 0);
+    EXPECT_FLOAT_EQ(game::waveRow(14).env.box.y, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss1_attacks.h"
+#include "game/attacks/story/boss1_table.h"
 #include "game/content.h"
 #include "game/frontend/prefs.h"
 #include "game/heart/battle_box.h"
@@ -118,8 +119,7 @@ struct Boss1Scene {
         s.bigPlane = box.plane->ref();
         s.heart = heart->ref();
         s.vurdal = vurdal->ref();
-        game::addBoss1AttacksTurns0to7(w, *host, s, turns);
-        game::addBoss1AttacksTurns8to16(w, *host, s, turns);
+        game::addBoss1Attacks(w, *host, s, turns);
         w.tick();
     }
 

@@ -43,31 +43,30 @@ game::Attack* startAs(Boss2Scene& s, const char* cls, bool exam) {
 
 // ---- the common shape ------------------------------------------------------------------------
 
+// Its box and heart right after the start are its turn table row's (rowBox,
+// rowHeart), in the exam too.
 struct AttackCase {
     const char* cls;
     bool exam;
-    eng::Vec2 box;
-    eng::Vec3 heart;
+    int turn;
     const char* tmpl;  // what its spawns copy
     double first, second;  // the first two spawns, seconds after the start (second < 0: not checked)
     double end;
 };
 
-constexpr eng::Vec2 kDefault = game::kBoss2DefaultBox;
-
 const AttackCase kCases[] = {
-    {"To_ugol", false, {20, 75}, kC, "Warning", 0.5, 1.62, 20},
-    {"Samolyoti", false, kDefault, kC, "Samolt", 2, 3.3, 15},
-    {"Samolyoti", true, kDefault, kC, "Samolt", 1.6, 2.64, 12},
-    {"Plane3", false, kDefault, kC, "Samolt3", 2, 5.2, 23},
-    {"Plane3", true, kDefault, kC, "Samolt3", 2, 5.2, 12},
-    {"Plane2", false, kDefault, kC, "Samolt", 2, 10, 22},
-    {"Plane2", true, kDefault, kC, "Samolt", 2, 8.4, 15},
-    {"KrestNaKrest", false, {43, 78}, kC, "Samolt", 2, 3.3, 20},
-    {"Ship_obstrel", false, kDefault, kC, "Warning", 2, -1, 20},
-    {"Ship_obstrel", true, kDefault, kC, "Warning", 2, -1, 10},
-    {"X_attack", false, {14, 56}, game::X_attack::kHeartStart, "Vert", 0, -1, 20},
-    {"X_attack", true, {14, 56}, game::X_attack::kHeartStart, "Vert", 0, -1, 14},
+    {"To_ugol", false, 0, "Warning", 0.5, 1.62, 20},
+    {"Samolyoti", false, 1, "Samolt", 2, 3.3, 15},
+    {"Samolyoti", true, 1, "Samolt", 1.6, 2.64, 12},
+    {"Plane3", false, 2, "Samolt3", 2, 5.2, 23},
+    {"Plane3", true, 2, "Samolt3", 2, 5.2, 12},
+    {"Plane2", false, 3, "Samolt", 2, 10, 22},
+    {"Plane2", true, 3, "Samolt", 2, 8.4, 15},
+    {"KrestNaKrest", false, 4, "Samolt", 2, 3.3, 20},
+    {"Ship_obstrel", false, 6, "Warning", 2, -1, 20},
+    {"Ship_obstrel", true, 6, "Warning", 2, -1, 10},
+    {"X_attack", false, 12, "Vert", 0, -1, 20},
+    {"X_attack", true, 12, "Vert", 0, -1, 14},
 };
 
 TEST(Boss2Turns0to6, BoxHeartScheduleAndEnd) {
@@ -77,9 +76,9 @@ TEST(Boss2Turns0to6, BoxHeartScheduleAndEnd) {
         game::Attack* a = startAs(s, c.cls, c.exam);
         ASSERT_NE(a, nullptr);
         EXPECT_TRUE(a->Atk);
-        EXPECT_EQ(s.boxSize(), c.box);
-        EXPECT_NEAR(s.heart->transform.position().x, c.heart.x, 1e-3);
-        EXPECT_NEAR(s.heart->transform.position().y, c.heart.y, 1e-3);
+        EXPECT_EQ(s.boxSize(), testing_support::rowBox(c.turn));
+        EXPECT_NEAR(s.heart->transform.position().x, testing_support::rowHeart(c.turn).x, 1e-3);
+        EXPECT_NEAR(s.heart->transform.position().y, testing_support::rowHeart(c.turn).y, 1e-3);
         NewCopies seen(c.tmpl);
         std::vector<int> spawnTicks;
         auto look = [&](int t) {

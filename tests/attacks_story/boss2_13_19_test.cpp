@@ -56,23 +56,23 @@ struct Probe {
     int count;
 };
 
+// Its box is its turn table row's (rowBox).
 struct Row {
     const char* cls;
     int turn;
-    eng::Vec2 box;
     double endsAfter;  // < 0: does not end by time
     std::vector<Probe> probes;
 };
 
 const std::vector<Row>& rows() {
     static const std::vector<Row> r = {
-        {"MassFork", 13, {20, 55}, 20, {{"Fork(Clone)", 0.95, 1.02, 6}}},
-        {"Parad", 14, {22, 53}, 20, {{"ParadPlane(Clone)", 0, 0.02, 4}, {"Horse(Clone)", 1.68, 1.72, 1}}},
-        {"SingSuka", 16, {20, 72}, -1,
+        {"MassFork", 13, 20, {{"Fork(Clone)", 0.95, 1.02, 6}}},
+        {"Parad", 14, 20, {{"ParadPlane(Clone)", 0, 0.02, 4}, {"Horse(Clone)", 1.68, 1.72, 1}}},
+        {"SingSuka", 16, -1,
          {{"MiniPlane(Clone)", 0, 0.02, 1}, {"SingPlane(Clone)", 0.98, 1.02, 2}, {"Warning(Clone)", 1.98, 2.02, 5},
           {"Note(Clone)", 3.48, 3.52, 1}}},
-        {"PlaneHard", 17, {20, 50}, 20, {{"HardPlane(Clone)", 1.98, 2.02, 2}, {"Warning(Clone)", 1.98, 2.02, 1}}},
-        {"UndyneStyle", 19, {18, 50}, 15, {{"RingPlane(Clone)", 0, 0.02, 6}, {"MiniPlane(Clone)", 2.28, 2.32, 1}}},
+        {"PlaneHard", 17, 20, {{"HardPlane(Clone)", 1.98, 2.02, 2}, {"Warning(Clone)", 1.98, 2.02, 1}}},
+        {"UndyneStyle", 19, 15, {{"RingPlane(Clone)", 0, 0.02, 6}, {"MiniPlane(Clone)", 2.28, 2.32, 1}}},
     };
     return r;
 }
@@ -86,8 +86,8 @@ TEST(Boss2Turns13to19, BoxPlacementScheduleAndEnd) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(s.turns[size_t(row.turn)].get(), a);
         s.start(row.cls);
-        EXPECT_EQ(s.boxSize().x, row.box.x);
-        EXPECT_EQ(s.boxSize().y, row.box.y);
+        EXPECT_EQ(s.boxSize().x, testing_support::rowBox(row.turn).x);
+        EXPECT_EQ(s.boxSize().y, testing_support::rowBox(row.turn).y);
         // The controller's own placement: the box centre.
         EXPECT_FLOAT_EQ(s.heart->transform.position().x, Boss2Scene::kCentre.x);
         EXPECT_FLOAT_EQ(s.heart->transform.position().y, Boss2Scene::kCentre.y);

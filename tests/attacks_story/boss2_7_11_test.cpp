@@ -65,11 +65,11 @@ Reach reachOf(eng::Vec2 size) {
 
 // ---- each attack as data ------------------------------------------------------------------------
 
+// Its box and heart right after the start are its turn table row's (rowBox,
+// rowHeart).
 struct Row {
     int turn;
     const char* cls;
-    eng::Vec2 box;
-    eng::Vec3 heart;
     std::vector<const char*> schedules;  // pending right after the start
     const char* copy;                    // what its first spawn places
     double firstAt;                      // when
@@ -80,11 +80,11 @@ struct Row {
 
 const std::vector<Row>& rows() {
     static const std::vector<Row> r = {
-        {7, "Proriv", {46, 32}, {99, 168, 0}, {"Spawn", "EndAttack"}, "Puli", 0.3, 1, 20, {{450, 167, 0}}},
-        {9, "Proriv2", {48, 30}, {99, 168, 0}, {"Spawn"}, "Puli", 0.5, 1, -1, {{457, 167, 0}}},
-        {10, "Tea_break", game::kBoss2DefaultBox, kC, {"PreMocha", "MochaKaya", "EndAttack"}, "Tea", 5, 1, 10, {}},
-        {11, "Toliet", {14.5f, 40}, kC, {"PeaPea", "EndAttack"}, "Govno", 1, 1, 20, {}},
-        {18, "Lyaguha", {32, 64}, {163, 90, 0}, {"Spawn"}, "MiniPlane", 0.2, 7, -1, {{424, 228, 0}}},
+        {7, "Proriv", {"Spawn", "EndAttack"}, "Puli", 0.3, 1, 20, {{450, 167, 0}}},
+        {9, "Proriv2", {"Spawn"}, "Puli", 0.5, 1, -1, {{457, 167, 0}}},
+        {10, "Tea_break", {"PreMocha", "MochaKaya", "EndAttack"}, "Tea", 5, 1, 10, {}},
+        {11, "Toliet", {"PeaPea", "EndAttack"}, "Govno", 1, 1, 20, {}},
+        {18, "Lyaguha", {"Spawn"}, "MiniPlane", 0.2, 7, -1, {{424, 228, 0}}},
     };
     return r;
 }
@@ -98,10 +98,12 @@ TEST(Boss2Turns7to11, EachAttackHasItsRowBoxPlacementScheduleAndEnd) {
         EXPECT_EQ(s.turns[size_t(row.turn)].get(), a);
         s.start(row.cls);
         EXPECT_TRUE(a->Atk);
-        EXPECT_FLOAT_EQ(s.boxSize().x, row.box.x);
-        EXPECT_FLOAT_EQ(s.boxSize().y, row.box.y);
-        EXPECT_FLOAT_EQ(pos(s.heart).x, row.heart.x);
-        EXPECT_FLOAT_EQ(pos(s.heart).y, row.heart.y);
+        const eng::Vec2 box = testing_support::rowBox(row.turn);
+        const eng::Vec3 heart = testing_support::rowHeart(row.turn);
+        EXPECT_FLOAT_EQ(s.boxSize().x, box.x);
+        EXPECT_FLOAT_EQ(s.boxSize().y, box.y);
+        EXPECT_FLOAT_EQ(pos(s.heart).x, heart.x);
+        EXPECT_FLOAT_EQ(pos(s.heart).y, heart.y);
         for (const char* name : row.schedules) EXPECT_TRUE(a->isInvoking(name)) << name;
         EXPECT_EQ(a->isInvoking("EndAttack"), row.endsAt >= 0);
         std::vector<eng::GameObject*> exits = named(s, "Exit");
@@ -135,10 +137,10 @@ TEST(Boss2Turns7to11, EveryExitLiesInsideTheAreaItsBoxLetsTheHeartReach) {
         std::vector<eng::Vec3> points;  // exits and the heart's start
     };
     const std::vector<Placed> placed = {
-        {"Proriv", game::Proriv::kBox, {game::Proriv::kHeart, game::Proriv::kExits[0], game::Proriv::kExits[1],
-                                        game::Proriv::kExits[2]}},
-        {"Proriv2", game::Proriv2::kBox, {game::Proriv2::kHeart, game::Proriv2::kExit}},
-        {"Lyaguha", game::Lyaguha::kBox, {game::Lyaguha::kHeart, game::Lyaguha::kExit}},
+        {"Proriv", testing_support::rowBox(7),
+         {testing_support::rowHeart(7), game::Proriv::kExits[0], game::Proriv::kExits[1], game::Proriv::kExits[2]}},
+        {"Proriv2", testing_support::rowBox(9), {testing_support::rowHeart(9), game::Proriv2::kExit}},
+        {"Lyaguha", testing_support::rowBox(18), {testing_support::rowHeart(18), game::Lyaguha::kExit}},
     };
     for (const Placed& p : placed) {
         Reach r = reachOf(p.box);
@@ -226,7 +228,7 @@ TEST(Boss2Turns7to11, TurnSevenBulletsComeInFromTheRightAtTheirDrawnHeights) {
                 EXPECT_FLOAT_EQ(pos(b).y, float(p->Ypos));
                 EXPECT_GE(p->Ypos, 137);
                 EXPECT_LE(p->Ypos, 194);
-                EXPECT_GT(pos(b).x, reachOf(game::Proriv::kBox).right - 10);
+                EXPECT_GT(pos(b).x, reachOf(testing_support::rowBox(7)).right - 10);
             }
     }
     // Each is a row of three shots that hurt.
@@ -245,7 +247,7 @@ TEST(Boss2Turns7to11, TurnSevenBulletsComeInFromTheRightAtTheirDrawnHeights) {
     EXPECT_GE(seen.size(), 10u);
     EXPECT_LE(seen.size(), 20u);
     // They cross the box leftwards and are gone at its left wall.
-    for (eng::GameObject* b : named(s, "Puli")) EXPECT_GT(pos(b).x, reachOf(game::Proriv::kBox).left - 5);
+    for (eng::GameObject* b : named(s, "Puli")) EXPECT_GT(pos(b).x, reachOf(testing_support::rowBox(7)).left - 5);
 }
 
 // ---- turn 9 ------------------------------------------------------------------------------------
@@ -448,7 +450,7 @@ TEST(Boss2Turns7to11, TurnEighteenSendsTwoStreamsAndItsExitEndsItAndTurnNineBoth
     ticksFor(s, 30);
     // The row leaves over the top wall, the column at the left wall: nothing
     // is left flying over the boss.
-    Reach r = reachOf(game::Lyaguha::kBox);
+    Reach r = reachOf(testing_support::rowBox(18));
     std::vector<eng::GameObject*> flying = named(s, "MiniPlane");
     EXPECT_LE(flying.size(), 7u * 7u);
     for (eng::GameObject* p : flying) {

@@ -5,6 +5,7 @@
 
 #include "engine/render.h"
 #include "game/attacks/story/boss2_attacks.h"
+#include "game/attacks/story/boss2_table.h"
 #include "tests/attacks_story/boss1_fixture.h"
 
 namespace testing_support {
@@ -43,9 +44,7 @@ struct Boss2Scene {
         s.sd = story->Sd;
         s.bigPlane = box.plane->ref();
         s.heart = heart->ref();
-        game::addBoss2QuizAndTurns0to6(w, *host, s, turns);
-        game::addBoss2Turns7to11(w, *host, s, turns);
-        game::addBoss2Turns13to19(w, *host, s, turns);
+        game::addBoss2Attacks(w, *host, s, turns);
         w.tick();
     }
 
@@ -85,5 +84,18 @@ struct Boss2Scene {
         }
     }
 };
+
+// The box and the heart turn `turn` shows right after its start, read off the
+// boss's turn table: its row's box, or the controller's where the row asks for
+// none; its row's heart, or the box centre (where the fixture and the
+// controller put it) where the attack leaves the heart.
+inline eng::Vec2 rowBox(int turn) {
+    const game::AttackEnvelope& e = game::boss2Row(turn).env;
+    return e.box.x > 0 ? e.box : game::kBoss2DefaultBox;
+}
+inline eng::Vec3 rowHeart(int turn) {
+    const game::AttackEnvelope& e = game::boss2Row(turn).env;
+    return game::boss2Point(e.placesHeart ? e.heart : eng::Vec2{});
+}
 
 }  // namespace testing_support

@@ -62,23 +62,24 @@ struct FirstCopy {
     bool atFirstStart;  // its schedule is made when the component first starts, one tick later
 };
 
+// Its box (the scale of the box background) and heart offset from the box
+// centre are its turn table row's.
 struct AttackCase {
     const char* cls;
-    eng::Vec2 box;    // scale of the box background
-    eng::Vec2 heart;  // heart offset from the box centre
+    int turn;
     std::vector<FirstCopy> firsts;
     double end;
 };
 
 const AttackCase kCases[] = {
-    {"Attack3", {30, 100}, {0, -50}, {{"Srat", 0, false}, {"Hleb", 0.3, false}}, 22},
-    {"Attack0", {30, 90}, {0, 0}, {{"Caplya", 2, true}}, 20},
-    {"Attack2", {18, 60}, {0, 0}, {{"Vurdal1", 1, false}, {"Vurdal2", 1.75, false}}, 21},
-    {"Attack9", {20, 60}, {0, 0}, {{"Caplya", 1, true}}, 20},
-    {"Attack5", {25, 110}, {0, -50}, {{"Srat", 0, false}, {"Hleb", 2, false}}, 20},
-    {"Attack6", {15, 110}, {0, -50}, {{"Hleb", 2, false}}, 47},
-    {"Attack12", {20, 60}, {0, 0}, {{"Tarelka", 0, false}, {"Caplya", 2, false}}, 20},
-    {"Attack1", {30, 90}, {0, 0}, {{"Bullet", 2, true}, {"Bullet2", 2, true}}, 20},
+    {"Attack3", 0, {{"Srat", 0, false}, {"Hleb", 0.3, false}}, 22},
+    {"Attack0", 1, {{"Caplya", 2, true}}, 20},
+    {"Attack2", 2, {{"Vurdal1", 1, false}, {"Vurdal2", 1.75, false}}, 21},
+    {"Attack9", 3, {{"Caplya", 1, true}}, 20},
+    {"Attack5", 4, {{"Srat", 0, false}, {"Hleb", 2, false}}, 20},
+    {"Attack6", 5, {{"Hleb", 2, false}}, 47},
+    {"Attack12", 6, {{"Tarelka", 0, false}, {"Caplya", 2, false}}, 20},
+    {"Attack1", 7, {{"Bullet", 2, true}, {"Bullet2", 2, true}}, 20},
 };
 
 TEST(Boss1Turns0to7, BoxHeartScheduleAndEnd) {
@@ -91,8 +92,9 @@ TEST(Boss1Turns0to7, BoxHeartScheduleAndEnd) {
         ASSERT_NE(a, nullptr);
         EXPECT_STREQ(a->typeName(), c.cls);
         EXPECT_TRUE(a->Atk);
-        EXPECT_EQ(s.boxSize(), c.box);
-        expectNear(s.heart->transform.position(), kC + eng::Vec3{c.heart.x, c.heart.y, 0}, "heart");
+        const game::AttackEnvelope& row = game::boss1Row(c.turn).env;
+        EXPECT_EQ(s.boxSize(), row.box);
+        expectNear(s.heart->transform.position(), kC + eng::Vec3{row.heart.x, row.heart.y, 0}, "heart");
         EXPECT_TRUE(s.heart->activeSelf());
         EXPECT_TRUE(s.box.plane->activeSelf());
         EXPECT_FALSE(s.w.find("MenuPanel"));  // FDisable hidden

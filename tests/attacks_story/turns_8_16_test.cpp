@@ -67,24 +67,25 @@ struct FirstCopy {
     int tick;          // ticks after the start at which the first one exists (0: made by the start)
 };
 
+// Its box (the scale of the background) and heart position relative to the
+// box centre are its turn table row's.
 struct TimingCase {
     const char* cls;
-    eng::Vec2 box;    // scale of the background
-    eng::Vec2 heart;  // heart position relative to the box centre
+    int turn;
     std::vector<FirstCopy> firsts;
     int endTick;  // tick after the start at which the menu returns; -1 never
 };
 
 const TimingCase kTimings[] = {
-    {"Attack10", {40, 70}, {0, 0}, {{"Blaster(Clone)", 30}, {"Luch(Clone)", 120}}, 1200},
-    {"Attack8", {10, 90}, {0, 0}, {{"Bullet(Clone)", 121}}, 1200},
-    {"Attack11", {40, 100}, {0, 0}, {{"Caply(Clone)", 180}}, 1200},
-    {"Attack7", {35, 100}, {0, 0}, {{"Bullet(Clone)", 121}, {"Bullet2(Clone)", 121}}, 1200},
-    {"Attack16", {30, 90}, {0, 0}, {{"Bullet(Clone)", 121}, {"Bullet2(Clone)", 121}}, 1200},
-    {"Attack4", {30, 100}, {0, 0}, {{"Tarelochka(Clone)", 0}, {"Hleb(Clone)", 60}}, 1200},
-    {"Attack13", {30, 90}, {60, -60}, {{"Sru(Clone)", 0}, {"Hleb(Clone)", 60}}, 1200},
-    {"Attack14", {10, 100}, {0, 0}, {{"Blaster(Clone)", 0}, {"Vur(Clone)", 120}}, 183},
-    {"Attack17", {30, 90}, {0, 0}, {}, -1},
+    {"Attack10", 8, {{"Blaster(Clone)", 30}, {"Luch(Clone)", 120}}, 1200},
+    {"Attack8", 9, {{"Bullet(Clone)", 121}}, 1200},
+    {"Attack11", 10, {{"Caply(Clone)", 180}}, 1200},
+    {"Attack7", 11, {{"Bullet(Clone)", 121}, {"Bullet2(Clone)", 121}}, 1200},
+    {"Attack16", 12, {{"Bullet(Clone)", 121}, {"Bullet2(Clone)", 121}}, 1200},
+    {"Attack4", 13, {{"Tarelochka(Clone)", 0}, {"Hleb(Clone)", 60}}, 1200},
+    {"Attack13", 14, {{"Sru(Clone)", 0}, {"Hleb(Clone)", 60}}, 1200},
+    {"Attack14", 15, {{"Blaster(Clone)", 0}, {"Vur(Clone)", 120}}, 183},
+    {"Attack17", 16, {}, -1},
 };
 
 class Boss1Turns8to16Timing : public ::testing::TestWithParam<TimingCase> {};
@@ -100,10 +101,11 @@ TEST_P(Boss1Turns8to16Timing, BoxHeartFirstCopiesAndEnd) {
     s.heart->transform.setPosition({40, 300, 0});
     s.start(c.cls);
     EXPECT_TRUE(a->Atk);
-    EXPECT_EQ(s.boxSize(), c.box);
+    const game::AttackEnvelope& row = game::boss1Row(c.turn).env;
+    EXPECT_EQ(s.boxSize(), row.box);
     eng::Vec3 h = pos(s.heart);
-    EXPECT_EQ(h.x, kCx + c.heart.x);
-    EXPECT_EQ(h.y, kCy + c.heart.y);
+    EXPECT_EQ(h.x, kCx + row.heart.x);
+    EXPECT_EQ(h.y, kCy + row.heart.y);
     EXPECT_EQ(s.w.find("MenuPanel"), nullptr);
 
     std::map<std::string, int> first;

@@ -65,7 +65,7 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
     EXPECT_EQ(listed(Mode::Timed), spawners);
     EXPECT_EQ(spawners.size(), 6u);
 
-    // The second boss's rows are those its three groups fill; empty ones are left out.
+    // The second boss's rows are those its turn table fills; empty ones are left out.
     {
         eng::World w2;
         eng::GameObject& canvas = w2.create("Canvas");
@@ -81,9 +81,7 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
         s.bigPlane = box.plane->ref();
         s.heart = heart.ref();
         game::TurnTable t(game::kBoss2Turns);
-        game::addBoss2QuizAndTurns0to6(w2, attacker, s, t);
-        game::addBoss2Turns7to11(w2, attacker, s, t);
-        game::addBoss2Turns13to19(w2, attacker, s, t);
+        game::addBoss2Attacks(w2, attacker, s, t);
         EXPECT_EQ(listed(Mode::Boss2), rowsOf(t));
     }
     // Mode by mode, in the panel's order.
@@ -290,14 +288,18 @@ TEST_F(Practice, TheHostAnswersWhatStoryAttacksAsk) {
 
 }  // namespace
 
-// Every listed attack has a written title in both languages, its own within
-// its mode, and the list shows it with the turn counted from 1.
+// Every listed attack has a written title in both languages, named by its
+// turn table row, its own within its mode, and the list shows it with the
+// turn counted from 1.
 TEST(PracticeTitles, EveryEntryHasItsOwnTitleInBothLanguages) {
     for (game::Variant v : {game::Variant::russian(), game::Variant::english()}) {
         std::set<std::string> seen;
         for (const practice::Entry& e : practice::catalogue()) {
             const std::string key = std::string(practice::modeName(e.mode)) + "_" + std::to_string(e.row);
             const std::string& title = game::line("practice_titles", key, v);
+            // The entry's title is its turn table row's.
+            EXPECT_EQ(e.title, key);
+            EXPECT_EQ(practice::titleKey(e.mode, e.row), key);
             EXPECT_FALSE(title.empty()) << key << (v.rus ? " ru" : " en");
             EXPECT_TRUE(seen.insert(key.substr(0, key.find('_')) + title).second) << "two entries called " << title;
             EXPECT_EQ(practice::label(e, v), std::to_string(e.row + 1) + "  " + title);

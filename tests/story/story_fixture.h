@@ -35,7 +35,8 @@ public:
     int starts = 0;
     void StartAttack() override {
         ++starts;
-        prepare({30, 90});
+        setEnvelope({{30, 90}, {}, true, 0});
+        prepare();
         invoke("EndAttack", length, [this] { EndAttack(); });
     }
     const char* typeName() const override { return name.c_str(); }

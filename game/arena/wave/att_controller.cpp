@@ -3,7 +3,6 @@
 #include "engine/world.h"
 #include "game/arena/wave/new_arena_contr.h"
 #include "game/attacks/common/attack_base.h"
-#include "game/attacks/wave/wave_table.h"
 
 namespace game {
 
@@ -45,7 +44,7 @@ void AttController::launch(int tableNum) {
 
 void AttController::BattlePhase() {
     if (AttNum >= kFixed) {
-        EndGame((AttNum - kFixed) % 5);
+        EndGame((AttNum - kFixed) % waveEndlessCycleLength());
     } else {
         Milestone m = milestone(AttNum);
         NewArenaContr* can = Can.get();
@@ -54,6 +53,11 @@ void AttController::BattlePhase() {
         if (m.id && !m.before && (can = Can.get())) can->GiveAchic(can->*m.id);
     }
     AttNum += 1;
+}
+
+Attack* AttController::running() const {
+    const int n = tableNumber(AttNum - 1);
+    return n >= 0 && n < int(Attacks.size()) ? Attacks[size_t(n)].get() : nullptr;
 }
 
 void AttController::EndGame(int num) { launch(endlessNumber(num)); }

@@ -1,12 +1,13 @@
 #pragma once
-// The wave sequencer: which attack each wave runs. Twenty fixed attacks, one
-// per attack number, then five of them in a fixed cycle for as long as the
-// player lasts; three milestones report achievements.
+// The wave sequencer: which attack each wave runs. The turn table's attacks,
+// one per attack number, then the rows of its endless cycle in turn for as
+// long as the player lasts; three milestones report achievements.
 #include <string>
 #include <vector>
 
 #include "engine/core.h"
 #include "engine/fields.h"
+#include "game/arena/wave/wave_table.h"
 
 namespace game {
 
@@ -19,15 +20,18 @@ public:
     int AttNum = 0;  // the next wave's number; during a wave one more than the running one
     eng::Ref<NewArenaContr> Can;
     eng::Ref<ScoreContrl> SC;
-    // The attack of each number 0 to 19, filled by the scene builder.
+    // The attack of each number of the turn table, filled by the scene builder.
     std::vector<eng::Ref<Attack>> Attacks;
 
-    static constexpr int kFixed = 20;
+    // How many numbered waves run before the endless cycle.
+    static inline const int kFixed = waveFixedCount();
 
     void Start() override;
     ENG_FIELDS(AttController, ENG_FIELD(AttNum));
 
     void BattlePhase();
+    // The attack of the wave that runs (or last ran), nullptr before the first.
+    Attack* running() const;
     void EndGame(int num);
 
     // The table number whose attack runs at attack number `n` (the endless

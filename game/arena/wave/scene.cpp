@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -16,18 +15,10 @@
 #include "game/arena/wave/bonus.h"
 #include "game/arena/wave/new_arena_contr.h"
 #include "game/arena/wave/score_counter.h"
+#include "game/arena/wave/wave_table.h"
 #include "game/arena/wave/wave_text.h"
-#include "game/attacks/common/behaviours.h"
-#include "game/attacks/common/templates.h"
-#include "game/attacks/wave/wave_0_4.h"
 #include "game/attacks/wave/wave_5_9.h"
-#include "game/attacks/wave/wave_10_13.h"
-#include "game/attacks/wave/wave_15_19.h"
-#include "game/arena/wave/bonus_round.h"
-#include "game/quiz/answer_zone.h"
-#include "game/attacks/wave/wave_templates.h"
 #include "game/content.h"
-#include "game/frontend/comfort.h"
 #include "game/frontend/hit_map.h"
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pause.h"
@@ -84,251 +75,13 @@ public:
 
 }  // namespace
 
-namespace {
-
-// Puts one attack into its turn-table row, wired to the arena.
-struct WaveRows {
-    const WaveAttackSetup& s;
-    TurnTable& table;
-    template <class A>
-    void operator()(int num, A& a) const {
+void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
+    table.assign(size_t(waveFixedCount()), {});
+    WaveKit kit(w, host, s);
+    addRows(waveRows(), kit, table, [&s](Attack& a) {
         a.attach(s.host, s.box, s.heart);
         a.Sd = s.sd;
-        table[size_t(num)] = a.template ref<Attack>();
-    }
-};
-
-// The templates that more than one attack uses.
-struct SharedTemplates {
-    eng::GameObject *blackFon = nullptr, *caply = nullptr, *runnerPlane = nullptr, *ringPlane = nullptr;
-    eng::ObjRef fork;
-};
-
-SharedTemplates addWaveAttacks0to9(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s,
-                                   const WaveRows& attack) {
-    using namespace wave_scene;
-    eng::GameObject& blackFon = wave::blackCover(w, "BlackFon");
-
-    // 0: rows of blasters left of the box, beams reaching right across it.
-    auto& a0 = host.add<BlasterAttack>();
-    a0.Bl = wave::standingBlaster(w).ref();
-    eng::GameObject& rowBeam = templates::beam(w);
-    rowBeam.transform.localScale = {1, 1.2f, 1};
-    a0.Luch = rowBeam.ref();
-    a0.BlackFon = blackFon.ref();
-    attack(0, a0);
-
-    // 1: herons across the moved box. Their lanes come from the host's height
-    // (its y - 90, - 15 and + 60): the herons are drawn, and hurt, high enough
-    // that the middle lane runs through the moved box's centre and the other
-    // two through its upper and lower thirds.
-    auto& a1 = host.add<CaplyAndFly>();
-    eng::GameObject& caply = templates::heron(w);
-    caply.get<Moving>()->IsLine = true;
-    a1.Caply = wave::laneHeron(w, CaplyAndFly::kMovedBox.y - (kHost.y - 15)).ref();
-    a1.Hleb = wave::lyingPiece(w).ref();
-    attack(1, a1);
-
-    // 2: the checkerboard over the 38 x 68 box (x 124 to 443, y 32 to 182).
-    auto& a2 = host.add<Shahki>();
-    const eng::Vec3 board[4] = {{442, 107, 0}, {124, 107, 0}, {283, 183, 0}, {283, 32, 0}};
-    const char* boardNames[4] = {"BoardRight", "BoardLeft", "BoardTop", "BoardBottom"};
-    for (size_t k = 0; k < 4; ++k) {
-        eng::GameObject& m = w.create(boardNames[k]);
-        m.transform.localPosition = board[k];
-        a2.pos[k] = m.ref();
-    }
-    a2.SC = s.sc;
-    a2.Warning = wave::checkerSquare(w).ref();
-    a2.Obmanka = wave::checkerGoal(w).ref();
-    attack(2, a2);
-
-    // 3: dives and runs.
-    auto& a3 = host.add<Runner>();
-    eng::GameObject& runnerPlane = templates::plane(w);
-    a3.DownOb = runnerPlane.ref();
-    a3.LeftOb = runnerPlane.ref();
-    attack(3, a3);
-
-    // 4: rings of planes.
-    auto& a4 = host.add<PlanesCircule>();
-    eng::GameObject& ringPlane = templates::circlingPlane(w);
-    // Rings turn their planes every way: each keeps its nose on its path.
-    wave::facesTravel(ringPlane);
-    a4.Samolt = ringPlane.ref();
-    a4.radius = 40;
-    attack(4, a4);
-
-    // 5: the fork, cyan or orange in its last seconds.
-    auto& a5 = host.add<MegaFork>();
-    a5.Vert = wave::fork(w).ref();
-    a5.Colored = {comfort::blue(), comfort::orange()};
-    a5.ColoreName = {"BlueAttack", "OrangeAttack"};
-    attack(5, a5);
-
-    // 6: the figure's blow (drawn over the whole 18 x 60 box, and a heart's
-    // half-width past its walls, struck from the host's x + 100) and planes
-    // from a ring around the box.
-    auto& a6 = host.add<PlaneAndVurdals>();
-    a6.Samolt = runnerPlane.ref();
-    a6.radius = 110;
-    a6.Vurdal1 = wave::warningFigure(w).ref();
-    const eng::Vec2 blowCover{kBaseSize.x * 18 + 7, kBaseSize.y * 60 + 7};
-    a6.Vurdal2 = wave::strikingFigure(w, kCentre.x - (kHost.x + 100), blowCover).ref();
-    attack(6, a6);
-
-    // 7: toilets under the raised box, flies from above.
-    auto& a7 = host.add<ToiletAndFly>();
-    a7.Tolkan = wave::toilet(w).ref();
-    a7.Govno = wave::thrownLump(w).ref();
-    a7.Muhi = templates::fly(w).ref();
-    attack(7, a7);
-
-    // 8: the circling plane and dropper.
-    auto& a8 = host.add<SratPlane>();
-    a8.Plane = wave::smallCirclingPlane(w).ref();
-    a8.Srat = wave::dropper(w).ref();
-    a8.govno = wave::flungLump(w).ref();
-    attack(8, a8);
-
-    // 9: the swaying backdrop and the breathing ring.
-    auto& a9 = host.add<Tryaska>();
-    a9.Samolt = ringPlane.ref();
-    a9.radius = 70;
-    a9.Bg = s.backdrop;
-    attack(9, a9);
-
-    SharedTemplates t;
-    t.blackFon = &blackFon;
-    t.caply = &caply;
-    t.runnerPlane = &runnerPlane;
-    t.ringPlane = &ringPlane;
-    t.fork = a5.Vert;
-    return t;
-}
-
-void addWaveAttacks10to19(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, const WaveRows& attack,
-                          const SharedTemplates& t) {
-    eng::GameObject& blackFon = *t.blackFon;
-    eng::GameObject& caply = *t.caply;
-    eng::GameObject& runnerPlane = *t.runnerPlane;
-    eng::GameObject& ringPlane = *t.ringPlane;
-    // 10: the wandering ring.
-    auto& a10 = host.add<MassForkV2>();
-    a10.Samolt = ringPlane.ref();
-    a10.radius = 50;
-    attack(10, a10);
-
-    // 11: the spiral from the figure in the middle of the moved box, among plates.
-    auto& a11 = host.add<Kalovrat>();
-    a11.Sru = wave::dropper(w).ref();
-    eng::GameObject& piece = templates::bread(w);
-    a11.Hleb = piece.ref();
-    a11.Plate = wave::lyingPlate(w).ref();
-    a11.pos = {{190, 110}, {394, 110}, {190, 230}, {394, 230}, {0, 0}};
-    attack(11, a11);
-
-    // 12: the half fork and the bread droppers.
-    auto& a12 = host.add<PoluFork>();
-    a12.Caplya = caply.ref();
-    eng::GameObject& falling = templates::bread(w);
-    falling.get<Moving>()->IsLine = true;
-    a12.Hleb = falling.ref();
-    a12.Vert = t.fork;
-    attack(12, a12);
-
-    // 13: planes around the heart and blackouts; the HUD stays readable.
-    auto& a13 = host.add<PlaneAndMig>();
-    a13.Samolt = runnerPlane.ref();
-    a13.Blackfon = blackFon.ref();
-    a13.radius = 100;
-    a13.JC = s.hud;
-    attack(13, a13);
-
-    // 15: stacks of plates sliding in pairs at the host's height plus and
-    // minus 40, the middles of the two halves of the 45 x 75 box: each stack
-    // covers its half, so a heart dodges by changing halves.
-    auto& a15 = host.add<TarelkiAgain>();
-    a15.Tarelka = wave::plateStack(w).ref();
-    attack(15, a15);
-
-    // 16 to 19: the blaster attacks.
-    eng::GameObject& aiming = wave::aimingBlaster(w);
-    eng::GameObject& reaching = wave::reachingBeam(w);
-    auto& a16 = host.add<CircleBlasters>();
-    a16.Blaster = aiming.ref();
-    a16.Beam = reaching.ref();
-    a16.radius = 90;
-    attack(16, a16);
-    auto& a17 = host.add<BlasterV2>();
-    a17.Blaster = aiming.ref();
-    a17.Beam = reaching.ref();
-    a17.radius = 150;
-    attack(17, a17);
-    auto& a18 = host.add<PlaneKrest>();
-    a18.Samolt = runnerPlane.ref();
-    a18.radius = 60;
-    attack(18, a18);
-    auto& a19 = host.add<FinaleBlaster>();
-    a19.Blaster = aiming.ref();
-    a19.Beam = reaching.ref();
-    a19.radius = 130;
-    attack(19, a19);
-
-}
-
-void addWaveQuizRound(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, const WaveRows& attack) {
-    using namespace wave_scene;
-    // 14: the quiz round, with its board above the box and four zones in the
-    // enlarged box's corners.
-    auto& quiz = host.add<BonusRaund>();
-    eng::GameObject& board2 = w.create("FoRQwest2");
-    board2.transform.localPosition = {283, 262, 0};
-    auto& boardPic = board2.add<eng::SpriteRenderer>();
-    boardPic.sprite = sprite("quiz_panel");
-    boardPic.sortingOrder = 70;
-    board2.setActive(false);
-    eng::GameObject& panel = ui::node(w, "FoRQwest", nullptr, {283, 262}, {300, 90}, 7);
-    eng::Text& question = ui::label(w, "Qwestion", &panel, {283, 262}, {300, 88}, 7, "", 14);
-    // In the corners, so a heart steered diagonally ends up in one.
-    const eng::Vec2 zoneAt[4] = {{143, 167}, {423, 167}, {143, 47}, {423, 47}};
-    for (int k = 0; k < 4; ++k) {
-        const std::string n = std::to_string(k + 1);
-        eng::GameObject& zone = w.create("Zone" + n, &panel);
-        zone.transform.setPosition({zoneAt[k].x, zoneAt[k].y, 0});
-        auto& zr = zone.add<eng::SpriteRenderer>();
-        zr.sprite = sprite("quiz_zone");
-        zr.sortingOrder = 8;
-        auto& zc = zone.add<eng::BoxCollider>();
-        zc.size = {44, 26};
-        zc.isTrigger = true;
-        auto& help = zone.add<AnswerZone>();
-        help.AnswerNum = k + 1;
-        help.op = quiz.ref<AnswerTaker>();
-        // The answer beside its zone, towards the middle of the box.
-        const float toMiddle = zoneAt[k].x < kCentre.x ? 60 : -60;
-        eng::Text& var = ui::label(w, "Var" + n, &panel, {zoneAt[k].x + toMiddle, zoneAt[k].y}, {110, 20}, 7, "",
-                                   11, ui::kYellow);
-        quiz.Vars[size_t(k)] = var.ref<eng::Text>();
-    }
-    panel.setActive(false);
-    quiz.Qwestion = question.ref<eng::Text>();
-    if (std::string error; !quiz.loadQuestions(error)) eng::logLine("wave quiz: " + error);
-    quiz.KolvoQw = 12;
-    quiz.SC = s.sc;
-    quiz.FoRQwest = panel.ref();
-    quiz.FoRQwest2 = board2.ref();
-    attack(14, quiz);
-}
-
-}  // namespace
-
-void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table) {
-    table.assign(AttController::kFixed, {});
-    const WaveRows attack{s, table};
-    SharedTemplates t = addWaveAttacks0to9(w, host, s, attack);
-    addWaveAttacks10to19(w, host, s, attack, t);
-    addWaveQuizRound(w, host, s, attack);
+    });
 }
 
 namespace {
@@ -506,13 +259,10 @@ void buildWaveDebugPanel(eng::World& w, const WaveBuild& b, AttController& ac) {
         if (me) me->Heal();
     }).focusable = false;
     eng::Ref<AttController> acRef = ac.ref<AttController>();
+    // The running wave's attack: the table row of the number before the next.
     ui::button(w, "BetaSkip", &beta, {590, 300}, {54, 22}, 401, line(kWaveTable, "debug_skip", v), 11, [acRef] {
         if (AttController* a = acRef.get())
-            for (auto& r : a->Attacks)
-                if (Attack* at = r.get(); at && at->enabled) {
-                    at->EndAttack();
-                    break;
-                }
+            if (Attack* at = a->running(); at && at->enabled) at->EndAttack();
     }).focusable = false;
     beta.setActive(config().debug);
 

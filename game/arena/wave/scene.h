@@ -21,8 +21,9 @@ struct WaveAttackSetup {
     eng::Ref<eng::UIRect> hud;      // kept readable over the blackouts
     eng::Ref<ScoreContrl> sc;       // the score, empty where none is kept
 };
-// Adds the twenty attacks to `host` with their templates and panels; `table`
-// gets one row per attack number.
+// Adds the attacks of the wave arena's turn table (wave_table.h) to `host`
+// with their templates and panels, in the rows' order; `table` gets one entry
+// per attack number.
 void addWaveAttacks(eng::World& w, eng::GameObject& host, const WaveAttackSetup& s, TurnTable& table);
 
 }  // namespace game

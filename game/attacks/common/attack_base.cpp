@@ -62,13 +62,13 @@ eng::AudioSource* BossOneAttack::battleMusic() const {
     return h ? h->battleMusic() : nullptr;
 }
 
-void BossOneAttack::prepare(eng::Vec2 boxSize, eng::Vec2 heartOffset) {
+void BossOneAttack::prepare() {
     for (auto& r : ctx_.hide)
         if (eng::GameObject* o = r.get()) o->setActive(false);
     if (eng::GameObject* b = box()) b->setActive(true);
     if (eng::GameObject* hr = heart()) hr->setActive(true);
-    setBox(boxSize);
-    centreHeart(heartOffset);
+    setBox(env_.box);
+    centreHeart(env_.heart);
     if (eng::GameObject* j = ctx_.stick.get()) j->setActive(true);
     Atk = true;
 }

@@ -33,9 +33,13 @@ public:
     // The context of this run.
     void take(AttackContext c);
     const AttackContext& context() const { return ctx_; }
+    // Its turn table row's envelope, handed over by the scene that adds it.
+    void setEnvelope(const AttackEnvelope& e) { env_ = e; }
+    const AttackEnvelope& envelope() const { return env_; }
 
 protected:
     AttackContext ctx_;
+    AttackEnvelope env_;
 
     eng::GameObject* box() const { return ctx_.box.get(); }
     eng::GameObject* heart() const { return ctx_.heart.get(); }
@@ -66,9 +70,9 @@ public:
 protected:
     StoryHost* host() const { return dynamic_cast<StoryHost*>(ctx_.host.get()); }
     eng::AudioSource* battleMusic() const;
-    // Hides the host's menu, shows box and heart, sizes the box, places the
-    // heart, shows the stick and sets Atk.
-    void prepare(eng::Vec2 boxSize, eng::Vec2 heartOffset = {});
+    // Hides the host's menu, shows box and heart, sizes the box and places
+    // the heart as its turn table row says, shows the stick and sets Atk.
+    void prepare();
     // Attacks that showed a boss line reset the text state first.
     virtual bool showsBossLine() const { return false; }
 };

@@ -8,6 +8,7 @@
 
 #include "engine/assets.h"
 #include "engine/core.h"
+#include "engine/math.h"
 #include "game/heart/audio_managare.h"
 
 namespace eng {
@@ -17,6 +18,16 @@ class AudioSource;
 namespace game {
 
 class Attack;
+
+// What a turn asks of the battle around its attack: the box it runs in, where
+// it puts the heart and how long it lasts. Each mode's turn table holds one
+// per row; the scene hands it to the row's attack.
+struct AttackEnvelope {
+    eng::Vec2 box{};           // the box's size while it runs
+    eng::Vec2 heart{};         // where the heart is put, from the box centre, at the start
+    bool placesHeart = false;  // the attack puts the heart there (otherwise it stays as it is)
+    double seconds = 0;        // its length; 0: its own goal or rule ends it
+};
 
 struct AttackContext {
     eng::Ref<eng::Component> host;   // the controller that started the attack

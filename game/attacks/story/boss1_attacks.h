@@ -15,10 +15,8 @@ struct Boss1Setup {
     eng::Color orange = eng::Color::rgb(255, 150, 30), cyan = eng::Color::rgb(40, 200, 255);
 };
 
-// Each adds its attacks to `turns` in battle order.
-// Turns 0 to 7: Attack3, Attack0, Attack2, Attack9, Attack5, Attack6, Attack12, Attack1.
-void addBoss1AttacksTurns0to7(eng::World& w, eng::GameObject& host, const Boss1Setup& s, TurnTable& turns);
-// Turns 8 to 16: Attack10, Attack8, Attack11, Attack7, Attack16, Attack4, Attack13, Attack14, Attack17.
-void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1Setup& s, TurnTable& turns);
+// Adds the first boss's attacks to `host` with their templates, one per row
+// of its turn table (boss1_table.h), at their turns in `turns`.
+void addBoss1Attacks(eng::World& w, eng::GameObject& host, const Boss1Setup& s, TurnTable& turns);
 
 }  // namespace game

@@ -45,11 +45,11 @@ eng::GameObject* fromSide(int side, const std::function<eng::GameObject*(eng::Ve
 // ---- Attack3 ------------------------------------------------------------------
 
 void Attack3::StartAttack() {
-    prepare({30, 100}, {0, -50});
+    prepare();
     spawn(Srat, C(), eng::Orient::identity());
     if (eng::AudioSource* music = battleMusic()) music->play();
     invokeRepeating("HlebCount2", 0.3, 0.07, [this] { HlebCount2(); });
-    endAfter(*this, 22);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack3::HlebCount2() {
@@ -66,8 +66,8 @@ void Attack0::Start() {
 }
 
 void Attack0::StartAttack() {
-    prepare({30, 90});
-    endAfter(*this, 20);
+    prepare();
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack0::CaplyiSpawn() {
@@ -86,11 +86,11 @@ void Attack2::Start() {
 }
 
 void Attack2::StartAttack() {
-    prepare({18, 60});
+    prepare();
     if (eng::GameObject* h = heart())
         if (auto* hc = h->get<HeartController>()) hc->speed = 0;
     invoke("SpawnsAttackP1", 1, [this] { SpawnsAttackP1(); });
-    endAfter(*this, 21);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack2::SpawnsAttackP1() {
@@ -128,8 +128,8 @@ void Attack9::Start() {
 }
 
 void Attack9::StartAttack() {
-    prepare({20, 60});
-    endAfter(*this, 20);
+    prepare();
+    endAfter(*this, envelope().seconds);
 }
 
 namespace {
@@ -164,11 +164,11 @@ void Attack9::Update() {
 void Attack5::Start() { Sd = ctx_.sound; }
 
 void Attack5::StartAttack() {
-    prepare({25, 110}, {0, -50});
+    prepare();
     eng::GameObject* s = spawn(Srat, C() + eng::Vec3{0, 70, 0}, eng::Orient::identity());
     Sr = s ? s->ref() : eng::ObjRef();
     invokeRepeating("HlebCount2", 2, 1.6, [this] { HlebCount2(); });
-    endAfter(*this, 20);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack5::HlebCount2() {
@@ -199,14 +199,14 @@ void Attack6::sing(int n) {
 }
 
 void Attack6::StartAttack() {
-    prepare({15, 110}, {0, -50});
+    prepare();
     if (eng::AudioSource* music = battleMusic()) music->pause();
     sound(8);
     invokeRepeating("HlebCount2", 2, 0.2, [this] { HlebCount2(); });
     invoke("TextP1", 12, [this] { TextP1(); });
     invoke("TextP2", 26, [this] { TextP2(); });
     invoke("TextP3", 39, [this] { TextP3(); });
-    endAfter(*this, 47);
+    endAfter(*this, envelope().seconds);
     sing(0);
 }
 
@@ -239,13 +239,13 @@ void Attack6::EndAttack() {
 // ---- Attack12 -----------------------------------------------------------------
 
 void Attack12::StartAttack() {
-    prepare({20, 60});
+    prepare();
     eng::Vec3 c = C(), h = H();
     // Only the herons become Cp.
     for (float dx : {0.0f, -80.0f, 80.0f}) copyOf(Tarelka, {c.x + dx, h.y - 100, 0}, transform().rotation());
     float period = eng::world().random().range(0.5f, 0.6f);
     invokeRepeating("CaplyiSpawn", 2, period, [this] { CaplyiSpawn(); });
-    endAfter(*this, 20);
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack12::CaplyiSpawn() {
@@ -266,8 +266,8 @@ void Attack1::Start() {
 }
 
 void Attack1::StartAttack() {
-    prepare({30, 90});
-    endAfter(*this, 20);
+    prepare();
+    endAfter(*this, envelope().seconds);
 }
 
 void Attack1::CaplyiSpawn() {
@@ -277,91 +277,6 @@ void Attack1::CaplyiSpawn() {
     float s = b ? b->transform.localScale.x : 0;
     spawn(Bullet, {h.x, h.y + 45, 0});
     spawn(Bullet2, {h.x + s + 325, h.y - 45, 0});
-}
-
-// ---- the scene's attack host ------------------------------------------------------
-
-void addBoss1AttacksTurns0to7(eng::World& w, eng::GameObject& host, const Boss1Setup& s, TurnTable& turns) {
-    namespace T = templates;
-    eng::ObjRef sack = boss1::breadSack(w).ref();
-    eng::ObjRef heron = T::heron(w).ref();
-
-    auto common = [&](BossOneAttack& a) {
-        a.attach(s.canvas, s.bigPlane, s.heart);
-        turns.push_back(a.ref<Attack>());
-    };
-
-    auto& a3 = host.add<Attack3>();
-    common(a3);
-    a3.Sd = s.sd;
-    eng::GameObject& spiral = T::bread(w);
-    mover(&spiral)->speed = 80;
-    a3.Hleb = spiral.ref();
-    a3.Srat = sack;
-
-    auto& a0 = host.add<Attack0>();
-    common(a0);
-    a0.Caply = heron;
-
-    auto& a2 = host.add<Attack2>();
-    common(a2);
-    a2.Sd = s.sd;
-    a2.Cyan = s.cyan;
-    a2.Orange = s.orange;
-    a2.Vurdal1 = boss1::warningFigure(w).ref();
-    a2.Vurdal2 = boss1::strikingFigure(w).ref();
-
-    auto& a9 = host.add<Attack9>();
-    common(a9);
-    // These herons and their bread fly above the box: the top wall must not take them.
-    eng::GameObject& high = T::heron(w);
-    mover(&high)->IsLine = true;
-    a9.Caply = high.ref();
-    eng::GameObject& dropped = T::bread(w);
-    mover(&dropped)->IsLine = true;
-    mover(&dropped)->speed = 150;
-    a9.Hleb = dropped.ref();
-    a9.VurdalB1 = boss1::tinted(boss1::warningFigure(w), s.cyan, "BlueAttack").ref();
-    a9.VurdalO1 = boss1::tinted(boss1::warningFigure(w), s.orange, "OrangeAttack").ref();
-    a9.VurdalB2 = boss1::tinted(boss1::strikingFigure(w), s.cyan, "BlueAttack").ref();
-    a9.VurdalO2 = boss1::tinted(boss1::strikingFigure(w), s.orange, "OrangeAttack").ref();
-
-    auto& a5 = host.add<Attack5>();
-    common(a5);
-    a5.Hleb = T::bread(w).ref();
-    a5.Srat = sack;
-
-    auto& a6 = host.add<Attack6>();
-    common(a6);
-    a6.Sd = s.sd;
-    a6.Hleb = T::bread(w).ref();
-    a6.Nt = sprite("note_sung");
-
-    auto& a12 = host.add<Attack12>();
-    common(a12);
-    // Drawn facing left, so the flip the attack gives it turns it to face its dive.
-    eng::GameObject& diver = T::heron(w);
-    diver.get<eng::SpriteRenderer>()->sprite = sprite("heron_dive");
-    a12.Caply = diver.ref();
-    eng::GameObject& plate = T::plate(w);
-    plate.transform.localScale = {130, 130, 1};
-    Moving* rise = mover(&plate);
-    rise->VerhNiz = true;  // a negative speed along -y: up through the box
-    rise->dir = 2;
-    rise->speed = -15;
-    a12.Tarelka = plate.ref();
-
-    auto& a1 = host.add<Attack1>();
-    common(a1);
-    // A pair that crosses the box from opposite corners and leaves by the far wall.
-    eng::GameObject& first = T::straightShot(w);
-    first.setName("Bullet");
-    a1.Bullet = first.ref();
-    eng::GameObject& second = T::straightShot(w);
-    second.setName("Bullet2");
-    second.get<Moving>()->dir = -1;
-    paint(&second, eng::Color::rgb(255, 230, 120));
-    a1.Bullet2 = second.ref();
 }
 
 }  // namespace game

@@ -28,9 +28,9 @@ float scaleX(const eng::GameObject* box) { return box ? box->transform.localScal
 // ---- turn 8 ------------------------------------------------------------------------------------
 
 void Attack10::StartAttack() {
-    prepare({40, 70});
+    prepare();
     invoke("BlasterSpawn", 0.5, [this] { BlasterSpawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack10::BlasterSpawn() {
@@ -68,10 +68,10 @@ void Attack8::Start() {
 }
 
 void Attack8::StartAttack() {
-    prepare({10, 90});
+    prepare();
     if (eng::GameObject* h = heart())
         if (auto* hc = h->get<HeartController>()) hc->speed = 0;
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack8::CaplyiSpawn() {
@@ -96,9 +96,9 @@ void Attack8::CaplyiSpawn() {
 // ---- turn 10 -----------------------------------------------------------------------------------
 
 void Attack11::StartAttack() {
-    prepare({40, 100});
+    prepare();
     invokeRepeating("CaplyiSpawn", 3, 1.5, [this] { CaplyiSpawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack11::CaplyiSpawn() {
@@ -116,8 +116,8 @@ void Attack11::CaplyiSpawn() {
 void Attack7::Start() { invokeRepeating("CaplyiSpawn", 2, 1.75, [this] { CaplyiSpawn(); }); }
 
 void Attack7::StartAttack() {
-    prepare({35, 100});
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    prepare();
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack7::CaplyiSpawn() {
@@ -150,8 +150,8 @@ void Attack7::fillLane(int k) {
 void Attack16::Start() { invokeRepeating("CaplyiSpawn", 2, 1.7, [this] { CaplyiSpawn(); }); }
 
 void Attack16::StartAttack() {
-    prepare({30, 90});
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    prepare();
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack16::CaplyiSpawn() {
@@ -165,11 +165,11 @@ void Attack16::CaplyiSpawn() {
 
 void Attack4::StartAttack() {
     static constexpr eng::Vec2 kPlates[6] = {{120, -75}, {120, 75}, {-120, 75}, {-120, -75}, {0, 100}, {0, -100}};
-    prepare({30, 100});
+    prepare();
     invoke("HlebSpawn", 1, [this] { HlebSpawn(); });
     eng::Vec3 c = C();
     for (eng::Vec2 d : kPlates) copyOf(Tarelochka, {c.x + d.x, c.y + d.y, 0}, eng::Orient::identity());
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack4::HlebSpawn() {
@@ -189,10 +189,10 @@ void Attack4::EndAttack() {
 // ---- turn 14 -----------------------------------------------------------------------------------
 
 void Attack13::StartAttack() {
-    prepare({30, 90}, {60, -60});
+    prepare();
     spawn(Sru, C(), eng::Orient::identity());
     invokeRepeating("Srat", 1, 0.2, [this] { Srat(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack13::Srat() {
@@ -212,12 +212,12 @@ void Attack13::Srat() {
 // ---- turn 15 -----------------------------------------------------------------------------------
 
 void Attack14::StartAttack() {
-    prepare({10, 100});
+    prepare();
     eng::Vec3 h = H();
     if (Moving* m = mover(copyOf(Blaster, {h.x - 100, h.y - 30, 0}, transform().rotation()))) m->speed = 0;
     Atk = true;
     invoke("Obmanka", 2, [this] { Obmanka(); });
-    invoke("EndAttack", 3.05, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Attack14::Obmanka() {
@@ -250,7 +250,7 @@ void Attack17::StartAttack() {
             if (auto* r = v->get<eng::SpriteRenderer>()) r->sprite = h->bossSkins()[0];
             if (auto* img = v->get<eng::Image>()) img->sprite = h->bossSkins()[0];
         }
-    prepare({30, 90});
+    prepare();
     invoke("DialogP1", 2, [this] { DialogP1(); });
     invoke("DialogP2", 5, [this] { DialogP2(); });
     invoke("DialogP3", 7, [this] { DialogP3(); });
@@ -278,74 +278,6 @@ void Attack17::DialogP3() {
 
 void Attt17::StartAttack() {
     if (auto* h = dynamic_cast<StoryHost*>(Can.get())) h->End1();
-}
-
-// ---- the scene's attack host ---------------------------------------------------------------------
-
-void addBoss1AttacksTurns8to16(eng::World& w, eng::GameObject& host, const Boss1Setup& s, TurnTable& turns) {
-    namespace t8 = boss1_8_16;
-    auto wire = [&](BossOneAttack& a) {
-        a.attach(s.canvas, s.bigPlane, s.heart);
-        turns.push_back(a.ref<Attack>());
-    };
-    // The end of turn 8 may cancel the step that clears the blaster and its
-    // beam; they still go once their cycle is over, so no beam stays lit in
-    // the menu.
-    eng::GameObject& blaster = t8::leaving(templates::blaster(w), 2);
-    blaster.add<LaneInBox>();
-    eng::ObjRef blasterTmpl = blaster.ref();
-    eng::ObjRef beamTmpl = t8::leaving(templates::beam(w), 0.5f).ref();
-
-    auto& a10 = host.add<Attack10>();
-    wire(a10);
-    a10.Blaster = blasterTmpl;
-    a10.Luch = beamTmpl;
-    a10.Sd = s.sd;
-
-    auto& a8 = host.add<Attack8>();
-    wire(a8);
-    a8.Bullet = t8::fallingSlab(w).ref();
-    a8.Bullet2 = a8.Bullet;
-    a8.Cyan = s.cyan;
-    a8.Orange = s.orange;
-
-    auto& a11 = host.add<Attack11>();
-    wire(a11);
-    a11.Caply = t8::laneHeron(w).ref();
-
-    auto& a7 = host.add<Attack7>();
-    wire(a7);
-    a7.Bullet = t8::shotWall(w, false, false).ref();
-    a7.Bullet2 = t8::shotWall(w, true, false).ref();
-
-    auto& a16 = host.add<Attack16>();
-    wire(a16);
-    a16.Bullet = t8::shotWall(w, false, true).ref();
-    a16.Bullet2 = t8::shotWall(w, true, true).ref();
-
-    auto& a4 = host.add<Attack4>();
-    wire(a4);
-    a4.Hleb = t8::bouncingBread(w).ref();
-    // The figures of turns 13 to 15 leave when their turn ends.
-    a4.Tarelochka = t8::restingPlate(w, 20).ref();
-
-    auto& a13 = host.add<Attack13>();
-    wire(a13);
-    a13.Hleb = templates::bread(w).ref();
-    a13.Sru = t8::toaster(w, 20).ref();
-
-    auto& a14 = host.add<Attack14>();
-    wire(a14);
-    a14.Blaster = t8::parkedBlaster(w, 3.05f).ref();
-    a14.Vur = t8::bossFigure(w, 1.05f).ref();
-
-    auto& a17 = host.add<Attack17>();
-    wire(a17);
-    a17.Can = s.canvas;
-
-    host.add<Attt17>().Can = s.canvas;
-    // Turn 15 stops the host's own sound; the host may come without one.
-    if (!host.get<eng::AudioSource>()) host.add<eng::AudioSource>();
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // The second boss's numbered attacks, added to the attack host of its scene
-// together with the templates and panels they use. Each group fills its own
-// rows of the turn table (20 rows, by AttNum); the quiz fills rows 5 and 8
-// with the same component, the exam row 15.
+// together with the templates and panels they use, one per row of its turn
+// table (20 rows, by AttNum); the quiz fills rows 5 and 8 with the same
+// component, the exam row 15.
 #include "engine/core.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_context.h"
@@ -28,13 +28,9 @@ struct Boss2Setup {
     eng::Color orange = eng::Color::rgb(255, 150, 30), cyan = eng::Color::rgb(40, 200, 255);
 };
 
-// `turns` has kBoss2Turns rows; each sets the rows of its attacks.
-// Quizzes (5, 8), the exam (15) and turns 0 to 6 and 12: Oprosi, Examen, To_ugol,
-// Samolyoti, Plane3, Plane2, KrestNaKrest, Ship_obstrel, X_attack.
-void addBoss2QuizAndTurns0to6(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns);
-// Turns 7, 9, 10, 11 and 18: Proriv, Proriv2, Tea_break, Toliet, Lyaguha.
-void addBoss2Turns7to11(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns);
-// Turns 13, 14, 16, 17 and 19: MassFork, Parad, SingSuka, PlaneHard, UndyneStyle.
-void addBoss2Turns13to19(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns);
+// Adds the second boss's attacks to `host` with their templates and panels,
+// one per row of its turn table (boss2_table.h), at their turns in `turns`
+// (kBoss2Turns rows; the quiz takes two).
+void addBoss2Attacks(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns);
 
 }  // namespace game

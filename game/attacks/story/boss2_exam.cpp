@@ -19,7 +19,7 @@ void Examen::StartAttack() {
     Atk = true;
     // A second exam in one battle starts from its first stage.
     Iter = 0;
-    setBox({14, 40});
+    setBox(envelope().box);
     Smichka2();
 }
 

@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr eng::Vec2 kQuizBox{40, 53};
 constexpr int kWrongSound = 19;
 // Where the answers are recorded: two quizzes of 2 and 4 questions, then the exam's one.
 constexpr size_t kRecord = 7;
@@ -37,11 +36,11 @@ void Oprosi::load(std::vector<std::string> answers, std::vector<std::string> que
 
 void Oprosi::StartAttack() {
     Atk = true;
-    centreHeart();
+    centreHeart(envelope().heart);
     gate_.close();
     show(FoRQwest, true);
     show(FoRQwest2, true);
-    setBox(kQuizBox);
+    setBox(envelope().box);
     showCurrent();
 }
 
@@ -139,14 +138,14 @@ std::vector<int> boss2FilmPattern() { return {3, 3, 0, 0, 0, 0, 3}; }
 
 // ---- scene pieces ------------------------------------------------------------------------------
 
-Oprosi& addBoss2Quiz(eng::World& w, eng::GameObject& host) {
+Oprosi& addBoss2Quiz(eng::World& w, eng::GameObject& host, eng::Vec2 box) {
     auto& q = host.add<Oprosi>();
     q.ForAcghievGoodInt = boss2GoodPattern();
     q.ForAcghievBadInt = boss2FilmPattern();
     q.ForPalyer = std::vector<int>(kRecord, -1);
 
     const eng::Vec3 c = kBoss2BoxCentre;
-    const eng::Vec2 half{kBoss2BoxBase.x * kQuizBox.x / 2, kBoss2BoxBase.y * kQuizBox.y / 2};
+    const eng::Vec2 half{kBoss2BoxBase.x * box.x / 2, kBoss2BoxBase.y * box.y / 2};
     // The board above the box with the question on it: a dark slate in a gold frame.
     const eng::Vec2 boardAt{c.x, c.y + half.y + 24};
     const eng::Vec2 boardSize{2 * half.x + 8, 40};

@@ -73,6 +73,6 @@ std::vector<int> boss2FilmPattern();
 
 // The quiz with its panels and four zones, added to the attack host. The
 // panel's question sits above the box, the zones in the quiz box's corners.
-Oprosi& addBoss2Quiz(eng::World& w, eng::GameObject& host);
+Oprosi& addBoss2Quiz(eng::World& w, eng::GameObject& host, eng::Vec2 box);
 
 }  // namespace game

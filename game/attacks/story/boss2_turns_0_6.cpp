@@ -12,6 +12,7 @@
 #include "game/attacks/story/boss2_exam.h"
 #include "game/content.h"
 #include "game/attacks/story/boss2_quiz.h"
+#include "game/attacks/story/boss2_table.h"
 
 namespace game {
 
@@ -31,10 +32,10 @@ std::vector<eng::Vec2> To_ugol::xyOf(const std::vector<eng::Vec3>& v) {
 
 void To_ugol::StartAttack() {
     Atk = true;
-    setBox({20, 75});
-    centreHeart();
+    setBox(envelope().box);
+    centreHeart(envelope().heart);
     invokeRepeating("Poshel", 0.5, 1.12, [this] { Poshel(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void To_ugol::Poshel() {
@@ -57,7 +58,7 @@ void To_ugol::Poshel() {
 void Samolyoti::StartAttack() {
     Atk = true;
     invokeRepeating("Spawn", 2 / CapMult, 1.3 / CapMult, [this] { Spawn(); });
-    invoke("EndAttack", 15 / CapMult, [this] { EndAttack(); });
+    invoke("EndAttack", float(envelope().seconds) / CapMult, [this] { EndAttack(); });
 }
 
 void Samolyoti::Spawn() {
@@ -76,7 +77,7 @@ void Samolyoti::Spawn() {
 void Plane3::StartAttack() {
     Atk = true;
     invokeRepeating("Spawn", 2, 3.2, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 12 : 23, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 12 : envelope().seconds, [this] { EndAttack(); });
 }
 
 void Plane3::Spawn() {
@@ -109,7 +110,7 @@ void Plane2::StartAttack() {
     Atk = true;
     double period = MoreRandomize ? 6 : 8 / CapMult;
     invokeRepeating("Spawn", 2, period, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 15 : 22, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 15 : envelope().seconds, [this] { EndAttack(); });
 }
 
 void Plane2::Spawn() {
@@ -143,9 +144,9 @@ void Plane2::EndAttack() {
 
 void KrestNaKrest::StartAttack() {
     Atk = true;
-    setBox({43, 78});
+    setBox(envelope().box);
     invokeRepeating("Spawn", 2, 1.3, [this] { Spawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void KrestNaKrest::Spawn() {
@@ -172,7 +173,7 @@ void Ship_obstrel::StartAttack() {
     Atk = true;
     float period = rng().range(1.01f / CapMult, 1.95f / CapMult);
     invokeRepeating("Spawn", 2, period, [this] { Spawn(); });
-    invoke("EndAttack", FromCap ? 10 : 20, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 10 : envelope().seconds, [this] { EndAttack(); });
 }
 
 void Ship_obstrel::Spawn() {
@@ -191,10 +192,10 @@ void Ship_obstrel::Spawn() {
 
 void X_attack::StartAttack() {
     Atk = true;
-    if (eng::GameObject* h = heart()) h->transform.setPosition(kHeartStart);
-    setBox({14, 56});
+    if (eng::GameObject* h = heart()) h->transform.setPosition(boss2Point(envelope().heart));
+    setBox(envelope().box);
     invokeRepeating("Spin", 1, 0.5, [this] { Spin(); });
-    invoke("EndAttack", FromCap ? 14 : 20, [this] { EndAttack(); });
+    invoke("EndAttack", FromCap ? 14 : envelope().seconds, [this] { EndAttack(); });
     Fog = refOf(spawn(Vert, C()));
     ZRot = 5;
 }
@@ -215,14 +216,6 @@ void X_attack::undo() {
 // ---- the host ----------------------------------------------------------------------------------
 
 namespace {
-
-template <class T>
-T& addAttack(eng::GameObject& host, const Boss2Setup& s) {
-    auto& a = host.add<T>();
-    a.attach(s.canvas, s.bigPlane, s.heart);
-    a.Sd = s.sd;
-    return a;
-}
 
 // The shared marker with a wider burst: shells, and the corner blasts, which
 // must reach from their corner's middle to the walls and to the box's centre.
@@ -260,60 +253,86 @@ eng::GameObject& cross(eng::World& w) {
     return t;
 }
 
+// The fighter turns 1 to 4 copy, made by the group's first row.
+void shared(Boss2Kit& k) {
+    if (!k.fighter.get()) k.fighter = fighter(k.w).ref();
+}
+
 }  // namespace
 
-void addBoss2QuizAndTurns0to6(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns) {
+Attack& buildTo_ugol(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
     const eng::Vec3 c = kBoss2BoxCentre;
-    eng::GameObject& plane = fighter(w);
-
-    auto& a0 = addAttack<To_ugol>(host, s);
-    a0.Warning = bigWarning(w, 3, 1.6f).ref();
+    auto& a = k.host.add<To_ugol>();
+    a.Warning = bigWarning(k.w, 3, 1.6f).ref();
     // The corners of the tall box: top left, top right, bottom right, bottom left.
-    a0.pos = {{c.x - 36, c.y + 34, 0}, {c.x + 36, c.y + 34, 0}, {c.x + 36, c.y - 34, 0}, {c.x - 36, c.y - 34, 0}};
+    a.pos = {{c.x - 36, c.y + 34, 0}, {c.x + 36, c.y + 34, 0}, {c.x + 36, c.y - 34, 0}, {c.x - 36, c.y - 34, 0}};
+    return a;
+}
 
-    auto& a1 = addAttack<Samolyoti>(host, s);
-    a1.Samolt = plane.ref();
-    a1.radius = 100;
+Attack& buildSamolyoti(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Samolyoti>();
+    a.Samolt = k.fighter;
+    a.radius = 100;
+    return a;
+}
 
-    auto& a2 = addAttack<Plane3>(host, s);
-    a2.Samolt = circlingFighter(w).ref();
-    a2.radius = 45;
+Attack& buildPlane3(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Plane3>();
+    a.Samolt = circlingFighter(k.w).ref();
+    a.radius = 45;
+    return a;
+}
 
-    auto& a3 = addAttack<Plane2>(host, s);
-    a3.Samolt = plane.ref();
-    a3.radius = 85;
+Attack& buildPlane2(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Plane2>();
+    a.Samolt = k.fighter;
+    a.radius = 85;
+    return a;
+}
 
-    auto& a4 = addAttack<KrestNaKrest>(host, s);
-    a4.Samolt = plane.ref();
-    a4.radius = 70;
+Attack& buildKrestNaKrest(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<KrestNaKrest>();
+    a.Samolt = k.fighter;
+    a.radius = 70;
+    return a;
+}
 
-    auto& a6 = addAttack<Ship_obstrel>(host, s);
-    a6.Warning = bigWarning(w, 2, 1.4f).ref();
+Attack& buildShip_obstrel(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Ship_obstrel>();
+    a.Warning = bigWarning(k.w, 2, 1.4f).ref();
+    return a;
+}
 
-    auto& a12 = addAttack<X_attack>(host, s);
-    a12.Vert = cross(w).ref();
+Attack& buildX_attack(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<X_attack>();
+    a.Vert = cross(k.w).ref();
+    return a;
+}
 
-    Oprosi& quiz = addBoss2Quiz(w, host);
-    quiz.attach(s.canvas, s.bigPlane, s.heart);
-    quiz.Sd = s.sd;
+// Both quiz turns run the one quiz, which lays its zones out in its row's box.
+Attack& buildOprosi(Boss2Kit& k, const Boss2Row& r) { return addBoss2Quiz(k.w, k.host, r.env.box); }
 
-    auto& exam = addAttack<Examen>(host, s);
-    exam.WavesContr = host.ref();
-    exam.quiz = quiz.ref<Oprosi>();
-    exam.stages = {a6.ref<BossTwoAttack>(), a1.ref<BossTwoAttack>(), a2.ref<BossTwoAttack>(),
-                   a3.ref<BossTwoAttack>(), a12.ref<BossTwoAttack>()};
+Attack& buildOprosiAgain(Boss2Kit& k, const Boss2Row&) {
+    Attack* quiz = k.turns[5].get();
+    return quiz ? *quiz : buildOprosi(k, boss2Row(5));
+}
 
-    if (turns.size() < size_t(kBoss2Turns)) turns.resize(size_t(kBoss2Turns));
-    turns[0] = a0.ref<Attack>();
-    turns[1] = a1.ref<Attack>();
-    turns[2] = a2.ref<Attack>();
-    turns[3] = a3.ref<Attack>();
-    turns[4] = a4.ref<Attack>();
-    turns[5] = quiz.ref<Attack>();
-    turns[6] = a6.ref<Attack>();
-    turns[8] = quiz.ref<Attack>();
-    turns[12] = a12.ref<Attack>();
-    turns[15] = exam.ref<Attack>();
+// The exam runs turns 6, 1, 2, 3 and 12 as its stages, after its quiz question.
+Attack& buildExamen(Boss2Kit& k, const Boss2Row&) {
+    auto& exam = k.host.add<Examen>();
+    exam.WavesContr = k.host.ref();
+    if (Attack* quiz = k.turns[5].get()) exam.quiz = quiz->ref<Oprosi>();
+    exam.stages.clear();
+    for (int turn : {6, 1, 2, 3, 12})
+        if (Attack* a = k.turns[size_t(turn)].get()) exam.stages.push_back(a->ref<BossTwoAttack>());
+    return exam;
 }
 
 }  // namespace game

@@ -125,8 +125,6 @@ public:
     ENG_FIELDS(X_attack, ENG_BASE(Attack), ENG_FIELD(Vert), ENG_FIELD(ZRot), ENG_FIELD_AS("Can", self.context().host),
                ENG_FIELD(Fog), ENG_FIELD(FromCap), ENG_FIELD(CapMult));
 
-    static constexpr eng::Vec3 kHeartStart{232, 107, 0};
-
     void StartAttack() override;
     void Update() override;
     void Spin();

@@ -11,6 +11,7 @@
 #include "game/attacks/common/templates.h"
 #include "game/attacks/story/boss1_templates_8_16.h"
 #include "game/attacks/story/boss2_attacks.h"
+#include "game/attacks/story/boss2_table.h"
 #include "game/content.h"
 #include "game/frontend/gpgs_ids.h"
 #include "game/frontend/pref_keys.h"
@@ -62,14 +63,14 @@ void crossingSet(eng::GameObject* o, int side, bool flipped) {
 // ---- turn 13 ------------------------------------------------------------------------------------
 
 void MassFork::StartAttack() {
-    setBox(kBox);
+    setBox(envelope().box);
     // A ring from an earlier run is not this run's to move.
     Forks.assign(std::max<size_t>(Forks.size(), 6), eng::ObjRef());
     invoke("Spawn", 1, [this] { Spawn(); });
     invokeRepeating("MoveControl2", 1, 1, [this] { MoveControl2(); });
     invokeRepeating("MoveControl", 1, 2.01, [this] { MoveControl(); });
     invokeRepeating("Move", 0, eng::world().deltaTime(), [this] { Move(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void MassFork::Spawn() {
@@ -111,10 +112,10 @@ void Parad::Start() {
 }
 
 void Parad::StartAttack() {
-    setBox(kBox);
+    setBox(envelope().box);
     invokeRepeating("Spawn_Horse", 1.7, 2.4, [this] { Spawn_Horse(); });
     invokeRepeating("PlaneSpawn", 0, eng::world().random().range(1.3f, 1.6f), [this] { PlaneSpawn(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Parad::Spawn_Horse() {
@@ -156,7 +157,7 @@ std::vector<eng::Vec2> SingSuka::defaultNotes() {
 }
 
 void SingSuka::StartAttack() {
-    setBox(kBox);
+    setBox(envelope().box);
     // The count is kept across runs; a run after all seven were collected
     // would look past the last note and never end, so it sings them again.
     if (CoutNote >= kNotes || CoutNote < 0) CoutNote = 0;
@@ -221,11 +222,11 @@ void Sing_note::OnTriggerEnter(eng::ObjRef otherRef) {
 // ---- turn 17 ------------------------------------------------------------------------------------
 
 void PlaneHard::StartAttack() {
-    setBox(kBox);
+    setBox(envelope().box);
     num = 0;
     invokeRepeating("Spawn", 2 / double(CapMult), dTime, [this] { Spawn(); });
     invokeRepeating("CaBoom", 2, 1.5, [this] { CaBoom(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void PlaneHard::EndAttack() {
@@ -257,12 +258,12 @@ void PlaneHard::CaBoom() {
 // ---- turn 19 ------------------------------------------------------------------------------------
 
 void UndyneStyle::StartAttack() {
-    setBox(kBox);
+    setBox(envelope().box);
     invokeRepeating("Spawn1", 2.7, 3.7, [this] { Spawn1(); });
     invokeRepeating("Spawn2", 2.9, 2.9, [this] { Spawn2(); });
     invokeRepeating("Spawn3", 2.3, 2.1, [this] { Spawn3(); });
     invokeRepeating("Spawn4", 2.7, 3.7, [this] { Spawn4(); });
-    invoke("EndAttack", kLength, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
     eng::Vec3 c = C();
     for (int k = 0; k < 6; ++k) {
         float a = float(45 * k);
@@ -328,51 +329,68 @@ eng::GameObject& note(eng::World& w) {
 
 }  // namespace
 
-void addBoss2Turns13to19(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns) {
-    if (turns.size() < size_t(kBoss2Turns)) turns.resize(size_t(kBoss2Turns));
-    auto wire = [&](BossTwoAttack& a, int turn) {
-        a.attach(s.canvas, s.bigPlane, s.heart);
-        a.Sd = s.sd;
-        turns[size_t(turn)] = a.ref<Attack>();
-    };
-    eng::GameObject& boom = templates::boom(w);
-    eng::ObjRef warning = templates::warning(w, boom).ref();
-    eng::ObjRef miniPlane = crosser(w, "MiniPlane", "plane_side", 0.7f, 30).ref();
+namespace {
 
-    auto& massFork = host.add<MassFork>();
-    wire(massFork, 13);
-    massFork.Can = s.canvas;
+// The blast and its warning marker, and the small crossing plane, made by the
+// group's first row.
+void shared(Boss2Kit& k) {
+    if (k.warning.get()) return;
+    eng::GameObject& boom = templates::boom(k.w);
+    k.boom = boom.ref();
+    k.warning = templates::warning(k.w, boom).ref();
+    k.miniPlane = crosser(k.w, "MiniPlane", "plane_side", 0.7f, 30).ref();
+}
+
+}  // namespace
+
+Attack& buildMassFork(Boss2Kit& k, const Boss2Row& r) {
+    shared(k);
+    auto& a = k.host.add<MassFork>();
+    a.Can = k.s.canvas;
     // Placed a second in, the ring is done when the turn is.
-    massFork.Samolt = fork(w, float(MassFork::kLength - 1)).ref();
+    a.Samolt = fork(k.w, float(r.env.seconds - 1)).ref();
+    return a;
+}
 
-    auto& parad = host.add<Parad>();
-    wire(parad, 14);
-    parad.Can = s.canvas;
-    parad.Horse = crosser(w, "Horse", "horse", 0.7f, 90).ref();
-    parad.Plane = crosser(w, "ParadPlane", "plane_side", 0.7f, 20).ref();
-    parad.Salut = templates::firework(w, boom).ref();
+Attack& buildParad(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Parad>();
+    a.Can = k.s.canvas;
+    a.Horse = crosser(k.w, "Horse", "horse", 0.7f, 90).ref();
+    a.Plane = crosser(k.w, "ParadPlane", "plane_side", 0.7f, 20).ref();
+    a.Salut = templates::firework(k.w, *k.boom.get()).ref();
+    return a;
+}
 
-    auto& sing = host.add<SingSuka>();
-    wire(sing, 16);
-    sing.Can = s.canvas;
-    sing.MiniPlane = miniPlane;
-    eng::GameObject& singPlane = leaving(named(templates::plane(w), "SingPlane"), 8);
+Attack& buildSingSuka(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<SingSuka>();
+    a.Can = k.s.canvas;
+    a.MiniPlane = k.miniPlane;
+    eng::GameObject& singPlane = leaving(named(templates::plane(k.w), "SingPlane"), 8);
     singPlane.get<samoloti_obj>()->Speed = 110;
-    sing.Samolt = singPlane.ref();
-    sing.Note = note(w).ref();
-    sing.Warning = warning;
+    a.Samolt = singPlane.ref();
+    a.Note = note(k.w).ref();
+    a.Warning = k.warning;
+    return a;
+}
 
-    auto& hard = host.add<PlaneHard>();
-    wire(hard, 17);
-    hard.Can = s.canvas;
-    hard.Samolt = leaving(named(templates::plane(w), "HardPlane"), 8).ref();
-    hard.Warning = warning;
+Attack& buildPlaneHard(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<PlaneHard>();
+    a.Can = k.s.canvas;
+    a.Samolt = leaving(named(templates::plane(k.w), "HardPlane"), 8).ref();
+    a.Warning = k.warning;
+    return a;
+}
 
-    auto& undyne = host.add<UndyneStyle>();
-    wire(undyne, 19);
-    undyne.Can = s.canvas;
-    undyne.MiniPlane = miniPlane;
-    undyne.Samolt = leaving(named(templates::circlingPlane(w), "RingPlane"), float(UndyneStyle::kLength)).ref();
+Attack& buildUndyneStyle(Boss2Kit& k, const Boss2Row& r) {
+    shared(k);
+    auto& a = k.host.add<UndyneStyle>();
+    a.Can = k.s.canvas;
+    a.MiniPlane = k.miniPlane;
+    a.Samolt = leaving(named(templates::circlingPlane(k.w), "RingPlane"), float(r.env.seconds)).ref();
+    return a;
 }
 
 }  // namespace game

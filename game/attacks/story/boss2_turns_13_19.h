@@ -29,8 +29,6 @@ public:
                ENG_FIELD(Up), ENG_FIELD(Right), ENG_FIELD(radius), ENG_FIELD(MovePoint), ENG_FIELD(Forks),
                ENG_FIELD(Can));
 
-    static constexpr eng::Vec2 kBox{20, 55};
-    static constexpr double kLength = 20;
 
     void StartAttack() override;
     void Spawn();
@@ -55,8 +53,6 @@ public:
     ENG_FIELDS(Parad, ENG_BASE(BossTwoAttack), ENG_FIELD(Horse), ENG_FIELD(Salut), ENG_FIELD(Plane),
                ENG_FIELD(Iter), ENG_FIELD(XposHorse), ENG_FIELD(YposHorse), ENG_FIELD(PosSalut), ENG_FIELD(Can));
 
-    static constexpr eng::Vec2 kBox{22, 53};
-    static constexpr double kLength = 20;
     static constexpr double kHorseLife = 2;
     static constexpr float kPlaneColumn[4] = {208, 199, 190, 181};
 
@@ -93,7 +89,6 @@ public:
                ENG_FIELD(Ypos2), ENG_FIELD(Can), ENG_FIELD(radius), ENG_FIELD(radius2), ENG_FIELD(ActAngle),
                ENG_FIELD(Uskor), ENG_FIELD(CoutNote));
 
-    static constexpr eng::Vec2 kBox{20, 72};
     static constexpr int kNotes = 7;
     static constexpr eng::Vec2 kMarkerLine{300, 153};
     // Spread over the whole box, each at least 14 units inside its walls.
@@ -137,8 +132,6 @@ public:
     int num = 0;
 
     static constexpr int kMaxShelled = 7;
-    static constexpr eng::Vec2 kBox{20, 50};
-    static constexpr double kLength = 20;
 
     ENG_FIELDS(PlaneHard, ENG_BASE(BossTwoAttack), ENG_FIELD(Samolt), ENG_FIELD(Warning), ENG_FIELD(Pos),
                ENG_FIELD(Xpos), ENG_FIELD(Ypos), ENG_FIELD(radius), ENG_FIELD(Can), ENG_FIELD(dTime),
@@ -168,8 +161,6 @@ public:
                ENG_FIELD(Xpos), ENG_FIELD(Ypos), ENG_FIELD(Xpos2), ENG_FIELD(Ypos2), ENG_FIELD(Can),
                ENG_FIELD(radius));
 
-    static constexpr eng::Vec2 kBox{18, 50};
-    static constexpr double kLength = 15;
 
     void StartAttack() override;
     void Spawn1();

@@ -6,6 +6,7 @@
 #include "game/attacks/common/helpers.h"
 #include "game/attacks/common/templates.h"
 #include "game/attacks/story/boss2_attacks.h"
+#include "game/attacks/story/boss2_table.h"
 #include "game/attacks/story/boss2_turns_7_11_objects.h"
 #include "game/frontend/prefs.h"
 #include "game/text.h"
@@ -34,13 +35,13 @@ std::string tolietLine() { return line(kTable, "toliet", storedVariant()); }
 // ---- turn 7 ------------------------------------------------------------------------------------
 
 void Proriv::StartAttack() {
-    placeHeart(heart(), kHeart);
-    setBox(kBox);
+    placeHeart(heart(), boss2Point(envelope().heart));
+    setBox(envelope().box);
     markFirst(spawn(Exit, kExits[0]));
     Atk = true;
     float period = eng::world().random().range(0.5f, 1.0f);
     invokeRepeating("Spawn", 0.3, period, [this] { Spawn(); });
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
 }
 
 void Proriv::Spawn() {
@@ -61,8 +62,8 @@ void Proriv::Second() {
 // ---- turn 9 ------------------------------------------------------------------------------------
 
 void Proriv2::StartAttack() {
-    placeHeart(heart(), kHeart);
-    setBox(kBox);
+    placeHeart(heart(), boss2Point(envelope().heart));
+    setBox(envelope().box);
     spawn(Exit, kExit);
     Atk = true;
     float period = eng::world().random().range(0.5f, 1.2f);
@@ -81,10 +82,10 @@ void Proriv2::Spawn() {
 
 void Tea_break::StartAttack() {
     Atk = true;
-    invoke("EndAttack", 10, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
     invoke("MochaKaya", 5, [this] { MochaKaya(); });
     invoke("PreMocha", 3, [this] { PreMocha(); });
-    centreHeart();
+    centreHeart(envelope().heart);
 }
 
 void Tea_break::PreMocha() {
@@ -108,7 +109,7 @@ void Tea_break::MochaKaya() {
 
 void Toliet::StartAttack() {
     Atk = true;
-    invoke("EndAttack", 20, [this] { EndAttack(); });
+    invoke("EndAttack", envelope().seconds, [this] { EndAttack(); });
     invokeRepeating("PeaPea", 1, 1.25, [this] { PeaPea(); });
     if (StoryHost* h = host()) {
         h->SpecQwote(tolietLine());
@@ -117,8 +118,8 @@ void Toliet::StartAttack() {
         if (eng::GameObject* boss = h->bossFigure(); boss && !skins.empty())
             if (auto* r = boss->get<eng::SpriteRenderer>()) r->sprite = skins[0];
     }
-    setBox(kBox);
-    centreHeart();
+    setBox(envelope().box);
+    centreHeart(envelope().heart);
     if (eng::GameObject* t = spawn(Tolkan, kTolkan)) eng::world().destroy(*t, 20);
 }
 
@@ -135,8 +136,8 @@ void Toliet::PeaPea() {
 // ---- turn 18 -----------------------------------------------------------------------------------
 
 void Lyaguha::StartAttack() {
-    setBox(kBox);
-    placeHeart(heart(), kHeart);
+    setBox(envelope().box);
+    placeHeart(heart(), boss2Point(envelope().heart));
     spawn(Exit, kExit);
     Atk = true;
     invokeRepeating("Spawn", 0.2, 0.6, [this] { Spawn(); });
@@ -155,42 +156,58 @@ void Lyaguha::Spawn() {
 
 // ---- the scene ---------------------------------------------------------------------------------
 
-void addBoss2Turns7to11(eng::World& w, eng::GameObject& host, const Boss2Setup& s, TurnTable& turns) {
-    auto wire = [&](BossTwoAttack& a, int turn) {
-        a.attach(s.canvas, s.bigPlane, s.heart);
-        a.Sd = s.sd;
-        if (turn >= 0 && turn < int(turns.size())) turns[size_t(turn)] = a.ref<Attack>();
-    };
-    // One exit template: turn 7 marks its copies as first exits.
-    eng::ObjRef exitTmpl = boss2_7_11::exit(w).ref();
-    eng::ObjRef bulletTmpl = boss2_7_11::bullet(w).ref();
-    eng::ObjRef cupTmpl = boss2_7_11::cup(w).ref();
+namespace {
 
-    auto& p1 = host.add<Proriv>();
-    wire(p1, 7);
-    p1.Exit = exitTmpl;
-    p1.Puli = bulletTmpl;
+// One exit template (turn 7 marks its copies as first exits), the bullets and
+// the cups, made by the group's first row.
+void shared(Boss2Kit& k) {
+    if (k.exit.get()) return;
+    k.exit = boss2_7_11::exit(k.w).ref();
+    k.bullet = boss2_7_11::bullet(k.w).ref();
+    k.cup = boss2_7_11::cup(k.w).ref();
+}
 
-    auto& p2 = host.add<Proriv2>();
-    wire(p2, 9);
-    p2.Exit = exitTmpl;
-    p2.Puli = bulletTmpl;
-    p2.Bomb = boss2_7_11::mine(w).ref();
+}  // namespace
 
-    auto& tea = host.add<Tea_break>();
-    wire(tea, 10);
-    tea.Tea = cupTmpl;
+Attack& buildProriv(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Proriv>();
+    a.Exit = k.exit;
+    a.Puli = k.bullet;
+    return a;
+}
 
-    auto& wc = host.add<Toliet>();
-    wire(wc, 11);
-    wc.Tea = cupTmpl;
-    wc.Tolkan = boss2_7_11::plunger(w).ref();
-    wc.Govno = boss2_7_11::lump(w).ref();
+Attack& buildProriv2(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Proriv2>();
+    a.Exit = k.exit;
+    a.Puli = k.bullet;
+    a.Bomb = boss2_7_11::mine(k.w).ref();
+    return a;
+}
 
-    auto& frog = host.add<Lyaguha>();
-    wire(frog, 18);
-    frog.MiniPlane = boss2_7_11::miniPlane(w).ref();
-    frog.Exit = exitTmpl;
+Attack& buildTea_break(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Tea_break>();
+    a.Tea = k.cup;
+    return a;
+}
+
+Attack& buildToliet(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Toliet>();
+    a.Tea = k.cup;
+    a.Tolkan = boss2_7_11::plunger(k.w).ref();
+    a.Govno = boss2_7_11::lump(k.w).ref();
+    return a;
+}
+
+Attack& buildLyaguha(Boss2Kit& k, const Boss2Row&) {
+    shared(k);
+    auto& a = k.host.add<Lyaguha>();
+    a.MiniPlane = boss2_7_11::miniPlane(k.w).ref();
+    a.Exit = k.exit;
+    return a;
 }
 
 }  // namespace game

@@ -20,8 +20,6 @@ public:
     int Ypos = 0;
     int iter = 0;  // exits reached, over every run
 
-    static constexpr eng::Vec2 kBox{46, 32};
-    static constexpr eng::Vec3 kHeart{99, 168, 0};
     static constexpr eng::Vec3 kExits[3] = {{450, 167, 0}, {150, 167, 0}, {457, 167, 0}};
 
     ENG_FIELDS(Proriv, ENG_BASE(BossTwoAttack), ENG_FIELD(Exit), ENG_FIELD(Puli), ENG_FIELD(Xpos),
@@ -43,8 +41,6 @@ public:
     int Xpos = 510;
     int Ypos = 0;
 
-    static constexpr eng::Vec2 kBox{48, 30};
-    static constexpr eng::Vec3 kHeart{99, 168, 0};
     static constexpr eng::Vec3 kExit{457, 167, 0};
     static constexpr float kMinesX[3] = {210, 264, 318};
 
@@ -81,7 +77,6 @@ public:
     eng::ObjRef Tolkan;
     eng::ObjRef Govno;
 
-    static constexpr eng::Vec2 kBox{14.5f, 40};
     static constexpr eng::Vec3 kTolkan{310, 90, 0};
     static constexpr eng::Vec3 kGovno{300, 90, 0};
 
@@ -106,8 +101,6 @@ public:
     float Xpos = 440, Ypos = 125;
     float Xpos2 = 190, Ypos2 = 72;
 
-    static constexpr eng::Vec2 kBox{32, 64};
-    static constexpr eng::Vec3 kHeart{163, 90, 0};
     static constexpr eng::Vec3 kExit{424, 228, 0};
 
     ENG_FIELDS(Lyaguha, ENG_BASE(BossTwoAttack), ENG_FIELD(MiniPlane), ENG_FIELD(Exit), ENG_FIELD(Xpos),

@@ -14,7 +14,7 @@ eng::World& W() { return eng::world(); }
 // ---- BlasterAttack ----------------------------------------------------------
 
 void BlasterAttack::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(0);
+    const AttackEnvelope& e = envelope();
     takeSound();
     centreHeart();
     setBox(e.box);
@@ -68,7 +68,7 @@ void BlasterAttack::EndAttack() {
 // ---- CaplyAndFly ------------------------------------------------------------
 
 void CaplyAndFly::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(1);
+    const AttackEnvelope& e = envelope();
     setBox(e.box);
     eng::Vec3 c = C();
     OldPos = {c.x, c.y};
@@ -109,7 +109,7 @@ eng::Vec3 Shahki::at(size_t k) const {
 }
 
 void Shahki::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(2);
+    const AttackEnvelope& e = envelope();
     if (HitPenalty* sc = SC.get()) sc->setTimePays(false);  // this wave pays per crossing only
     setBox(e.box);
     Metki();
@@ -172,7 +172,7 @@ void Shahki::EndAttack() {
 // ---- Runner -----------------------------------------------------------------
 
 void Runner::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(3);
+    const AttackEnvelope& e = envelope();
     setBox(e.box);
     shiftBox(25);
     centreHeart();
@@ -238,7 +238,7 @@ void Runner::EndAttack() {
 // ---- PlanesCircule ----------------------------------------------------------
 
 void PlanesCircule::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(4);
+    const AttackEnvelope& e = envelope();
     setBox(e.box);
     invokeRepeating("Spawn", 2, 3.2, [this] { Spawn(); });
     invoke("EndAttack", FromCap ? 12 : e.seconds, [this] { EndAttack(); });

@@ -5,7 +5,6 @@
 #include "engine/core.h"
 #include "engine/fields.h"
 #include "game/attacks/wave/wave_run.h"
-#include "game/attacks/wave/wave_table.h"
 #include "game/heart/hp_owner.h"
 
 namespace game {

@@ -19,7 +19,7 @@ const eng::World::Name kForkPart("New Sprite (2)");
 // ---- MassForkV2 -------------------------------------------------------------
 
 void MassForkV2::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(10);
+    const AttackEnvelope& e = envelope();
     invoke("Spawn", 1, [this] { Spawn(); });
     invokeRepeating("MoveControl2", 1, 1, [this] { MoveControl2(); });
     invokeRepeating("MoveControl", 1, 2.01, [this] { MoveControl(); });
@@ -68,7 +68,7 @@ void MassForkV2::EndAttack() {
 // ---- Kalovrat ---------------------------------------------------------------
 
 void Kalovrat::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(11);
+    const AttackEnvelope& e = envelope();
     takeSound();
     setBox(e.box);
     eng::Vec3 c = C();
@@ -115,7 +115,7 @@ void Kalovrat::EndAttack() {
 // ---- PoluFork ---------------------------------------------------------------
 
 void PoluFork::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(12);
+    const AttackEnvelope& e = envelope();
     const eng::Vec3 c = C();
     placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
     setBox(e.box);
@@ -165,7 +165,7 @@ void PoluFork::EndAttack() {
 double PlaneAndMig::period(double drawn, int iter) { return std::max(kMinPeriod, drawn - 0.2 * iter); }
 
 void PlaneAndMig::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(13);
+    const AttackEnvelope& e = envelope();
     setBox(e.box);
     double p = W().random().range(2.1f, 2.4f);
     invokeRepeating("Spawn", 2, period(p, Iter), [this] { Spawn(); });

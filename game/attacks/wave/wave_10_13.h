@@ -6,7 +6,6 @@
 #include "engine/fields.h"
 #include "engine/ui.h"
 #include "game/attacks/wave/wave_run.h"
-#include "game/attacks/wave/wave_table.h"
 
 namespace game {
 
@@ -40,7 +39,7 @@ public:
     float Zpos = 0;   // the spiral's angle, kept for the visit
     eng::ObjRef Plate;
     std::vector<eng::Vec2> pos;  // plate positions; the last one is not used
-    int EndAttackT = int(waveEnvelope(11).seconds);  // its row's length
+    int EndAttackT = 0;  // its row's length, set by its builder
 
     void StartAttack() override;
     void EndAttack() override;

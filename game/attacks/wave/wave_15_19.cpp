@@ -56,7 +56,7 @@ eng::Vec3 blasterSpot(const eng::GameObject* box, eng::Vec3 c, float r, float a)
 // ---- TarelkiAgain -----------------------------------------------------------
 
 void TarelkiAgain::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(15);
+    const AttackEnvelope& e = envelope();
     centreHeart();
     setBox(e.box);
     startRoutine("SpawnTar", SpawnTar());
@@ -88,7 +88,7 @@ void TarelkiAgain::EndAttack() {
 // ---- CircleBlasters ---------------------------------------------------------
 
 void CircleBlasters::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(16);
+    const AttackEnvelope& e = envelope();
     takeSound();
     setBox(e.box);
     invoke("EndAttack", e.seconds, [this] { EndAttack(); });
@@ -146,7 +146,7 @@ void CircleBlasters::EndAttack() {
 double BlasterV2::spawnWait(int iter) { return std::max(kMinWait, 1.1 - 0.08 * iter); }
 
 void BlasterV2::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(17);
+    const AttackEnvelope& e = envelope();
     takeSound();
     shiftBox(40);
     centreHeart();
@@ -191,7 +191,7 @@ void BlasterV2::EndAttack() {
 double PlaneKrest::period(int iter) { return std::max(kMinPeriod, 1.6 - 0.16 * iter); }
 
 void PlaneKrest::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(18);
+    const AttackEnvelope& e = envelope();
     setBox(e.box);
     invokeRepeating("Spawn", 1, period(Iter), [this] { Spawn(); });
     invoke("EndAttack", e.seconds, [this] { EndAttack(); });
@@ -222,7 +222,7 @@ void PlaneKrest::EndAttack() {
 // ---- FinaleBlaster ----------------------------------------------------------
 
 void FinaleBlaster::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(19);
+    const AttackEnvelope& e = envelope();
     takeSound();
     setBox(e.box);
     centreHeart(e.heart);

@@ -15,7 +15,7 @@ const eng::World::Name kForkPart("New Sprite (2)");
 // ---- MegaFork ---------------------------------------------------------------
 
 void MegaFork::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(5);
+    const AttackEnvelope& e = envelope();
     const eng::Vec3 c = C();
     placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});
     setBox(e.box);
@@ -87,7 +87,7 @@ void MegaFork::EndAttack() {
 // ---- PlaneAndVurdals --------------------------------------------------------
 
 void PlaneAndVurdals::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(6);
+    const AttackEnvelope& e = envelope();
     setBox(e.box);
     invokeRepeating("Spawn", 2, 2.2, [this] { Spawn(); });
     invoke("SpawnsAttackP1", 1, [this] { SpawnsAttackP1(); });
@@ -142,7 +142,7 @@ void PlaneAndVurdals::EndAttack() {
 // ---- ToiletAndFly -----------------------------------------------------------
 
 void ToiletAndFly::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(7);
+    const AttackEnvelope& e = envelope();
     invoke("EndAttack", e.seconds, [this] { EndAttack(); });
     const double first[3] = {1.3, 0.7, 1.9};
     const char* names[3] = {"PeaPea1", "PeaPea2", "PeaPea3"};
@@ -184,7 +184,7 @@ void ToiletAndFly::EndAttack() {
 // ---- SratPlane --------------------------------------------------------------
 
 void SratPlane::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(8);
+    const AttackEnvelope& e = envelope();
     takeSound();
     setBox(e.box);
     centreHeart();
@@ -241,7 +241,7 @@ void SratPlane::EndAttack() {
 // ---- Tryaska ----------------------------------------------------------------
 
 void Tryaska::StartAttack() {
-    const WaveEnvelope& e = waveEnvelope(9);
+    const AttackEnvelope& e = envelope();
     setBox(e.box);
     const eng::Vec3 c = C();
     placeHeart({c.x + e.heart.x, c.y + e.heart.y, 0});

@@ -6,7 +6,6 @@
 #include "engine/core.h"
 #include "engine/fields.h"
 #include "game/attacks/wave/wave_run.h"
-#include "game/attacks/wave/wave_table.h"
 
 namespace game {
 
