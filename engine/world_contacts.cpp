@@ -37,9 +37,9 @@ inline __attribute__((always_inline)) unsigned nearBoxes(const WorldState::PhysE
         return lanes >> k & 1u ? &e[k].o->transform.localPosition.x : kNoLane;
     };
     auto extentOf = [&](int k) {
-        const BoxCollider* c = static_cast<const BoxCollider*>(e[k].c);
-        const float* off = lanes >> k & 1u ? &c->offset.x : kNoLane;
-        const float* size = lanes >> k & 1u ? &c->size.x : kNoLane;
+        const bool box = lanes >> k & 1u;
+        const float* off = box ? &static_cast<const BoxCollider*>(e[k].c)->offset.x : kNoLane;
+        const float* size = box ? &static_cast<const BoxCollider*>(e[k].c)->size.x : kNoLane;
         return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(off)),
                             reinterpret_cast<const __m64*>(size));
     };
