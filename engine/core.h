@@ -34,6 +34,8 @@ struct Updater;
 // Runs the update pass from entry i over the entries that share its runner
 // and returns the index after them (always at least i + 1).
 using UpdateRun = size_t (*)(const std::vector<Updater>& ups, size_t i, size_t n, uint64_t tick);
+// Walks over more entries than this also prefetch far ahead (see Component::runUpdates).
+constexpr size_t kFarFrom = 32768;
 }  // namespace detail
 
 namespace detail {
@@ -306,13 +308,20 @@ struct Updater {
 template <class D>
 size_t Component::runUpdates(const std::vector<detail::Updater>& v, size_t i, size_t n, uint64_t tick) {
     const detail::UpdateRun self = v[i].run;
-    constexpr size_t kAhead = 20;
+    // Ahead of the walk: into the first-level cache a little ahead and, for a
+    // list too long for the second-level cache, into that one further ahead.
+    constexpr size_t kNear = 20, kFar = 64;
+    const bool far = n > detail::kFarFrom;
     do {
         // Read afresh each time: an Update may end components further on.
         const detail::Updater* ups = v.data();
-        if (i + kAhead < n) {
-            __builtin_prefetch(ups[i + kAhead].o);
-            __builtin_prefetch(ups[i + kAhead].c);
+        if (far && i + kFar < n) {
+            __builtin_prefetch(ups[i + kFar].o, 0, 1);
+            __builtin_prefetch(ups[i + kFar].c, 0, 1);
+        }
+        if (i + kNear < n) {
+            __builtin_prefetch(ups[i + kNear].o);
+            __builtin_prefetch(ups[i + kNear].c);
         }
         Component* c = ups[i].c;
         if (c && ups[i].o->activeH_ && c->enabled && c->started_ && c->addedTick_ < tick) {

@@ -22,30 +22,36 @@ namespace {
 static_assert(offsetof(Transform, localPosition) == 0 && offsetof(Transform, localRotation) == 12 &&
               offsetof(Transform, localScale) == 28);
 
+// What lanes that are not boxes read instead (their bits are dropped): a
+// transform's first nine floats, a box's offset and size, all zero.
+alignas(16) constexpr float kNoLane[12] = {};
+
 // The reach test below for four boxes at once (the colliders from `e` whose bits
 // are set in `lanes`, unparented boxes all), the same operations in the same order, so each
 // lane decides exactly as one box alone does. Bit k is set when box k may touch.
-unsigned nearBoxes(const WorldState::PhysEntry* e, unsigned lanes, float minX, float minY, float maxX, float maxY) {
-    // Lanes that are not boxes read these instead (and their bits are dropped).
-    static const Transform kNoTransform{};
-    static const BoxCollider kNoBox{};
-    __m128 a[4], b[4], ext[4];
-    float sy[4];
-    for (int k = 0; k < 4; ++k) {
+// Inlined, with every lane in registers: the contact pass runs it for every four colliders.
+inline __attribute__((always_inline)) unsigned nearBoxes(const WorldState::PhysEntry* e, unsigned lanes, float minX,
+                                                         float minY, float maxX, float maxY) {
+    // px py pz m00 | m01 m10 m11 sx | sy, and ox oy w h of the box.
+    auto transformOf = [&](int k) -> const float* {
+        return lanes >> k & 1u ? &e[k].o->transform.localPosition.x : kNoLane;
+    };
+    auto extentOf = [&](int k) {
         const bool box = lanes >> k & 1u;
-        const Transform& t = box ? e[k].o->transform : kNoTransform;
-        a[k] = _mm_loadu_ps(&t.localPosition.x);    // px py pz m00
-        b[k] = _mm_loadu_ps(&t.localRotation.m01);  // m01 m10 m11 sx
-        sy[k] = t.localScale.y;
-        const BoxCollider& c = box ? *static_cast<const BoxCollider*>(e[k].c) : kNoBox;
-        ext[k] = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&c.offset)),
-                              reinterpret_cast<const __m64*>(&c.size));  // ox oy w h
-    }
+        const float* off = box ? &static_cast<const BoxCollider*>(e[k].c)->offset.x : kNoLane;
+        const float* size = box ? &static_cast<const BoxCollider*>(e[k].c)->size.x : kNoLane;
+        return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(off)),
+                            reinterpret_cast<const __m64*>(size));
+    };
+    const float *t0 = transformOf(0), *t1 = transformOf(1), *t2 = transformOf(2), *t3 = transformOf(3);
+    __m128 a[4] = {_mm_loadu_ps(t0), _mm_loadu_ps(t1), _mm_loadu_ps(t2), _mm_loadu_ps(t3)};
+    __m128 b[4] = {_mm_loadu_ps(t0 + 4), _mm_loadu_ps(t1 + 4), _mm_loadu_ps(t2 + 4), _mm_loadu_ps(t3 + 4)};
+    __m128 ext[4] = {extentOf(0), extentOf(1), extentOf(2), extentOf(3)};
+    const __m128 syv = _mm_setr_ps(t0[8], t1[8], t2[8], t3[8]);
     _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]);
     _MM_TRANSPOSE4_PS(b[0], b[1], b[2], b[3]);
     _MM_TRANSPOSE4_PS(ext[0], ext[1], ext[2], ext[3]);
     const __m128 px = a[0], py = a[1], m00 = a[3], m01 = b[0], m10 = b[1], m11 = b[2], sx = b[3];
-    const __m128 syv = _mm_loadu_ps(sy);
     const __m128 ma = _mm_mul_ps(m00, sx), mb = _mm_mul_ps(m01, syv), mc = _mm_mul_ps(m10, sx), md = _mm_mul_ps(m11, syv);
     const __m128 stretchSq = _mm_add_ps(
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(ma, ma), _mm_mul_ps(mb, mb)), _mm_mul_ps(mc, mc)), _mm_mul_ps(md, md));
@@ -122,12 +128,20 @@ void WorldState::runPhysics() {
             __builtin_prefetch(cols[ci].c);
             __builtin_prefetch(cols[ci].o);
         };
+        // A list too long for the second-level cache: into that one further ahead too.
+        const bool far = nc > detail::kFarFrom;
+        auto prefetchFar = [&](size_t ci) {
+            __builtin_prefetch(cols[ci].c, 0, 1);
+            __builtin_prefetch(cols[ci].o, 0, 1);
+        };
         auto cheapPass = [&](auto prefetching) {
             size_t ci = 0;
 #if defined(__SSE2__)
             // Four colliders at a time: the flags lane by lane, the reach test in one go.
             for (; ci + 4 <= nc; ci += 4) {
                 if constexpr (decltype(prefetching)::value) {
+                    if (far && ci + 68 <= nc)
+                        for (size_t k = 64; k < 68; ++k) prefetchFar(ci + k);
                     if (ci + 20 <= nc)
                         for (size_t k = 16; k < 20; ++k) prefetch(ci + k);
                 }

@@ -14,6 +14,8 @@ namespace {
 bool entryBefore(const detail::WorldState::Updater& a, const detail::WorldState::Updater& b) {
     return a.serial != b.serial ? a.serial < b.serial : a.index < b.index;
 }
+// How many queued destructions ahead the objects are asked for.
+constexpr size_t kDestroyAhead = 8;
 // Heap order for timed destructions: the earliest on top.
 bool laterFirst(const std::pair<double, ObjId>& a, const std::pair<double, ObjId>& b) { return a.first > b.first; }
 }  // namespace
@@ -244,8 +246,20 @@ void WorldState::runDestructions() {
         std::vector<ObjId>& q = destroying;
         q.clear();
         q.swap(destroyQueue);
-        for (ObjId id : q)
-            if (GameObject* o = resolveObject(id)) reallyDestroy(*o);
+        // The objects lie cold all over memory, as do the colliders moved into
+        // the holes their colliders leave: ask for both a few steps ahead.
+        for (size_t k = 0; k < q.size(); ++k) {
+            if (k + kDestroyAhead < q.size() && q[k + kDestroyAhead].index < slots.size())
+                __builtin_prefetch(&slots[q[k + kDestroyAhead].index]);
+            if (k + kDestroyAhead / 2 < q.size()) {
+                if (GameObject* p = resolveObject(q[k + kDestroyAhead / 2])) {
+                    const char* b = reinterpret_cast<const char*>(p);
+                    for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(b + line);
+                }
+            }
+            if (colliders.size() > kDestroyAhead) __builtin_prefetch(colliders[colliders.size() - kDestroyAhead].c);
+            if (GameObject* o = resolveObject(q[k])) reallyDestroy(*o);
+        }
     }
     if (order.size() > 64 && order.size() > 2 * liveCount + 16)
         std::erase_if(order, [](ObjId id) { return resolveObject(id) == nullptr; });
