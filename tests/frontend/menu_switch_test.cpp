@@ -126,6 +126,7 @@ TEST_F(MenuSwitch, BothSoundSwitchesFollowTheMasterVolume) {
 }
 
 TEST_F(MenuSwitch, SpeakerOnTheMainScreenSwitchesSound) {
+    game::prefs().SetInt(keys::kSnd, 0);
     start();
     ASSERT_EQ(eng::audio().masterVolume(), 0.0f);
     click("SoundIcon");
