@@ -85,6 +85,7 @@ void ArenaControl::HpOut() {
     ArrayContrl(Disable, false);
 
     if (eng::GameObject* g = GameOver.get()) g->setActive(true);
+    arrangeDefeatRow();
     IsGameOver = true;
 
     if (eng::GameObject* q = eng::world().find(kNewQwote)) Qwote = q->ref();

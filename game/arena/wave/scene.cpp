@@ -425,10 +425,7 @@ void buildWaveDefeatScreen(eng::World& w, WaveBuild& b, NewArenaContr& ctl) {
     // The arrows go round the row and stay on it (the controller links it
     // each time the screen shows); the first press leaves the middle one for
     // the side it points to.
-    for (eng::Button* b : {&restart, &revive, &toMenu}) {
-        b->linksOnly = true;
-        ctl.DefeatRow.push_back(b->ref<eng::Button>());
-    }
+    ctl.keepKeysOnRow({&restart, &revive, &toMenu}, &revive);
     over.setActive(false);
 
     b.over = &over;
