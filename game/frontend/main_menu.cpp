@@ -11,7 +11,7 @@
 #include "game/frontend/service_views.h"
 #include "game/frontend/services.h"
 #include "game/frontend/url_open.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/text.h"
 
 namespace game {

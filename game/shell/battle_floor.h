@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/world.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/battle_box.h"
 #include "game/heart/heart_controller.h"
 

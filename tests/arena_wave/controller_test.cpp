@@ -10,7 +10,7 @@
 #include "game/frontend/ui_kit.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/heart_controller.h"
 #include "game/text.h"
 #include "tests/arena_wave/wave_fixture.h"

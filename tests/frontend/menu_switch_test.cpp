@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "game/content.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/frontend/pref_keys.h"
 #include "game/game.h"
 #include "game/text.h"
