@@ -12,7 +12,7 @@
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/scenes.h"
 
 namespace game {

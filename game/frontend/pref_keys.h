@@ -1,7 +1,7 @@
 #pragma once
 // Every key of the preferences store: the one type it holds and the values it
 // may hold (its domain). The settings read through the typed readers in
-// prefs.h (language, culture, difficulty, stick, defeat taps) and the desktop
+// prefs.h (language, sound, culture, difficulty, stick, defeat taps) and the desktop
 // program's own keys list their one default here; the other keys' readers
 // pass their own.
 // Constant names are the key with a "k" in front.
@@ -100,7 +100,7 @@ constexpr Key flag(const char* name, int def = 0) {
 inline constexpr Key kAll[] = {
     detail::flag(kRus, 1),
     detail::flag(kWas),
-    detail::flag(kSnd),
+    detail::flag(kSnd, 1),
     detail::flag(kCulM),
     {.name = kDf, .type = Type::Int, .min = 0, .max = 2},
     detail::flag(kJH),

@@ -88,6 +88,7 @@ namespace keys {
 struct Key;
 // The settings, typed, each read with the catalogue's one default.
 bool rus();           // texts in Russian (else English)
+bool soundOn();       // the sound switch is on (master volume 1, else 0)
 bool cultured();      // cultured phrases (else crude)
 int difficulty();     // 0, 1 or 2
 bool staticStick();   // the stick stays where it is (else it follows the finger)

@@ -1,7 +1,7 @@
 #include "game/frontend/typewriter.h"
 
 #include "game/frontend/ui_kit.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/text.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/core.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/heart_controller.h"
 
 namespace game {

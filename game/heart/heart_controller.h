@@ -7,7 +7,7 @@
 #include "engine/core.h"
 #include "engine/fields.h"
 #include "engine/ui.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/hp_owner.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/service_views.h"
 #include "game/game.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/practice/practice_panel.h"
 #include "game/replays/replays.h"
 #include "game/scenes.h"

@@ -12,7 +12,7 @@
 #include "engine/routine.h"
 #include "engine/ui.h"
 #include "game/attacks/common/attack_context.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/hp_owner.h"
 #include "game/practice/practice.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_context.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/battle_box.h"
 #include "game/practice/practice.h"
 

@@ -24,6 +24,15 @@ const std::string* DefeatScreen::pickDeathNote() const {
     return &DeathNote[size_t(eng::world().random().range(0, int(DeathNote.size()) - 1))];
 }
 
+void DefeatScreen::keepKeysOnRow(const std::vector<eng::Button*>& leftToRight, eng::Button* revive) {
+    DefeatRow.clear();
+    for (eng::Button* b : leftToRight) {
+        b->linksOnly = true;
+        DefeatRow.push_back(b->ref<eng::Button>());
+    }
+    DefeatFocus = revive ? revive->ref<eng::Button>() : eng::Ref<eng::Button>();
+}
+
 void DefeatScreen::arrangeDefeatRow() {
     eng::World& w = eng::world();
     eng::Button* revive = DefeatFocus.get();

@@ -35,6 +35,9 @@ struct DefeatScreen {
     bool reviveReady() const;
     // One of the defeat lines, drawn from the world's random source; null without any.
     const std::string* pickDeathNote() const;
+    // Makes `leftToRight` the row the arrows keep to, with `revive` (one of
+    // them) where the focus rests; called once, as the screen is built.
+    void keepKeysOnRow(const std::vector<eng::Button*>& leftToRight, eng::Button* revive);
     // Shows the revive only while it is still to be had, links the row's
     // shown buttons in a ring and puts the focus on the revive or, without
     // it, the first of them.

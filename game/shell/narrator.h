@@ -6,7 +6,7 @@
 
 #include "engine/core.h"
 #include "game/frontend/typewriter.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace game {
 

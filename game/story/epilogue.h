@@ -9,7 +9,7 @@
 #include "engine/core.h"
 #include "engine/fields.h"
 #include "engine/routine.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/frontend/comfort.h"
 #include "game/frontend/typewriter.h"
 #include "game/game.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/hp_owner.h"
 #include "game/shell/defeat_screen.h"
 #include "game/shell/hp_display.h"

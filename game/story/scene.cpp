@@ -17,6 +17,7 @@
 #include "game/heart/battle_box.h"
 #include "game/heart/health_bar.h"
 #include "game/scenes.h"
+#include "game/shell/battle_floor.h"
 #include "game/story/battle_keys.h"
 #include "game/story/beta.h"
 #include "game/story/ending.h"
@@ -129,12 +130,21 @@ void buildStoryField(eng::World& w, StoryBuild& b) {
     AudioManagare& sd = *b.sd;
     eng::Ref<AudioManagare> sdRef = b.sdRef;
     // The menu panel covers the box while it is open.
-    BattleBox box = buildBattleBox(w, look.boxCentre, look.boxBase, look.boss.box);
-    StickParts j1 = buildStick(w, kStickRest, true, "J1");
-    StickParts j2 = buildStick(w, kStickRest, false, "J2");
-    j1.object->setActive(false);
-    j2.object->setActive(false);
-    HeartController& heart = buildHeart(w, look.boxCentre, HeartRules::story(), &sd, j1.stick);
+    // Both sticks wait hidden until a turn shows the one the setting picks.
+    BattleFloorSpec spec;
+    spec.centre = look.boxCentre;
+    spec.baseSize = look.boxBase;
+    spec.boxSize = look.boss.box;
+    spec.rules = HeartRules::story();
+    spec.sd = &sd;
+    spec.stickName = "J1";
+    spec.staticStickName = "J2";
+    spec.afterStick = [](BattleFloor& f) {
+        f.stick.object->setActive(false);
+        f.staticStick.object->setActive(false);
+    };
+    BattleFloor floor = buildBattleFloor(w, spec);
+    HeartController& heart = *floor.heart;
 
     // The boss.
     eng::GameObject& boss = w.create(look.figure);
@@ -178,9 +188,9 @@ void buildStoryField(eng::World& w, StoryBuild& b) {
     eng::GameObject& miss = w.create("Miss");
     miss.setActive(false);
 
-    b.box = box;
-    b.j1 = j1;
-    b.j2 = j2;
+    b.box = floor.box;
+    b.j1 = floor.stick;
+    b.j2 = floor.staticStick;
     b.heart = &heart;
     b.boss = &boss;
     b.field = &field;

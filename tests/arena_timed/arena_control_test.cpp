@@ -300,11 +300,13 @@ TEST(TimedRevive, OncePerRunWith25HpAndTheClockGoingOn) {
     EXPECT_EQ(clocks, (std::vector<std::string>{"00:45", "00:46", "00:47", "00:48"}));
     EXPECT_EQ(s.ctl->Hp, 25);
 
-    // The second defeat reports again; the video button does nothing now.
+    // The second defeat reports again and offers no video button; the revive
+    // itself does nothing now.
     defeat(s);
     EXPECT_EQ(board().size(), 2u);
+    EXPECT_EQ(s.w.find("Revive"), nullptr);
     eng::debugLog().clear();
-    s.w.find("Revive")->get<eng::Button>()->click();
+    s.ctl->Adds();
     EXPECT_TRUE(logged(game::kVideoNotReady));
     EXPECT_EQ(game::ads().shown(), shown + 1);
     EXPECT_TRUE(s.w.find("GameOver"));

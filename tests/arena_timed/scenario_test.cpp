@@ -72,7 +72,7 @@ TEST_F(TimedScenario, ARevivedRunLastsLongerAndEndsInASecondDefeat) {
                          "frames 2\n"
                          "dump\n"
                          "wait 120\n"
-                         "click Revive\n";
+                         "frames 2\n";
     std::vector<eng::Json> dumps = run(script, 215);
     ASSERT_EQ(dumps.size(), 3u);
     EXPECT_EQ(dumps[0]["fields"]["ArenaControl"]["IsGameOver"], true);
@@ -90,6 +90,9 @@ TEST_F(TimedScenario, ARevivedRunLastsLongerAndEndsInASecondDefeat) {
     EXPECT_EQ(end["scores"]["leaderboard_top_of_drelintime"].size(), 2u);
     EXPECT_GT(end["prefs"]["Rec"].get<std::string>(), firstRec);  // same width: text order is time order
     EXPECT_EQ(end["texts"]["TimerCount"], end["prefs"]["Rec"]);
+    // The run's one revive is spent: the second defeat does not offer it.
+    EXPECT_TRUE(dumps[0]["texts"].contains("Revive"));
+    EXPECT_FALSE(end["texts"].contains("Revive"));
 }
 
 const eng::Json* object(const eng::Json& d, const std::string& name) {

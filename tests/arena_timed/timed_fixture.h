@@ -16,7 +16,7 @@
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 #include "game/game.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/scenes.h"
 
 namespace timed_support {

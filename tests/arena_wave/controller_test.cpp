@@ -10,7 +10,7 @@
 #include "game/frontend/ui_kit.h"
 #include "game/attacks/common/behaviours.h"
 #include "game/attacks/common/templates.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/heart_controller.h"
 #include "game/text.h"
 #include "tests/arena_wave/wave_fixture.h"
@@ -451,10 +451,13 @@ TEST(WaveSound, SwitchRecoloursZvuk) {
     EXPECT_EQ(img->color, game::ui::kWhite);
 }
 
-TEST(WaveSound, NoStoredSoundStartsSilent) {
-    WaveScene s(3, 5, [] { game::prefs().SetInt("Rus", 0); });
-    EXPECT_EQ(eng::audio().masterVolume(), 0);
-    EXPECT_EQ(s.w.find("Zvuk")->get<eng::Image>()->color, game::ui::kGrey);
+TEST(WaveSound, NoStoredSoundStartsWithSoundOn) {
+    WaveScene s(3, 5, [] {
+        game::prefs().SetInt("Rus", 0);
+        eng::audio().setMasterVolume(0);
+    });
+    EXPECT_EQ(eng::audio().masterVolume(), 1);
+    EXPECT_EQ(s.w.find("Zvuk")->get<eng::Image>()->color, game::ui::kWhite);
 }
 
 TEST(WaveRestart, LoadsTheNamedSceneAtFullSpeed) {

@@ -2,7 +2,7 @@
 
 #include "game/frontend/ui_kit.h"
 #include "game/frontend/pref_keys.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "tests/frontend/menu_test_util.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "game/content.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/frontend/pref_keys.h"
 #include "game/game.h"
 #include "game/text.h"
@@ -126,6 +126,7 @@ TEST_F(MenuSwitch, BothSoundSwitchesFollowTheMasterVolume) {
 }
 
 TEST_F(MenuSwitch, SpeakerOnTheMainScreenSwitchesSound) {
+    game::prefs().SetInt(keys::kSnd, 0);
     start();
     ASSERT_EQ(eng::audio().masterVolume(), 0.0f);
     click("SoundIcon");

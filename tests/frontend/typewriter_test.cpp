@@ -9,7 +9,7 @@
 #include "engine/world.h"
 #include "game/content.h"
 #include "game/frontend/typewriter.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "game/frontend/prefs.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/battle_box.h"
 #include "game/heart/heart_controller.h"
 #include "game/heart/hp_owner.h"

@@ -10,7 +10,7 @@
 #include "engine/audio.h"
 #include "engine/world.h"
 #include "game/frontend/prefs.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace {
 

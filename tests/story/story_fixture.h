@@ -17,7 +17,7 @@
 #include "game/attacks/common/attack_base.h"
 #include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/story/ending.h"
 #include "game/story/global_controller.h"
 #include "game/story/phrases.h"

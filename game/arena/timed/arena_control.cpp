@@ -22,7 +22,7 @@ std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "ope
 
 void ArenaControl::Start() {
     ads().Initialize(gameId, false);
-    eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 1)));
+    eng::audio().setMasterVolume(keys::soundOn() ? 1.f : 0.f);
     startRoutine("DialogTyping", DialogTyping(openingLine(keys::rus())));
     showSoundSwitch();
 }
@@ -85,6 +85,7 @@ void ArenaControl::HpOut() {
     ArrayContrl(Disable, false);
 
     if (eng::GameObject* g = GameOver.get()) g->setActive(true);
+    arrangeDefeatRow();
     IsGameOver = true;
 
     if (eng::GameObject* q = eng::world().find(kNewQwote)) Qwote = q->ref();

@@ -9,7 +9,7 @@
 #include "engine/ui.h"
 #include "game/frontend/typewriter.h"
 #include "game/arena/timed/arena_s.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/game.h"
 #include "game/heart/hp_owner.h"
 #include "game/shell/defeat_screen.h"

@@ -10,7 +10,7 @@
 #include "engine/ui.h"
 #include "game/attacks/common/blaster_run.h"
 #include "game/frontend/comfort.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace game {
 

@@ -21,6 +21,7 @@
 #include "game/frontend/prefs.h"
 #include "game/heart/battle_box.h"
 #include "game/scenes.h"
+#include "game/shell/battle_floor.h"
 #include "game/text.h"
 
 namespace game {
@@ -82,20 +83,33 @@ void buildTimedArena(eng::World& w) {
     const int rus = keys::rus();
     AudioManagare& sd = addAudioManagare(w);
 
-    BattleBox box = buildBattleBox(w, kCentre, {1, 1}, kBoxSize);
-    eng::GameObject& wallRight = w.create("WallRight");
-    wallRight.transform.localPosition = kWallRight;
-    StickParts stick = buildStick(w, kStickRest, true);
-
-    eng::GameObject& canvas = w.create("Canvas");
-    auto& ctl = canvas.add<ArenaControl>();
-    auto& loop = canvas.add<eng::AudioSource>();
-    loop.clip = music("arena");
-    loop.loop = true;
-    loop.volume = 0.6f;
-    loop.playOnStart = true;
-
-    HeartController& heart = buildHeart(w, kCentre, HeartRules::timedArena(), &sd, stick.stick);
+    eng::GameObject* wallRightMade = nullptr;
+    eng::GameObject* canvasMade = nullptr;
+    BattleFloorSpec spec;
+    spec.centre = kCentre;
+    spec.boxSize = kBoxSize;
+    spec.rules = HeartRules::timedArena();
+    spec.sd = &sd;
+    spec.afterBox = [&](BattleFloor&) {
+        wallRightMade = &w.create("WallRight");
+        wallRightMade->transform.localPosition = kWallRight;
+    };
+    spec.afterStick = [&](BattleFloor&) {
+        canvasMade = &w.create("Canvas");
+        canvasMade->add<ArenaControl>();
+        auto& loop = canvasMade->add<eng::AudioSource>();
+        loop.clip = music("arena");
+        loop.loop = true;
+        loop.volume = 0.6f;
+        loop.playOnStart = true;
+    };
+    BattleFloor floor = buildBattleFloor(w, spec);
+    const BattleBox& box = floor.box;
+    const StickParts& stick = floor.stick;
+    eng::GameObject& wallRight = *wallRightMade;
+    eng::GameObject& canvas = *canvasMade;
+    auto& ctl = *canvas.get<ArenaControl>();
+    HeartController& heart = *floor.heart;
 
     // Labels: the clock above the box, the HP below it, the sound switch in the
     // corner opposite the pause button.
@@ -121,15 +135,20 @@ void buildTimedArena(eng::World& w) {
     eng::Text& qwoteText = ui::label(w, "NewQwote", &over, {320, 226}, {500, 56}, 20, "", 16);
     eng::GameObject& qwote = qwoteText.gameObject();
     eng::Text& scoreText = ui::label(w, "ArenaScore", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
-    ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, label("revive", rus), 15, [ctlRef] {
-        if (ctlRef) ctlRef->Adds();
-    });
-    ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, label("restart", rus), 15, [ctlRef] {
-        if (ctlRef) ctlRef->Restart(3);
-    });
-    ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, label("menu", rus), 15, [ctlRef] {
+    eng::Button& revive =
+        ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, label("revive", rus), 15, [ctlRef] {
+            if (ctlRef) ctlRef->Adds();
+        });
+    eng::Button& restart =
+        ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, label("restart", rus), 15, [ctlRef] {
+            if (ctlRef) ctlRef->Restart(3);
+        });
+    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, label("menu", rus), 15, [ctlRef] {
         if (ctlRef) ctlRef->Restart(0);
     });
+    // The keys keep to the row, as in the wave arena: the focus rests on the
+    // revive, the first arrow leaves it for the side it points to.
+    ctl.keepKeysOnRow({&restart, &revive, &toMenu}, &revive);
     over.setActive(false);
 
     eng::GameObject& host = w.create("Attacker");

@@ -2,7 +2,7 @@
 // The timed arena's layout and its spawner, shared by its scene and by practice.
 #include "engine/core.h"
 #include "engine/world.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace game {
 

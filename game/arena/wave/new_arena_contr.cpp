@@ -43,7 +43,7 @@ void NewArenaContr::Start() {
     eng::World& w = eng::world();
     Rus = keys::rus();
     w.setTimeScale(1);
-    eng::audio().setMasterVolume(float(prefs().GetInt(keys::kSnd, 0)));
+    eng::audio().setMasterVolume(keys::soundOn() ? 1.f : 0.f);
     showSoundSwitch();
     HpChanged();
     MainMenu();

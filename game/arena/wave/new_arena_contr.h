@@ -11,7 +11,7 @@
 #include "engine/ui.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/game.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 #include "game/heart/hp_owner.h"
 #include "game/shell/defeat_screen.h"
 #include "game/shell/hp_display.h"

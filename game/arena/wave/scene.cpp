@@ -27,6 +27,7 @@
 #include "game/game.h"
 #include "game/heart/battle_box.h"
 #include "game/scenes.h"
+#include "game/shell/battle_floor.h"
 #include "game/text.h"
 
 namespace game {
@@ -177,10 +178,7 @@ void buildWaveDefeatScreen(eng::World& w, WaveBuild& b, NewArenaContr& ctl) {
     // The arrows go round the row and stay on it (the controller links it
     // each time the screen shows); the first press leaves the middle one for
     // the side it points to.
-    for (eng::Button* b : {&restart, &revive, &toMenu}) {
-        b->linksOnly = true;
-        ctl.DefeatRow.push_back(b->ref<eng::Button>());
-    }
+    ctl.keepKeysOnRow({&restart, &revive, &toMenu}, &revive);
     over.setActive(false);
 
     b.over = &over;
@@ -282,26 +280,41 @@ void buildWaveArena(eng::World& w) {
     bgPic.sprite = sprite("arena_bg");
     bgPic.sortingOrder = -30;
 
-    BattleBox box = buildBattleBox(w, kCentre, kBaseSize, NewArenaContr::kRestBox);
-    eng::GameObject& boxFill = w.create("BoxFill");
-    auto& fillPic = boxFill.add<eng::SpriteRenderer>();
-    fillPic.color = eng::Color::rgb(0, 0, 0);
-    fillPic.sortingOrder = -11;
-    boxFill.add<FrameFill>().frame = box.plane->getRef<BoxFrame>();
-    StickParts stick = buildStick(w, kStickRest, true);
-
-    eng::GameObject& canvas = w.create("Canvas");
-    auto& ctl = canvas.add<NewArenaContr>();
-    auto& sc = canvas.add<ScoreContrl>();
-    auto& ac = canvas.add<AttController>();
-    auto& bg = canvas.add<BonusGenerator>();
-    auto& loop = canvas.add<eng::AudioSource>();
-    loop.clip = music("battle");
-    loop.loop = true;
-    loop.volume = 0.6f;
-    loop.playOnStart = true;
-
-    HeartController& heart = buildHeart(w, kCentre, HeartRules::waveArena(), &sd, stick.stick);
+    eng::GameObject* canvasMade = nullptr;
+    BattleFloorSpec spec;
+    spec.centre = kCentre;
+    spec.baseSize = kBaseSize;
+    spec.boxSize = NewArenaContr::kRestBox;
+    spec.rules = HeartRules::waveArena();
+    spec.sd = &sd;
+    spec.afterBox = [&](BattleFloor& f) {
+        eng::GameObject& boxFill = w.create("BoxFill");
+        auto& fillPic = boxFill.add<eng::SpriteRenderer>();
+        fillPic.color = eng::Color::rgb(0, 0, 0);
+        fillPic.sortingOrder = -11;
+        boxFill.add<FrameFill>().frame = f.box.plane->getRef<BoxFrame>();
+    };
+    spec.afterStick = [&](BattleFloor&) {
+        canvasMade = &w.create("Canvas");
+        canvasMade->add<NewArenaContr>();
+        canvasMade->add<ScoreContrl>();
+        canvasMade->add<AttController>();
+        canvasMade->add<BonusGenerator>();
+        auto& loop = canvasMade->add<eng::AudioSource>();
+        loop.clip = music("battle");
+        loop.loop = true;
+        loop.volume = 0.6f;
+        loop.playOnStart = true;
+    };
+    BattleFloor floor = buildBattleFloor(w, spec);
+    BattleBox& box = floor.box;
+    StickParts& stick = floor.stick;
+    eng::GameObject& canvas = *canvasMade;
+    auto& ctl = *canvas.get<NewArenaContr>();
+    auto& sc = *canvas.get<ScoreContrl>();
+    auto& ac = *canvas.get<AttController>();
+    auto& bg = *canvas.get<BonusGenerator>();
+    HeartController& heart = *floor.heart;
     // The heart bumps into bonuses (a solid contact) and is hit by projectiles
     // (whose colliders are triggers).
     if (auto* col = heart.gameObject().get<eng::PolygonCollider>()) col->isTrigger = false;

@@ -6,7 +6,7 @@
 #include "engine/world.h"
 #include "game/attacks/common/attack_context.h"
 #include "game/attacks/wave/wave_layout.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace game {
 

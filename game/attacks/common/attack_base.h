@@ -12,7 +12,7 @@
 #include "engine/fields.h"
 #include "engine/world.h"
 #include "game/attacks/common/attack_context.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/assets.h"
 #include "engine/core.h"
 #include "engine/math.h"
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 namespace eng {
 class AudioSource;

@@ -1,4 +1,4 @@
-#include "game/heart/audio_managare.h"
+#include "game/heart/audio_manager.h"
 
 #include <string>
 
