@@ -83,7 +83,7 @@ void MainMenu::Start() {
     // "Was" is stored with the choice itself, so quitting at the choice asks again next time.
     if (p.GetInt(keys::kWas, 0) == 0)
         if (eng::GameObject* l = LanguageChoose.get()) l->setActive(true);
-    eng::audio().setMasterVolume(keys::soundOn() ? 1.f : 0.f);
+    eng::audio().setMasterVolume(keys::soundOn(keys::FreshSound::Quiet) ? 1.f : 0.f);
     setText(RecordVish, entry(0) + p.GetString(keys::kRec, "00:00"));
     setText(RecordVish2, entry(9) + std::to_string(p.GetInt(keys::kRNS, 0)));
     Kubki();

@@ -100,7 +100,7 @@ constexpr Key flag(const char* name, int def = 0) {
 inline constexpr Key kAll[] = {
     detail::flag(kRus, 1),
     detail::flag(kWas),
-    detail::flag(kSnd, 1),
+    detail::flag(kSnd),  // a never-written value: see keys::FreshSound
     detail::flag(kCulM),
     {.name = kDf, .type = Type::Int, .min = 0, .max = 2},
     detail::flag(kJH),

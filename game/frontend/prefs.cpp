@@ -212,7 +212,7 @@ namespace {
 int read(const char* key) { return prefs().GetInt(key, intDefault(key)); }
 }  // namespace
 bool rus() { return read(kRus) == 1; }
-bool soundOn() { return read(kSnd) == 1; }
+bool soundOn(FreshSound fresh) { return prefs().GetInt(kSnd, fresh == FreshSound::On ? 1 : 0) == 1; }
 bool cultured() { return read(kCulM) == 1; }
 int difficulty() { return read(kDf); }
 bool staticStick() { return read(kJH) == 1; }

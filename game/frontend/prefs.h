@@ -88,7 +88,11 @@ namespace keys {
 struct Key;
 // The settings, typed, each read with the catalogue's one default.
 bool rus();           // texts in Russian (else English)
-bool soundOn();       // the sound switch is on (master volume 1, else 0)
+// Where a scene leaves the sound when "Snd" was never written: a fresh install
+// opens the menu and the wave arena quiet (nothing plays before the player has
+// chosen), the story battle and the timed arena with sound.
+enum class FreshSound { Quiet, On };
+bool soundOn(FreshSound fresh);  // the sound switch is on (master volume 1, else 0)
 bool cultured();      // cultured phrases (else crude)
 int difficulty();     // 0, 1 or 2
 bool staticStick();   // the stick stays where it is (else it follows the finger)

@@ -57,7 +57,7 @@ void GlobalController::opening() {
     int df = d.difficulty(keys::difficulty());
     Hp = d.hpByDifficulty[df];
     HpMax = Hp;
-    eng::audio().setMasterVolume(keys::soundOn() ? 1.f : 0.f);
+    eng::audio().setMasterVolume(keys::soundOn(keys::FreshSound::On) ? 1.f : 0.f);
     colourSoundButton();
     CountMeal = d.foodByDifficulty[df];
     if (d.opensWithTurn) {

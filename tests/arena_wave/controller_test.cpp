@@ -451,13 +451,13 @@ TEST(WaveSound, SwitchRecoloursZvuk) {
     EXPECT_EQ(img->color, game::ui::kWhite);
 }
 
-TEST(WaveSound, NoStoredSoundStartsWithSoundOn) {
+TEST(WaveSound, NoStoredSoundStartsSilent) {
     WaveScene s(3, 5, [] {
         game::prefs().SetInt("Rus", 0);
-        eng::audio().setMasterVolume(0);
+        eng::audio().setMasterVolume(1);
     });
-    EXPECT_EQ(eng::audio().masterVolume(), 1);
-    EXPECT_EQ(s.w.find("Zvuk")->get<eng::Image>()->color, game::ui::kWhite);
+    EXPECT_EQ(eng::audio().masterVolume(), 0);
+    EXPECT_EQ(s.w.find("Zvuk")->get<eng::Image>()->color, game::ui::kGrey);
 }
 
 TEST(WaveRestart, LoadsTheNamedSceneAtFullSpeed) {

@@ -20,9 +20,9 @@ TEST_F(MenuStart, FreshInstallation) {
     ASSERT_EQ(en().size(), 10u);
     EXPECT_EQ(m.Text, ru());
     EXPECT_EQ(w.timeScale(), 1.0f);
-    // Sound on, as in every other scene of a fresh installation.
-    EXPECT_EQ(eng::audio().masterVolume(), 1.0f);
-    EXPECT_EQ(textOf("SndOp"), ru()[7]);
+    // Nothing plays before the player has chosen.
+    EXPECT_EQ(eng::audio().masterVolume(), 0.0f);
+    EXPECT_EQ(textOf("SndOp"), ru()[8]);
     EXPECT_EQ(textOf("Dif"), ru()[3]);
     EXPECT_EQ(textOf("DifOp"), ru()[4]);
     EXPECT_EQ(textOf("Language"), "Рус");

@@ -328,30 +328,31 @@ TEST(PrefKeys, TheDesktopsOwnKeysCarryTheirDefaults) {
 }
 
 // The typed readers: a missing key reads as the catalogue's one default (texts in
-// Russian, sound on), stored values read as they are, a value outside the domain as the default.
+// Russian; the sound as the scene asks for a fresh install), stored values read as they are, a
+// value outside the domain as the default.
 TEST(PrefKeys, TypedReadersUseTheCataloguesDefault) {
     namespace keys = game::keys;
     struct Read {
-        int rus, sound, cultured, difficulty, staticStick, defeatTaps;
+        int rus, soundQuiet, soundOn, cultured, difficulty, staticStick, defeatTaps;
         bool operator==(const Read&) const = default;
     };
     auto read = [] {
-        return Read{keys::rus(), keys::soundOn(), keys::cultured(), keys::difficulty(), keys::staticStick(), keys::defeatTaps()};
+        return Read{keys::rus(), keys::soundOn(keys::FreshSound::Quiet), keys::soundOn(keys::FreshSound::On), keys::cultured(), keys::difficulty(), keys::staticStick(), keys::defeatTaps()};
     };
     const struct {
         std::vector<std::pair<const char*, int>> stored;
         Read want;
     } cases[] = {
-        {{}, {1, 1, 0, 0, 0, 0}},
-        {{{"Rus", 0}, {"Snd", 0}, {"CulM", 1}, {"Df", 2}, {"JH", 1}, {"DC", -1}}, {0, 0, 1, 2, 1, -1}},
-        {{{"Rus", 1}, {"Snd", 1}, {"CulM", 0}, {"Df", 1}, {"JH", 0}, {"DC", 7}}, {1, 1, 0, 1, 0, 7}},
-        {{{"Rus", 2}, {"Snd", 2}, {"CulM", -1}, {"Df", 3}, {"JH", 5}, {"DC", -2}}, {1, 1, 0, 0, 0, 0}},
+        {{}, {1, 0, 1, 0, 0, 0, 0}},
+        {{{"Rus", 0}, {"Snd", 0}, {"CulM", 1}, {"Df", 2}, {"JH", 1}, {"DC", -1}}, {0, 0, 0, 1, 2, 1, -1}},
+        {{{"Rus", 1}, {"Snd", 1}, {"CulM", 0}, {"Df", 1}, {"JH", 0}, {"DC", 7}}, {1, 1, 1, 0, 1, 0, 7}},
+        {{{"Rus", 2}, {"Snd", 2}, {"CulM", -1}, {"Df", 3}, {"JH", 5}, {"DC", -2}}, {1, 0, 1, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         game::prefs().openMemory();
         for (const auto& [key, value] : c.stored) game::prefs().SetInt(key, value);
         const Read got = read();
-        EXPECT_TRUE(got == c.want) << "stored " << c.stored.size() << " keys; rus " << got.rus << " sound " << got.sound << " cultured "
+        EXPECT_TRUE(got == c.want) << "stored " << c.stored.size() << " keys; rus " << got.rus << " sound " << got.soundQuiet << got.soundOn << " cultured "
                                    << got.cultured << " difficulty " << got.difficulty << " stick "
                                    << got.staticStick << " taps " << got.defeatTaps;
     }

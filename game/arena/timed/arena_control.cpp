@@ -22,7 +22,7 @@ std::string ArenaControl::openingLine(int rus) { return line("timed_arena", "ope
 
 void ArenaControl::Start() {
     ads().Initialize(gameId, false);
-    eng::audio().setMasterVolume(keys::soundOn() ? 1.f : 0.f);
+    eng::audio().setMasterVolume(keys::soundOn(keys::FreshSound::On) ? 1.f : 0.f);
     startRoutine("DialogTyping", DialogTyping(openingLine(keys::rus())));
     showSoundSwitch();
 }

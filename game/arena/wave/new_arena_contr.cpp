@@ -43,7 +43,7 @@ void NewArenaContr::Start() {
     eng::World& w = eng::world();
     Rus = keys::rus();
     w.setTimeScale(1);
-    eng::audio().setMasterVolume(keys::soundOn() ? 1.f : 0.f);
+    eng::audio().setMasterVolume(keys::soundOn(keys::FreshSound::Quiet) ? 1.f : 0.f);
     showSoundSwitch();
     HpChanged();
     MainMenu();
