@@ -89,6 +89,7 @@ void GlobalController::Spared() {
     // The show plays over the battle: no command may start a turn under it.
     ChangeButtons(false);
     if (auto* e = gameObject().get<Ending>()) e->setEnabled(true);
+    enter(StoryPhase::Ending);
 }
 
 }  // namespace game

@@ -13,7 +13,6 @@
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
 #include "game/attacks/story/boss2_quiz.h"
-#include "game/story/ending.h"
 #include "game/story/phrases.h"
 #include "game/story/timing_bar.h"
 #include "game/text.h"
@@ -61,6 +60,7 @@ void GlobalController::opening() {
     colourSoundButton();
     CountMeal = d.foodByDifficulty[df];
     if (d.opensWithTurn) {
+        enter(StoryPhase::Opening);
         DIO();
         IsMenu = false;
         setActive(Panel, false);
@@ -80,35 +80,25 @@ void GlobalController::colourSoundButton() {
 
 // ---- taps and the advance --------------------------------------------------------------
 
-StoryPhase GlobalController::phase() const {
-    if (const Ending* e = gameObject().get<Ending>(); e && e->enabled) return StoryPhase::Ending;
-    if (IsGameOver) return StoryPhase::Defeat;
-    if (IsMenu) return StoryPhase::Menu;
-    // A line spoken during an attack leaves the attack running.
-    if (FromAtack) return StoryPhase::Attack;
-    const bool speaking = isActive(Dialog);
-    if (!speaking)
-        for (eng::GameObject* o : eng::world().objects())
-            if (o->activeInHierarchy() && o->get<DmgCherta>()) return StoryPhase::Bar;
-    if (AttNum == -1 && description.opensWithTurn) return StoryPhase::Opening;
-    if (speaking || IsText) return StoryPhase::Narration;
-    // The ACT, ITEM and MERCY panels open over the menu panel.
-    if (isActive(Panel)) return StoryPhase::Menu;
-    return StoryPhase::Attack;
+void GlobalController::enter(StoryPhase p) {
+    if (phase_ == StoryPhase::Defeat || phase_ == StoryPhase::Ending) return;
+    // The opening exchange is lines too; it lasts up to the first attack.
+    if (phase_ == StoryPhase::Opening && p == StoryPhase::Narration) return;
+    phase_ = p;
 }
 
 void GlobalController::Update() {
     if (!eng::world().input().tap()) return;
+    switch (phase_) {
     // While an ending plays the taps are its own: none may start a turn under the slides.
-    const StoryPhase now = phase();
-    if (now != StoryPhase::Ending) taps(now);
+    case StoryPhase::Ending: return;
+    case StoryPhase::Defeat: defeatTap(); return;
+    default: lineTap(); return;
+    }
 }
 
-void GlobalController::taps(StoryPhase now) {
-    if (now == StoryPhase::Defeat) {
-        defeatTap();
-        return;
-    }
+// A tap while a line shows: the first shows it whole, the next advances.
+void GlobalController::lineTap() {
     bool dialog = isActive(Dialog);
     if (!dialog && !IsText) return;
     ++couter;
@@ -122,7 +112,20 @@ void GlobalController::taps(StoryPhase now) {
 }
 
 void GlobalController::DSkip2() {
-    if (IsMenu) return;
+    switch (phase_) {
+    // The menu waits for a command; the defeat screen and the ending have no turn to advance.
+    case StoryPhase::Menu:
+    case StoryPhase::Defeat:
+    case StoryPhase::Ending: return;
+    default: advance(); return;
+    }
+}
+
+// What follows the line on screen, in the order the turn walks: the menu
+// again after a command's line (before the fight or once spared), the boss's
+// line after narration, its second part, the boss's turn line after its
+// answer to a command, and at last the attack.
+void GlobalController::advance() {
     if (ACTS && (!WasAttacked || IsSpared)) {
         MainMenu();
         ACTS = false;
@@ -155,8 +158,7 @@ void GlobalController::DSkip2() {
 
 void GlobalController::MainMenu() {
     // An attack that ends behind the defeat screen or the ending leaves the commands shut.
-    const Ending* e = gameObject().get<Ending>();
-    ChangeButtons(!IsGameOver && !(e && e->enabled));
+    ChangeButtons(phase_ != StoryPhase::Defeat && phase_ != StoryPhase::Ending);
     ArrayContrl(Disable, false);
     setActive(Jostik, false);
     // The panel covers the box: what the attack left flying must not hurt
@@ -168,6 +170,7 @@ void GlobalController::MainMenu() {
     SoundNumber1 = SoundNumber2 = 2;
     if (!StopQwote) startRoutine("Simple", Simple(standart));
     IsMenu = true;
+    enter(StoryPhase::Menu);
 }
 
 void GlobalController::PreAttackDisable() {
@@ -182,6 +185,7 @@ void GlobalController::PreAttackDisable() {
 }
 
 void GlobalController::BattlePhase() {
+    enter(StoryPhase::Attack);
     ArrayContrl(Disable, false);
     if (AttNum <= description.timingFieldUntil) setActive(Chertabg, false);
     setActive(Hurt, true);

@@ -134,9 +134,9 @@ public:
     void loseHp(int n) override;
     void winNow() override;
 
-    // Turn loop. The phase is read off the fields the dump shows, which stay
-    // the loop's state; the loop's entry (taps, the ending) decides by it.
-    StoryPhase phase() const;
+    // Turn loop. The transitions set the phase; taps, the advance and the
+    // entries of the ending and the defeat decide by it.
+    StoryPhase phase() const { return phase_; }
     void MainMenu();
     void DSkip2();
     void PreAttackDisable();
@@ -184,9 +184,15 @@ public:
 
 private:
     int Voice_num = 14, Last_num = 7;
+    StoryPhase phase_ = StoryPhase::Menu;
+
+    // Moves the loop to `p`. The defeat screen and the ending are left only
+    // by leaving the scene; the opening's lines stay the opening.
+    void enter(StoryPhase p);
 
     void opening();
-    void taps(StoryPhase now);
+    void lineTap();
+    void advance();
     void defeatTap();
     void HpOut();
     void clearMenuText();

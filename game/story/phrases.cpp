@@ -119,6 +119,7 @@ eng::Routine GlobalController::SshowDialog(std::string text) {
 // A command picked before the menu line has finished typing: that line must
 // not go on typing over what the command says.
 void GlobalController::narrate(const std::string& line) {
+    enter(StoryPhase::Narration);
     stopRoutine("Simple");
     startRoutine("showText", showText(line));
 }
@@ -152,6 +153,7 @@ const std::vector<std::string>& GlobalController::actual() const {
 }
 
 void GlobalController::DIO() {
+    enter(StoryPhase::Narration);
     if (eng::GameObject* v = eng::world().find("Vurdal0"))
         if (auto* an = v->get<eng::Animator>()) an->setBool("IsAttacked", false);
     setActive(Dialog, true);

@@ -36,6 +36,7 @@ void GlobalController::ButtonF() {
     ArrayContrl(Disable, false);
     DMG();
     IsMenu = false;
+    enter(StoryPhase::Bar);
     setActive(Panel, false);
 }
 
