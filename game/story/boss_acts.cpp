@@ -95,7 +95,7 @@ void boss2Search(GlobalController& c) {
     case 1: c.narrate(c.actLine(7)); break;
     case 2:
         c.narrate(c.actLine(8));
-        c.Urmng += 0.65f;
+        c.description.damageScale += 0.65f;
         break;
     default: c.narrate(c.actLine(9)); break;
     }
@@ -109,7 +109,7 @@ void boss2Provoke(GlobalController& c) {
     setActive(c.Dialog, true);
     c.narrate(c.actLine(10));
     c.speak(c.actLine(11));
-    c.Urmng += 0.15f;
+    c.description.damageScale += 0.15f;
     c.closePanel();
 }
 

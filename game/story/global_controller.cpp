@@ -49,7 +49,6 @@ void GlobalController::opening() {
     if (!d.openingNarration.empty()) {
         setText(Qwote, line(d.openingNarration, "opening", variantOf(keys::rus(), keys::cultured())));
     }
-    setVoice(d.voice, d.lastVoice);
     Test = keys::defeatTaps();
     p.SetInt(keys::kJH, 0);
     Jostik = keys::staticStick() ? J2 : J1;
@@ -240,12 +239,11 @@ AttackContext GlobalController::attackContext() {
 
 void GlobalController::setBoss(BossDescription d) {
     description = std::move(d);
-    BossName = description.name;
 }
 
 void GlobalController::setVoice(int voice, int last) {
-    Voice_num = voice;
-    Last_num = last;
+    description.voice = voice;
+    description.lastVoice = last;
 }
 
 eng::AudioSource* GlobalController::battleMusic() const { return gameObject().get<eng::AudioSource>(); }

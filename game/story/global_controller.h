@@ -39,10 +39,8 @@ class GlobalController : public eng::ComponentT<GlobalController>,
 public:
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
-    float Urmng = 1;
     int DopUron = 0;
     int Test = 0;
-    std::string BossName;
     float BossHp = 0;
     float OldBossHp = 0;
     eng::ObjRef BossHpBar;
@@ -105,20 +103,21 @@ public:
 
     void Start() override;
     void Update() override;
-    ENG_FIELDS(GlobalController, ENG_FIELD(BossName), ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(AttNum),
+    ENG_FIELDS(GlobalController, ENG_FIELD_AS("BossName", self.description.name), ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(AttNum),
                ENG_FIELD(IsMenu), ENG_FIELD(couter), ENG_FIELD(IsText), ENG_FIELD(ACTS), ENG_FIELD(TwoStrings),
                ENG_FIELD(FromAtack), ENG_FIELD(FromACT), ENG_FIELD(CTalk), ENG_FIELD(CAtt), ENG_FIELD(FirstAt),
                ENG_FIELD(IsSpared), ENG_FIELD(CanSpare), ENG_FIELD(CountMeal), ENG_FIELD(WasAttacked),
                ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
-               ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron), ENG_FIELD(Urmng),
+               ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron),
+               ENG_FIELD_AS("Urmng", self.description.damageScale),
                ENG_FIELD(BossHp), ENG_FIELD(OldBossHp), ENG_FIELD(PolkovnikWas), ENG_FIELD(NoAds),
                ENG_FIELD(Dc), ENG_FIELD(Test), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2),
                ENG_FIELD(Qwote), ENG_FIELD(Jostik), ENG_FIELD(myPlacementId));
     int extraDamagePerHit() const override { return DopUron; }
 
-    // Takes the boss's description; BossName follows it.
+    // Takes the boss's description (its name is the dump's BossName).
     void setBoss(BossDescription d);
-    // The boss's voice and end-of-line sounds.
+    // The voice and end-of-line sounds of the boss's lines from now on.
     void setVoice(int voice, int last);
     // What an attack started by this controller is handed.
     AttackContext attackContext();
@@ -183,7 +182,6 @@ public:
     void ToRestart(const std::string& NameRoom);
 
 private:
-    int Voice_num = 14, Last_num = 7;
     StoryPhase phase_ = StoryPhase::Menu;
 
     // Moves the loop to `p`. The defeat screen and the ending are left only

@@ -133,7 +133,7 @@ void DmgCherta::CapitanWasDameged() {
     GlobalController* c = CAN.get();
     if (!c) return;
     setActive(c->BossHpBar, true);
-    float d = c->Urmng * float(Dmg);
+    float d = c->description.damageScale * float(Dmg);
     c->BossHp -= d;
     if (c->BossHp < 0) c->End1();
     setActive(c->DMGTEXT, true);

@@ -17,7 +17,7 @@ using story_test::StoryOptions;
 TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     Story s(StoryOptions().boss2().noFakes());
     game::GlobalController& c = *s.ctl;
-    EXPECT_EQ(c.BossName, "Capitan");
+    EXPECT_EQ(c.description.name, "Capitan");
     EXPECT_EQ(s.w.sceneName(), game::kBoss2Scene);
     ASSERT_TRUE(s.active("Boss"));
     EXPECT_EQ(c.bossFigure(), s.w.find("Boss"));
@@ -47,9 +47,9 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     s.click("ACT");
     s.tick(2);
     for (const char* b : {"Check", "Talk", "Feed", "Search", "Provoke"}) EXPECT_TRUE(s.active(b)) << b;
-    float before = c.Urmng;
+    float before = c.description.damageScale;
     s.click("Provoke");
-    EXPECT_FLOAT_EQ(c.Urmng, before + 0.15f);
+    EXPECT_FLOAT_EQ(c.description.damageScale, before + 0.15f);
     EXPECT_TRUE(c.FromACT);
 }
 
@@ -191,7 +191,7 @@ TEST(Boss2Turns, ShieldedHitsCannotEndTheBattle) {
     c.BossHp = 100;
     c.AttNum = 11;
     c.BattlePhase();
-    c.Urmng = 3;
+    c.description.damageScale = 3;
     for (int hit = 0; hit < 5; ++hit) {
         c.DMG();
         s.tick();

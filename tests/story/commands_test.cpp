@@ -264,12 +264,12 @@ TEST(StoryCapitanCommands, SearchesAndProvocationsRaiseTheMultiplier) {
         said.push_back(s.ctl->ThisStr);
     }
     EXPECT_EQ(said, (std::vector<std::string>{"A6", "A7", "A8", "A9"}));
-    EXPECT_NEAR(s.ctl->Urmng, 1.65f, 1e-5);
+    EXPECT_NEAR(s.ctl->description.damageScale, 1.65f, 1e-5);
     s.ctl->actCommand("Provoke");
     EXPECT_EQ(s.ctl->ThisStr, "A11");  // the reply, typed in the bubble
     EXPECT_TRUE(s.ctl->FromACT);
     s.ctl->actCommand("Provoke");
-    EXPECT_NEAR(s.ctl->Urmng, 1.95f, 1e-5);
+    EXPECT_NEAR(s.ctl->description.damageScale, 1.95f, 1e-5);
 }
 
 TEST(StoryCapitanCommands, TalkAndFeedReplyThenTheBossAttacks) {

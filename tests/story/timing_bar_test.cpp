@@ -174,7 +174,7 @@ TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
         SCOPED_TRACE(c.shown);
         Story s(StoryOptions().with(capitan));
         s.ctl->BossHp = c.hp;
-        s.ctl->Urmng = c.mult;
+        s.ctl->description.damageScale = c.mult;
         s.ctl->IsMenu = true;
         s.ctl->ButtonF();
         s.tick(2);
