@@ -80,7 +80,9 @@ void GlobalController::colourSoundButton() {
 // ---- taps and the advance --------------------------------------------------------------
 
 void GlobalController::enter(StoryPhase p) {
-    if (phase_ == StoryPhase::Defeat || phase_ == StoryPhase::Ending) return;
+    if (phase_ == StoryPhase::Ending) return;
+    // A win that comes behind the defeat screen (a quiz finished there) still plays its ending.
+    if (phase_ == StoryPhase::Defeat && p != StoryPhase::Ending) return;
     // The opening exchange is lines too; it lasts up to the first attack.
     if (phase_ == StoryPhase::Opening && p == StoryPhase::Narration) return;
     phase_ = p;

@@ -25,9 +25,11 @@ namespace game {
 
 class ForPhrases;
 
-// Where the story's turn loop stands: the opening exchange, the command menu,
-// the timing bar of FIGHT, an attack, a line typed or shown (narration or the
-// boss's speech), the ending, the defeat screen.
+// Where the story's turn loop stands: the opening exchange, the command menu
+// (with the panels of ACT, ITEM and MERCY), the timing bar of FIGHT, an
+// attack, a line typed or shown (narration or the boss's speech), the ending,
+// the defeat screen. The loop's transitions set it; taps, the advance, the
+// command keys and the commands' lock decide by it.
 enum class StoryPhase { Opening, Menu, Bar, Attack, Narration, Ending, Defeat };
 
 class GlobalController : public eng::ComponentT<GlobalController>,
@@ -184,8 +186,8 @@ public:
 private:
     StoryPhase phase_ = StoryPhase::Menu;
 
-    // Moves the loop to `p`. The defeat screen and the ending are left only
-    // by leaving the scene; the opening's lines stay the opening.
+    // Moves the loop to `p`. The ending is left only by leaving the scene,
+    // the defeat screen only for the ending; the opening's lines stay the opening.
     void enter(StoryPhase p);
 
     void opening();
