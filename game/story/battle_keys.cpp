@@ -70,7 +70,7 @@ void BattleKeys::Update() {
         return;
     }
     eng::Button* panel = firstOfPanel();
-    const bool menu = c->IsMenu && !panel;
+    const bool menu = c->isMenu() && !panel;
 
     // Left and right go round what the open panel shows, in reading order.
     std::vector<eng::Button*> shown;

@@ -23,11 +23,9 @@ void boss1Check(GlobalController& c) {
 void boss1Talk(GlobalController& c) {
     if (c.CAtt >= 2) {
         c.narrate(c.actLine(7));
-        c.IsMenu = false;
     } else if (c.CAtt == 1 && !c.FirstAt) {
         c.narrate(c.actLine(8));
         c.FirstAt = true;
-        c.IsMenu = false;
         c.CTalk = -1;
     } else if (c.CTalk >= -1 && c.CTalk <= 3) {
         static const size_t byStep[] = {9, 10, 4, 11, 12};
@@ -62,7 +60,7 @@ void boss1Feed(GlobalController& c) {
     c.WasAttacked = false;
     c.IsSpared = true;
     c.stopMusic();
-    c.ChangeButtons(false);
+    c.closePanel();
     c.CTalk = 5;
 }
 

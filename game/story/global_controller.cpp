@@ -61,7 +61,6 @@ void GlobalController::opening() {
     if (d.opensWithTurn) {
         enter(StoryPhase::Opening);
         DIO();
-        IsMenu = false;
         setActive(Panel, false);
         setActive(Qwote, false);
         PreAttackDisable();
@@ -80,17 +79,29 @@ void GlobalController::colourSoundButton() {
 // ---- taps and the advance --------------------------------------------------------------
 
 void GlobalController::enter(StoryPhase p) {
-    if (phase_ == StoryPhase::Ending) return;
-    // A win that comes behind the defeat screen (a quiz finished there) still plays its ending.
-    if (phase_ == StoryPhase::Defeat && p != StoryPhase::Ending) return;
+    if (p == StoryPhase::Defeat || p == StoryPhase::Ending) {
+        // A win that comes behind the defeat screen (a quiz finished there) still plays its ending.
+        if (screen_ != StoryPhase::Ending) screen_ = p;
+        return;
+    }
     // The opening exchange is lines too; it lasts up to the first attack.
-    if (phase_ == StoryPhase::Opening && p == StoryPhase::Narration) return;
-    phase_ = p;
+    if (turn_ == StoryPhase::Opening && p == StoryPhase::Narration) return;
+    turn_ = p;
+}
+
+void GlobalController::setPhase(StoryPhase p) {
+    if (p == StoryPhase::Defeat || p == StoryPhase::Ending) {
+        screen_ = p;
+        return;
+    }
+    screen_.reset();
+    turn_ = p;
+    actPicked_ = false;
 }
 
 void GlobalController::Update() {
     if (!eng::world().input().tap()) return;
-    switch (phase_) {
+    switch (phase()) {
     // While an ending plays the taps are its own: none may start a turn under the slides.
     case StoryPhase::Ending: return;
     case StoryPhase::Defeat: defeatTap(); return;
@@ -113,7 +124,7 @@ void GlobalController::lineTap() {
 }
 
 void GlobalController::DSkip2() {
-    switch (phase_) {
+    switch (phase()) {
     // The menu waits for a command; the defeat screen and the ending have no turn to advance.
     case StoryPhase::Menu:
     case StoryPhase::Defeat:
@@ -159,7 +170,7 @@ void GlobalController::advance() {
 
 void GlobalController::MainMenu() {
     // An attack that ends behind the defeat screen or the ending leaves the commands shut.
-    ChangeButtons(phase_ != StoryPhase::Defeat && phase_ != StoryPhase::Ending);
+    ChangeButtons(!screen_);
     ArrayContrl(Disable, false);
     setActive(Jostik, false);
     // The panel covers the box: what the attack left flying must not hurt
@@ -170,7 +181,7 @@ void GlobalController::MainMenu() {
     setActive(Panel, true);
     SoundNumber1 = SoundNumber2 = 2;
     if (!StopQwote) startRoutine("Simple", Simple(standart));
-    IsMenu = true;
+    actPicked_ = false;
     enter(StoryPhase::Menu);
 }
 

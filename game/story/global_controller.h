@@ -2,6 +2,7 @@
 // The story battle: one controller runs the turn loop against either boss
 // (menu, command, boss line, attack, menu); what differs per boss is in its
 // description.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,6 @@ public:
     eng::ObjRef BSpare;
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
-    bool IsMenu = true;
     std::string standart;
     bool FromAtack = false;
     bool FromACT = false;
@@ -106,7 +106,7 @@ public:
     void Start() override;
     void Update() override;
     ENG_FIELDS(GlobalController, ENG_FIELD_AS("BossName", self.description.name), ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(AttNum),
-               ENG_FIELD(IsMenu), ENG_FIELD(couter), ENG_FIELD(IsText), ENG_FIELD(ACTS), ENG_FIELD(TwoStrings),
+               ENG_FIELD_AS("IsMenu", self.isMenu()), ENG_FIELD(couter), ENG_FIELD(IsText), ENG_FIELD(ACTS), ENG_FIELD(TwoStrings),
                ENG_FIELD(FromAtack), ENG_FIELD(FromACT), ENG_FIELD(CTalk), ENG_FIELD(CAtt), ENG_FIELD(FirstAt),
                ENG_FIELD(IsSpared), ENG_FIELD(CanSpare), ENG_FIELD(CountMeal), ENG_FIELD(WasAttacked),
                ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
@@ -137,7 +137,13 @@ public:
 
     // Turn loop. The transitions set the phase; taps, the advance and the
     // entries of the ending and the defeat decide by it.
-    StoryPhase phase() const { return phase_; }
+    StoryPhase phase() const { return screen_ ? *screen_ : turn_; }
+    // The four commands wait for a pick: the menu, with nothing chosen from ACT
+    // (FIGHT then opens the bar; after ACT it only closes the panel). Under
+    // the defeat screen or the ending it tells where the turn stood.
+    bool isMenu() const { return turn_ == StoryPhase::Menu && !actPicked_; }
+    // Puts the loop straight into `p`, for a battle set up by hand.
+    void setPhase(StoryPhase p);
     void MainMenu();
     void DSkip2();
     void PreAttackDisable();
@@ -172,7 +178,7 @@ public:
     void narrate(const std::string& line);
     void speak(const std::string& line);
     std::string actLine(size_t i) const;  // the boss's ACT line i, empty past them
-    void closePanel();
+    void closePanel();  // the command is done: its line follows
     void TextYellow();
     void ChangeButtons(bool Mode);
     void stopMusic();
@@ -184,10 +190,16 @@ public:
     void ToRestart(const std::string& NameRoom);
 
 private:
-    StoryPhase phase_ = StoryPhase::Menu;
+    // The turn's own phase (opening to narration), which goes on under the
+    // defeat screen and the ending; which of those two shows, if one does;
+    // ACT picked in the menu.
+    StoryPhase turn_ = StoryPhase::Menu;
+    std::optional<StoryPhase> screen_;
+    bool actPicked_ = false;
 
     // Moves the loop to `p`. The ending is left only by leaving the scene,
-    // the defeat screen only for the ending; the opening's lines stay the opening.
+    // the defeat screen only for the ending, and the turn goes on under them;
+    // the opening's lines stay the opening.
     void enter(StoryPhase p);
 
     void opening();

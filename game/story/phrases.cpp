@@ -119,7 +119,6 @@ eng::Routine GlobalController::SshowDialog(std::string text) {
 // A command picked before the menu line has finished typing: that line must
 // not go on typing over what the command says.
 void GlobalController::narrate(const std::string& line) {
-    enter(StoryPhase::Narration);
     stopRoutine("Simple");
     startRoutine("showText", showText(line));
 }

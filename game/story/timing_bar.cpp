@@ -29,13 +29,12 @@ std::string damageText(float d) {
 void GlobalController::ButtonF() {
     ChangeButtons(false);
     for (size_t i = 1; i < FDisable.size(); ++i) setActive(FDisable[i], false);
-    if (!IsMenu) {
+    if (!isMenu()) {
         MainMenu();
         return;
     }
     ArrayContrl(Disable, false);
     DMG();
-    IsMenu = false;
     enter(StoryPhase::Bar);
     setActive(Panel, false);
 }

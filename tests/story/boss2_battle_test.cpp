@@ -43,7 +43,7 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     s.run(1);
     s.tapTwice();
     s.tapTwice();
-    ASSERT_TRUE(s.until([&] { return c.IsMenu; }, 3));
+    ASSERT_TRUE(s.until([&] { return c.isMenu(); }, 3));
     s.click("ACT");
     s.tick(2);
     for (const char* b : {"Check", "Talk", "Feed", "Search", "Provoke"}) EXPECT_TRUE(s.active(b)) << b;
@@ -89,27 +89,27 @@ TEST(Boss2Scene, DefeatRestartLoadsThisBattleAgain) {
 TEST(Boss2Scene, TurnsWithoutTheirAttackHandBackToTheMenu) {
     Story s(StoryOptions().boss2().noFakes());
     game::GlobalController& c = *s.ctl;
-    EXPECT_FALSE(c.IsMenu);  // the battle opens with its line and turn 0
+    EXPECT_FALSE(c.isMenu());  // the battle opens with its line and turn 0
     s.run(1);
     s.tapTwice();
     s.tapTwice();
     EXPECT_EQ(c.AttNum, 0);
     EXPECT_TRUE(s.active("BigPlane"));
-    ASSERT_TRUE(s.until([&] { return c.IsMenu; }, 1.5));
+    ASSERT_TRUE(s.until([&] { return c.isMenu(); }, 1.5));
     EXPECT_TRUE(c.Butons[0]->interactable);
     for (int n : {12, 20, 25}) {
         SCOPED_TRACE(n);
-        c.IsMenu = false;
+        c.setPhase(game::StoryPhase::Narration);
         c.AttNum = n;
         c.BattlePhase();
-        EXPECT_TRUE(s.until([&] { return c.IsMenu; }, 1.5));
+        EXPECT_TRUE(s.until([&] { return c.isMenu(); }, 1.5));
     }
     // Where no turn is meant to be (after the boss's end) nothing comes back.
-    c.IsMenu = false;
+    c.setPhase(game::StoryPhase::Narration);
     c.AttNum = 100500;
     c.BattlePhase();
     s.run(5);
-    EXPECT_FALSE(c.IsMenu);
+    EXPECT_FALSE(c.isMenu());
 }
 
 // The attack classes the scene's turns and endless draw start, by AttNum.

@@ -23,7 +23,7 @@ StoryOptions numberedActs(StoryOptions o = StoryOptions()) {
 void hit(Story& s) {
     s.ctl->DSkip3();
     game::story::setActive(s.ctl->Dialog, false);
-    s.ctl->IsMenu = true;
+    s.ctl->setPhase(game::StoryPhase::Menu);
     s.ctl->ButtonF();
     ASSERT_TRUE(s.until([&] { return s.bar() && s.bar()->transform().position().x <= 322; }, 3));
     s.tap();
@@ -84,7 +84,7 @@ TEST(StoryTalk, SixTalksBeforeAnyFightThenMercyGivesTheBroEnding) {
         s.click("Talk");
         s.run(1);
         s.tap();  // complete already: back to the menu, the boss never attacked
-        ASSERT_TRUE(s.ctl->IsMenu) << i;
+        ASSERT_TRUE(s.ctl->isMenu()) << i;
         s.run(0.5);
     }
     EXPECT_EQ(s.ctl->AttNum, 15);
@@ -214,7 +214,7 @@ TEST(StoryFood, NarrationAtTheTwoThresholds) {
         EXPECT_EQ(s.ctl->CountMeal, 3);
         EXPECT_EQ(s.ctl->ThisStr, c.said);
         EXPECT_EQ(s.count(15), 1);
-        EXPECT_FALSE(s.ctl->IsMenu);
+        EXPECT_FALSE(s.ctl->isMenu());
         EXPECT_FALSE(s.active("Food0"));
         EXPECT_FALSE(s.ctl->Butons[0]->interactable);
     }
@@ -239,7 +239,7 @@ TEST(StoryMercy, SpareWorksOnlyOnceTheBossCanBeSpared) {
     Story s;
     s.click("MERCY");
     EXPECT_TRUE(s.active("Spare"));
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
     s.click("Spare");
     EXPECT_TRUE(s.active("Spare"));
     EXPECT_FALSE(s.ending().enabled);

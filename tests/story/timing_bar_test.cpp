@@ -59,7 +59,7 @@ TEST(StoryTimingBar, ZoneNames) {
 TEST(StoryTimingBar, BarRunningOffTheEndIsAMiss) {
     Story s;
     s.click("FIGHT");
-    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_FALSE(s.ctl->isMenu());
     EXPECT_FALSE(s.active("Panel"));
     EXPECT_TRUE(s.active("Chertabg"));
     ASSERT_TRUE(s.until([&] { return s.bar() == nullptr; }, 4));
@@ -106,7 +106,7 @@ TEST(StoryTimingBar, FightWithTheActPanelOpenOnlyReturnsToTheMenu) {
     EXPECT_TRUE(s.active("Check"));
     s.click("FIGHT");
     EXPECT_EQ(s.bar(), nullptr);
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
     EXPECT_FALSE(s.active("Check"));
     EXPECT_TRUE(s.active("Panel"));
     s.click("FIGHT");
@@ -175,7 +175,7 @@ TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
         Story s(StoryOptions().with(capitan));
         s.ctl->BossHp = c.hp;
         s.ctl->description.damageScale = c.mult;
-        s.ctl->IsMenu = true;
+        s.ctl->setPhase(game::StoryPhase::Menu);
         s.ctl->ButtonF();
         s.tick(2);
         ASSERT_NE(s.bar(), nullptr);
