@@ -284,10 +284,6 @@ void GlobalController::InvokeVoid(const std::string& VoidName, double time) {
     invoke(VoidName, time, [this, op] { (this->*op)(); });
 }
 
-void GlobalController::Suka() {
-    invoke("Jstk", 1.0, [this] { Jstk(); });
-}
-
 void GlobalController::NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
                                 std::vector<int> NewTrueAnswer) {
     if (eng::GameObject* host = WavesContr.get())

@@ -150,7 +150,6 @@ public:
     void BattlePhase();
     void Jstk();
     void InvokeVoid(const std::string& VoidName, double time);
-    void Suka();
     // Loads a quiz onto the host's Oprosi; the caller then starts it.
     void NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
                   std::vector<int> NewTrueAnswer);
