@@ -52,6 +52,9 @@ public:
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
     std::string standart;
+    // What the phase does not tell, which the advance through the lines reads:
+    // the line shown is spoken during an attack (the attack goes on, taps never
+    // advance it); the boss answers a command (its turn line follows).
     bool FromAtack = false;
     bool FromACT = false;
     bool CanSpare = false;
@@ -74,6 +77,9 @@ public:
     // The player's palette (the colour-blind pair when chosen).
     eng::Color Orange = comfort::orange();
     eng::Color Cyan = comfort::blue();
+    // The fight has begun: a command's line leads on to the boss's turn, not
+    // back to the menu. ACTS: a command's line was typed since the last one
+    // that led back to the menu. TwoStrings: the second part of a line waits.
     bool WasAttacked = false;
     bool ACTS = false;
     bool TwoStrings = false;
