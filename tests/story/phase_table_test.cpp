@@ -149,4 +149,68 @@ TEST(StoryPhaseTable, EachEventLeadsToItsPhase) {
     }
 }
 
+// The dump's IsMenu is read off the phase: the menu with nothing picked from
+// ACT, and under the defeat screen or the ending where the turn stood.
+TEST(StoryPhaseTable, TheDumpsIsMenuFollowsThePhase) {
+    auto dumped = [](Story& s) {
+        eng::Json j;
+        s.ctl->fields(j);
+        return j["IsMenu"].get<bool>();
+    };
+    struct Seen {
+        const char* when;
+        StoryPhase phase;
+        bool menu;
+    };
+    std::vector<Seen> want, got;
+    auto see = [&](Story& s, const char* when, StoryPhase phase, bool menu) {
+        want.push_back({when, phase, menu});
+        got.push_back({when, s.ctl->phase(), dumped(s)});
+        EXPECT_EQ(dumped(s), s.ctl->isMenu()) << when;
+    };
+    {
+        Story s(StoryOptions().length(4));
+        s.run(1);
+        see(s, "start", StoryPhase::Menu, true);
+        s.click("ACT");
+        see(s, "ACT picked", StoryPhase::Menu, false);
+        s.click("FIGHT");  // closes ACT's panel only
+        see(s, "FIGHT after ACT", StoryPhase::Menu, true);
+        s.click("FIGHT");
+        see(s, "bar", StoryPhase::Bar, false);
+        stopBar(s);
+        ASSERT_TRUE(s.until([&] { return s.ctl->phase() == StoryPhase::Narration; }, 4));
+        see(s, "the boss's line", StoryPhase::Narration, false);
+        for (int i = 0; i < 30 && s.ctl->phase() == StoryPhase::Narration; ++i) {
+            s.tap();
+            s.run(0.3);
+        }
+        see(s, "attack", StoryPhase::Attack, false);
+        s.ctl->loseHp(1000);
+        see(s, "defeat", StoryPhase::Defeat, false);
+        s.run(5);
+        see(s, "defeat after the hand-back", StoryPhase::Defeat, true);
+    }
+    {
+        Story s;
+        s.run(1);
+        s.click("ACT");
+        s.click("Feed");
+        see(s, "a command's line", StoryPhase::Narration, false);
+        for (int i = 0; i < 30 && s.ctl->phase() == StoryPhase::Narration; ++i) {
+            s.tap();
+            s.run(0.3);
+        }
+        s.click("MERCY");
+        see(s, "MERCY", StoryPhase::Menu, true);
+        s.click("Spare");
+        see(s, "the ending over the menu", StoryPhase::Ending, true);
+    }
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(nameOf(got[i].phase), std::string(nameOf(want[i].phase))) << want[i].when;
+        EXPECT_EQ(got[i].menu, want[i].menu) << want[i].when;
+    }
+}
+
 }  // namespace
