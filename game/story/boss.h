@@ -85,6 +85,12 @@ struct BossDescription {
     // ACT: the boss's own commands, and how often its Search has run.
     std::vector<ActCommand> act;
     int searches = 0;
+    // Where the first boss's Talk stands: the talks held (-1 before the
+    // first), FIGHT hits counted once talking began, and whether the first
+    // of those hits has had its remark.
+    int CTalk = -1;
+    int CAtt = 0;
+    bool FirstAt = false;
 
     bool isEndless(int attNum) const;
     // The row that turn `attNum` starts, nullptr past the turns.

@@ -21,17 +21,17 @@ void boss1Check(GlobalController& c) {
 }
 
 void boss1Talk(GlobalController& c) {
-    if (c.CAtt >= 2) {
+    if (c.description.CAtt >= 2) {
         c.narrate(c.actLine(7));
-    } else if (c.CAtt == 1 && !c.FirstAt) {
+    } else if (c.description.CAtt == 1 && !c.description.FirstAt) {
         c.narrate(c.actLine(8));
-        c.FirstAt = true;
-        c.CTalk = -1;
-    } else if (c.CTalk >= -1 && c.CTalk <= 3) {
+        c.description.FirstAt = true;
+        c.description.CTalk = -1;
+    } else if (c.description.CTalk >= -1 && c.description.CTalk <= 3) {
         static const size_t byStep[] = {9, 10, 4, 11, 12};
-        c.narrate(c.actLine(byStep[c.CTalk + 1]));
-        c.CTalk += 1;
-    } else if (c.CTalk >= 4) {
+        c.narrate(c.actLine(byStep[c.description.CTalk + 1]));
+        c.description.CTalk += 1;
+    } else if (c.description.CTalk >= 4) {
         c.CanSpare = true;
         c.narrate(c.actLine(6));
         c.TextYellow();
@@ -61,7 +61,7 @@ void boss1Feed(GlobalController& c) {
     c.IsSpared = true;
     c.stopMusic();
     c.closePanel();
-    c.CTalk = 5;
+    c.description.CTalk = 5;
 }
 
 // ---- second boss ---------------------------------------------------------------------------

@@ -87,9 +87,6 @@ public:
     bool IsGoodEnd = false;
     bool NoAds = false;
     int Dc = 0;
-    int CAtt = 0;
-    int CTalk = -1;
-    bool FirstAt = false;
     eng::ObjRef Talke;
     eng::ObjRef J1, J2;
     bool StopQwote = false;
@@ -113,7 +110,8 @@ public:
     void Update() override;
     ENG_FIELDS(GlobalController, ENG_FIELD_AS("BossName", self.description.name), ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(AttNum),
                ENG_FIELD_AS("IsMenu", self.isMenu()), ENG_FIELD(couter), ENG_FIELD(IsText), ENG_FIELD(ACTS), ENG_FIELD(TwoStrings),
-               ENG_FIELD(FromAtack), ENG_FIELD(FromACT), ENG_FIELD(CTalk), ENG_FIELD(CAtt), ENG_FIELD(FirstAt),
+               ENG_FIELD(FromAtack), ENG_FIELD(FromACT), ENG_FIELD_AS("CTalk", self.description.CTalk),
+               ENG_FIELD_AS("CAtt", self.description.CAtt), ENG_FIELD_AS("FirstAt", self.description.FirstAt),
                ENG_FIELD(IsSpared), ENG_FIELD(CanSpare), ENG_FIELD(CountMeal), ENG_FIELD(WasAttacked),
                ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
                ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron),

@@ -114,7 +114,7 @@ void DmgCherta::TimeIsNool() {
 void DmgCherta::PressedX() {
     GlobalController* c = CAN.get();
     if (!c) return;
-    if (c->CTalk >= 0) c->CAtt += 1;
+    if (c->description.CTalk >= 0) c->description.CAtt += 1;
     c->WasAttacked = true;
     WasAtck = true;
     c->DIO();

@@ -60,9 +60,9 @@ TEST(StoryTalk, StateMachine) {
             EXPECT_FALSE(s.ctl->Butons[0]->interactable);
         }
         EXPECT_EQ(said, c.said);
-        EXPECT_EQ(s.ctl->CTalk, c.cTalk);
-        EXPECT_EQ(s.ctl->CAtt, c.cAtt);
-        EXPECT_EQ(s.ctl->FirstAt, c.firstAt);
+        EXPECT_EQ(s.ctl->description.CTalk, c.cTalk);
+        EXPECT_EQ(s.ctl->description.CAtt, c.cAtt);
+        EXPECT_EQ(s.ctl->description.FirstAt, c.firstAt);
         EXPECT_EQ(s.ctl->CanSpare, c.spareable);
         EXPECT_EQ(s.ctl->IsSpared, c.spareable);
         if (c.spareable) {
@@ -173,7 +173,7 @@ TEST(StoryFeeding, FeedingPacifiesAndHeals) {
         EXPECT_EQ(s.text("HpScore"), (rus == 0 ? "HP 36/36" : "Хп 36/36"));
         EXPECT_EQ(s.ctl->standart, rus == 1 ? "* Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
         EXPECT_EQ(s.ctl->ThisStr, "A3");
-        EXPECT_EQ(s.ctl->CTalk, 5);
+        EXPECT_EQ(s.ctl->description.CTalk, 5);
         EXPECT_EQ(s.ctl->AttNum, 15);
         EXPECT_TRUE(s.ctl->CanSpare && s.ctl->IsSpared);
         EXPECT_FALSE(s.ctl->WasAttacked);

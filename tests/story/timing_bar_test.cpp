@@ -65,7 +65,7 @@ TEST(StoryTimingBar, BarRunningOffTheEndIsAMiss) {
     ASSERT_TRUE(s.until([&] { return s.bar() == nullptr; }, 4));
     EXPECT_TRUE(s.active("Dialog"));  // the boss speaks anyway
     EXPECT_FALSE(s.ctl->WasAttacked);
-    EXPECT_EQ(s.ctl->CAtt, 0);
+    EXPECT_EQ(s.ctl->description.CAtt, 0);
     EXPECT_EQ(s.count(6), 0);
     EXPECT_EQ(s.ctl->ThisStr, s.phrases().Actual[0]);
 }
@@ -85,19 +85,19 @@ TEST(StoryTimingBar, HitMakesTheBossSpeakTwoSecondsLater) {
     EXPECT_TRUE(s.active("Dialog"));
     EXPECT_FALSE(bossFlags(s)->getBool("IsAttacked"));
     EXPECT_TRUE(s.ctl->WasAttacked);
-    EXPECT_EQ(s.ctl->CAtt, 0);  // the talk had not begun
+    EXPECT_EQ(s.ctl->description.CAtt, 0);  // the talk had not begun
     s.tick();
     EXPECT_EQ(s.bar(), nullptr);  // and its other pending hit went with it
 }
 
 TEST(StoryTimingBar, HitsCountForTheTalkOnlyOnceItHasBegun) {
     Story s;
-    s.ctl->CTalk = 0;
+    s.ctl->description.CTalk = 0;
     s.fightAndHit();
     s.run(0.3);
     s.tap();
     s.run(3);
-    EXPECT_EQ(s.ctl->CAtt, 1);  // the second tap's hit never comes: the bar is gone
+    EXPECT_EQ(s.ctl->description.CAtt, 1);  // the second tap's hit never comes: the bar is gone
 }
 
 TEST(StoryTimingBar, FightWithTheActPanelOpenOnlyReturnsToTheMenu) {
