@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game/story/ending.h"
 #include "game/story/global_controller.h"
 
 namespace game {
@@ -63,8 +62,7 @@ void BattleKeys::Update() {
     GlobalController* c = Can.get();
     eng::Button* first = command(0);
     if (!c || !first) return;
-    const Ending* ending = c->gameObject().get<Ending>();
-    const bool live = usable(first) && !c->IsGameOver && !(ending && ending->enabled);
+    const bool live = usable(first) && c->phase() != StoryPhase::Defeat && c->phase() != StoryPhase::Ending;
     if (!live) {
         // Enter and Z belong to the text on screen then, not to a command left focused.
         if (eng::Button* f = w.focusedButton(); f && owns(f)) w.setFocus(nullptr);
@@ -72,7 +70,7 @@ void BattleKeys::Update() {
         return;
     }
     eng::Button* panel = firstOfPanel();
-    const bool menu = c->IsMenu && !panel;
+    const bool menu = c->isMenu() && !panel;
 
     // Left and right go round what the open panel shows, in reading order.
     std::vector<eng::Button*> shown;

@@ -36,7 +36,7 @@ struct ActCommand {
 };
 
 struct BossDescription {
-    std::string name;  // the controller's BossName
+    std::string name;  // the dump's BossName
 
     // Turns.
     std::vector<BossTurn> turns;  // by AttNum
@@ -57,7 +57,8 @@ struct BossDescription {
     int endlessLine = 0, endlessLineCount = 0;
 
     // Opening and box.
-    int voice = 14, lastVoice = 7;  // typing sounds of its lines
+    // Typing sounds of its lines; another speaker changes them mid-battle.
+    int voice = 14, lastVoice = 7;
     // Put into the narration box at the opening ("opening_<variant>" of this table).
     std::string openingNarration;
     // The boss speaks and attacks at once; its turns run from the start.
@@ -72,6 +73,7 @@ struct BossDescription {
     eng::Vec3 barAt{621, 163, 0};
     std::optional<eng::Vec3> barScale;  // the template's when unset
     bool takesDamage = false;  // a hit lowers BossHp
+    float damageScale = 1;  // what a hit's roll is multiplied by (the dump's Urmng)
     std::optional<int> deathTurn;  // FIGHT on this turn ends the boss
     // Which ending sequences follow the battle: the first boss's (killed or
     // spared) or the second's (good or bad).
@@ -83,6 +85,12 @@ struct BossDescription {
     // ACT: the boss's own commands, and how often its Search has run.
     std::vector<ActCommand> act;
     int searches = 0;
+    // Where the first boss's Talk stands: the talks held (-1 before the
+    // first), FIGHT hits counted once talking began, and whether the first
+    // of those hits has had its remark.
+    int CTalk = -1;
+    int CAtt = 0;
+    bool FirstAt = false;
 
     bool isEndless(int attNum) const;
     // The row that turn `attNum` starts, nullptr past the turns.

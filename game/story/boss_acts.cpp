@@ -21,19 +21,17 @@ void boss1Check(GlobalController& c) {
 }
 
 void boss1Talk(GlobalController& c) {
-    if (c.CAtt >= 2) {
+    if (c.description.CAtt >= 2) {
         c.narrate(c.actLine(7));
-        c.IsMenu = false;
-    } else if (c.CAtt == 1 && !c.FirstAt) {
+    } else if (c.description.CAtt == 1 && !c.description.FirstAt) {
         c.narrate(c.actLine(8));
-        c.FirstAt = true;
-        c.IsMenu = false;
-        c.CTalk = -1;
-    } else if (c.CTalk >= -1 && c.CTalk <= 3) {
+        c.description.FirstAt = true;
+        c.description.CTalk = -1;
+    } else if (c.description.CTalk >= -1 && c.description.CTalk <= 3) {
         static const size_t byStep[] = {9, 10, 4, 11, 12};
-        c.narrate(c.actLine(byStep[c.CTalk + 1]));
-        c.CTalk += 1;
-    } else if (c.CTalk >= 4) {
+        c.narrate(c.actLine(byStep[c.description.CTalk + 1]));
+        c.description.CTalk += 1;
+    } else if (c.description.CTalk >= 4) {
         c.CanSpare = true;
         c.narrate(c.actLine(6));
         c.TextYellow();
@@ -62,8 +60,8 @@ void boss1Feed(GlobalController& c) {
     c.WasAttacked = false;
     c.IsSpared = true;
     c.stopMusic();
-    c.ChangeButtons(false);
-    c.CTalk = 5;
+    c.closePanel();
+    c.description.CTalk = 5;
 }
 
 // ---- second boss ---------------------------------------------------------------------------
@@ -95,7 +93,7 @@ void boss2Search(GlobalController& c) {
     case 1: c.narrate(c.actLine(7)); break;
     case 2:
         c.narrate(c.actLine(8));
-        c.Urmng += 0.65f;
+        c.description.damageScale += 0.65f;
         break;
     default: c.narrate(c.actLine(9)); break;
     }
@@ -109,7 +107,7 @@ void boss2Provoke(GlobalController& c) {
     setActive(c.Dialog, true);
     c.narrate(c.actLine(10));
     c.speak(c.actLine(11));
-    c.Urmng += 0.15f;
+    c.description.damageScale += 0.15f;
     c.closePanel();
 }
 

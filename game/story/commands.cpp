@@ -26,6 +26,8 @@ std::string GlobalController::actLine(size_t i) const {
 }
 
 void GlobalController::closePanel() {
+    // The command's line follows.
+    enter(StoryPhase::Narration);
     ArrayContrl(Act, false);
     setActive(Talke, false);
     ChangeButtons(false);
@@ -49,7 +51,7 @@ void GlobalController::ACT() {
     ArrayContrl(Disable, false);
     ArrayContrl(Meal, false);
     ArrayContrl(Act, true);
-    IsMenu = false;
+    actPicked_ = true;
     if (AttNum != -1) setActive(Talke, true);
 }
 
@@ -68,7 +70,7 @@ void GlobalController::Food() {
     if (AudioManagare* s = Sd.get()) s->SoundPlay(15);
     ArrayContrl(Disable, false);
     setActive(Qwote, true);
-    IsMenu = false;
+    enter(StoryPhase::Narration);
     narrate(line("battle", Hp < HpMax ? "food_eaten" : "food_full", Variant{keys::rus()}));
     ChangeButtons(false);
 }
@@ -76,7 +78,7 @@ void GlobalController::Food() {
 void GlobalController::Spare() {
     ArrayContrl(Disable, false);
     ArrayContrl(Meal, false);
-    IsMenu = true;
+    actPicked_ = false;
     setActive(BSpare, true);
 }
 
@@ -89,6 +91,7 @@ void GlobalController::Spared() {
     // The show plays over the battle: no command may start a turn under it.
     ChangeButtons(false);
     if (auto* e = gameObject().get<Ending>()) e->setEnabled(true);
+    enter(StoryPhase::Ending);
 }
 
 }  // namespace game

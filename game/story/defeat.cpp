@@ -40,6 +40,7 @@ void GlobalController::HpOut() {
     ChangeButtons(false);
     setActive(GameOver, true);
     IsGameOver = true;
+    enter(StoryPhase::Defeat);
     if (eng::GameObject* box = eng::world().find("NewQwote")) Qwote = box->ref();
     SoundNumber1 = 14;
     SoundNumber2 = 7;
@@ -70,6 +71,7 @@ void GlobalController::End1() {
     ChangeButtons(false);
     if (AudioManagare* s = Sd.get()) s->SoundPlay(0);
     if (auto* e = gameObject().get<Ending>()) e->setEnabled(true);
+    enter(StoryPhase::Ending);
     if (description.parked >= 0) AttNum = description.parked;
 }
 

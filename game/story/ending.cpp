@@ -250,7 +250,7 @@ void Ending::broOrDummyTitle() {
     Prefs::Group trophies(p);  // every trophy of this ending in one write
     bool rus = keys::rus();
     bool df = keys::difficulty() != 0;
-    if (c->CTalk == 4) {
+    if (c->description.CTalk == 4) {
         say(title("title_bro", rus), 14, 7);
         if (df) {
             p.SetInt(keys::kEb, 1);

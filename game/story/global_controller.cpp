@@ -13,7 +13,6 @@
 #include "game/frontend/services.h"
 #include "game/heart/heart_controller.h"
 #include "game/attacks/story/boss2_quiz.h"
-#include "game/story/ending.h"
 #include "game/story/phrases.h"
 #include "game/story/timing_bar.h"
 #include "game/text.h"
@@ -50,7 +49,6 @@ void GlobalController::opening() {
     if (!d.openingNarration.empty()) {
         setText(Qwote, line(d.openingNarration, "opening", variantOf(keys::rus(), keys::cultured())));
     }
-    setVoice(d.voice, d.lastVoice);
     Test = keys::defeatTaps();
     p.SetInt(keys::kJH, 0);
     Jostik = keys::staticStick() ? J2 : J1;
@@ -61,8 +59,8 @@ void GlobalController::opening() {
     colourSoundButton();
     CountMeal = d.foodByDifficulty[df];
     if (d.opensWithTurn) {
+        enter(StoryPhase::Opening);
         DIO();
-        IsMenu = false;
         setActive(Panel, false);
         setActive(Qwote, false);
         PreAttackDisable();
@@ -80,35 +78,39 @@ void GlobalController::colourSoundButton() {
 
 // ---- taps and the advance --------------------------------------------------------------
 
-StoryPhase GlobalController::phase() const {
-    if (const Ending* e = gameObject().get<Ending>(); e && e->enabled) return StoryPhase::Ending;
-    if (IsGameOver) return StoryPhase::Defeat;
-    if (IsMenu) return StoryPhase::Menu;
-    // A line spoken during an attack leaves the attack running.
-    if (FromAtack) return StoryPhase::Attack;
-    const bool speaking = isActive(Dialog);
-    if (!speaking)
-        for (eng::GameObject* o : eng::world().objects())
-            if (o->activeInHierarchy() && o->get<DmgCherta>()) return StoryPhase::Bar;
-    if (AttNum == -1 && description.opensWithTurn) return StoryPhase::Opening;
-    if (speaking || IsText) return StoryPhase::Narration;
-    // The ACT, ITEM and MERCY panels open over the menu panel.
-    if (isActive(Panel)) return StoryPhase::Menu;
-    return StoryPhase::Attack;
+void GlobalController::enter(StoryPhase p) {
+    if (p == StoryPhase::Defeat || p == StoryPhase::Ending) {
+        // A win that comes behind the defeat screen (a quiz finished there) still plays its ending.
+        if (screen_ != StoryPhase::Ending) screen_ = p;
+        return;
+    }
+    // The opening exchange is lines too; it lasts up to the first attack.
+    if (turn_ == StoryPhase::Opening && p == StoryPhase::Narration) return;
+    turn_ = p;
+}
+
+void GlobalController::setPhase(StoryPhase p) {
+    if (p == StoryPhase::Defeat || p == StoryPhase::Ending) {
+        screen_ = p;
+        return;
+    }
+    screen_.reset();
+    turn_ = p;
+    actPicked_ = false;
 }
 
 void GlobalController::Update() {
     if (!eng::world().input().tap()) return;
+    switch (phase()) {
     // While an ending plays the taps are its own: none may start a turn under the slides.
-    const StoryPhase now = phase();
-    if (now != StoryPhase::Ending) taps(now);
+    case StoryPhase::Ending: return;
+    case StoryPhase::Defeat: defeatTap(); return;
+    default: lineTap(); return;
+    }
 }
 
-void GlobalController::taps(StoryPhase now) {
-    if (now == StoryPhase::Defeat) {
-        defeatTap();
-        return;
-    }
+// A tap while a line shows: the first shows it whole, the next advances.
+void GlobalController::lineTap() {
     bool dialog = isActive(Dialog);
     if (!dialog && !IsText) return;
     ++couter;
@@ -122,7 +124,20 @@ void GlobalController::taps(StoryPhase now) {
 }
 
 void GlobalController::DSkip2() {
-    if (IsMenu) return;
+    switch (phase()) {
+    // The menu waits for a command; the defeat screen and the ending have no turn to advance.
+    case StoryPhase::Menu:
+    case StoryPhase::Defeat:
+    case StoryPhase::Ending: return;
+    default: advance(); return;
+    }
+}
+
+// What follows the line on screen, in the order the turn walks: the menu
+// again after a command's line (before the fight or once spared), the boss's
+// line after narration, its second part, the boss's turn line after its
+// answer to a command, and at last the attack.
+void GlobalController::advance() {
     if (ACTS && (!WasAttacked || IsSpared)) {
         MainMenu();
         ACTS = false;
@@ -155,8 +170,7 @@ void GlobalController::DSkip2() {
 
 void GlobalController::MainMenu() {
     // An attack that ends behind the defeat screen or the ending leaves the commands shut.
-    const Ending* e = gameObject().get<Ending>();
-    ChangeButtons(!IsGameOver && !(e && e->enabled));
+    ChangeButtons(!screen_);
     ArrayContrl(Disable, false);
     setActive(Jostik, false);
     // The panel covers the box: what the attack left flying must not hurt
@@ -167,7 +181,8 @@ void GlobalController::MainMenu() {
     setActive(Panel, true);
     SoundNumber1 = SoundNumber2 = 2;
     if (!StopQwote) startRoutine("Simple", Simple(standart));
-    IsMenu = true;
+    actPicked_ = false;
+    enter(StoryPhase::Menu);
 }
 
 void GlobalController::PreAttackDisable() {
@@ -182,6 +197,7 @@ void GlobalController::PreAttackDisable() {
 }
 
 void GlobalController::BattlePhase() {
+    enter(StoryPhase::Attack);
     ArrayContrl(Disable, false);
     if (AttNum <= description.timingFieldUntil) setActive(Chertabg, false);
     setActive(Hurt, true);
@@ -236,12 +252,11 @@ AttackContext GlobalController::attackContext() {
 
 void GlobalController::setBoss(BossDescription d) {
     description = std::move(d);
-    BossName = description.name;
 }
 
 void GlobalController::setVoice(int voice, int last) {
-    Voice_num = voice;
-    Last_num = last;
+    description.voice = voice;
+    description.lastVoice = last;
 }
 
 eng::AudioSource* GlobalController::battleMusic() const { return gameObject().get<eng::AudioSource>(); }
@@ -267,10 +282,6 @@ void GlobalController::InvokeVoid(const std::string& VoidName, double time) {
     if (it == ops.end()) return;
     auto op = it->second;
     invoke(VoidName, time, [this, op] { (this->*op)(); });
-}
-
-void GlobalController::Suka() {
-    invoke("Jstk", 1.0, [this] { Jstk(); });
 }
 
 void GlobalController::NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,

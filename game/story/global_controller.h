@@ -2,6 +2,7 @@
 // The story battle: one controller runs the turn loop against either boss
 // (menu, command, boss line, attack, menu); what differs per boss is in its
 // description.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ namespace game {
 
 class ForPhrases;
 
-// Where the story's turn loop stands: the opening exchange, the command menu,
-// the timing bar of FIGHT, an attack, a line typed or shown (narration or the
-// boss's speech), the ending, the defeat screen.
+// Where the story's turn loop stands: the opening exchange, the command menu
+// (with the panels of ACT, ITEM and MERCY), the timing bar of FIGHT, an
+// attack, a line typed or shown (narration or the boss's speech), the ending,
+// the defeat screen. The loop's transitions set it; taps, the advance, the
+// command keys and the commands' lock decide by it.
 enum class StoryPhase { Opening, Menu, Bar, Attack, Narration, Ending, Defeat };
 
 class GlobalController : public eng::ComponentT<GlobalController>,
@@ -39,10 +42,8 @@ class GlobalController : public eng::ComponentT<GlobalController>,
 public:
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
-    float Urmng = 1;
     int DopUron = 0;
     int Test = 0;
-    std::string BossName;
     float BossHp = 0;
     float OldBossHp = 0;
     eng::ObjRef BossHpBar;
@@ -50,8 +51,10 @@ public:
     eng::ObjRef BSpare;
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
-    bool IsMenu = true;
     std::string standart;
+    // What the phase does not tell, which the advance through the lines reads:
+    // the line shown is spoken during an attack (the attack goes on, taps never
+    // advance it); the boss answers a command (its turn line follows).
     bool FromAtack = false;
     bool FromACT = false;
     bool CanSpare = false;
@@ -74,6 +77,9 @@ public:
     // The player's palette (the colour-blind pair when chosen).
     eng::Color Orange = comfort::orange();
     eng::Color Cyan = comfort::blue();
+    // The fight has begun: a command's line leads on to the boss's turn, not
+    // back to the menu. ACTS: a command's line was typed since the last one
+    // that led back to the menu. TwoStrings: the second part of a line waits.
     bool WasAttacked = false;
     bool ACTS = false;
     bool TwoStrings = false;
@@ -81,9 +87,6 @@ public:
     bool IsGoodEnd = false;
     bool NoAds = false;
     int Dc = 0;
-    int CAtt = 0;
-    int CTalk = -1;
-    bool FirstAt = false;
     eng::ObjRef Talke;
     eng::ObjRef J1, J2;
     bool StopQwote = false;
@@ -105,20 +108,22 @@ public:
 
     void Start() override;
     void Update() override;
-    ENG_FIELDS(GlobalController, ENG_FIELD(BossName), ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(AttNum),
-               ENG_FIELD(IsMenu), ENG_FIELD(couter), ENG_FIELD(IsText), ENG_FIELD(ACTS), ENG_FIELD(TwoStrings),
-               ENG_FIELD(FromAtack), ENG_FIELD(FromACT), ENG_FIELD(CTalk), ENG_FIELD(CAtt), ENG_FIELD(FirstAt),
+    ENG_FIELDS(GlobalController, ENG_FIELD_AS("BossName", self.description.name), ENG_FIELD(Hp), ENG_FIELD(HpMax), ENG_FIELD(AttNum),
+               ENG_FIELD_AS("IsMenu", self.isMenu()), ENG_FIELD(couter), ENG_FIELD(IsText), ENG_FIELD(ACTS), ENG_FIELD(TwoStrings),
+               ENG_FIELD(FromAtack), ENG_FIELD(FromACT), ENG_FIELD_AS("CTalk", self.description.CTalk),
+               ENG_FIELD_AS("CAtt", self.description.CAtt), ENG_FIELD_AS("FirstAt", self.description.FirstAt),
                ENG_FIELD(IsSpared), ENG_FIELD(CanSpare), ENG_FIELD(CountMeal), ENG_FIELD(WasAttacked),
                ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
-               ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron), ENG_FIELD(Urmng),
+               ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron),
+               ENG_FIELD_AS("Urmng", self.description.damageScale),
                ENG_FIELD(BossHp), ENG_FIELD(OldBossHp), ENG_FIELD(PolkovnikWas), ENG_FIELD(NoAds),
                ENG_FIELD(Dc), ENG_FIELD(Test), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2),
                ENG_FIELD(Qwote), ENG_FIELD(Jostik), ENG_FIELD(myPlacementId));
     int extraDamagePerHit() const override { return DopUron; }
 
-    // Takes the boss's description; BossName follows it.
+    // Takes the boss's description (its name is the dump's BossName).
     void setBoss(BossDescription d);
-    // The boss's voice and end-of-line sounds.
+    // The voice and end-of-line sounds of the boss's lines from now on.
     void setVoice(int voice, int last);
     // What an attack started by this controller is handed.
     AttackContext attackContext();
@@ -134,16 +139,21 @@ public:
     void loseHp(int n) override;
     void winNow() override;
 
-    // Turn loop. The phase is read off the fields the dump shows, which stay
-    // the loop's state; the loop's entry (taps, the ending) decides by it.
-    StoryPhase phase() const;
+    // Turn loop. The transitions set the phase; taps, the advance and the
+    // entries of the ending and the defeat decide by it.
+    StoryPhase phase() const { return screen_ ? *screen_ : turn_; }
+    // The four commands wait for a pick: the menu, with nothing chosen from ACT
+    // (FIGHT then opens the bar; after ACT it only closes the panel). Under
+    // the defeat screen or the ending it tells where the turn stood.
+    bool isMenu() const { return turn_ == StoryPhase::Menu && !actPicked_; }
+    // Puts the loop straight into `p`, for a battle set up by hand.
+    void setPhase(StoryPhase p);
     void MainMenu();
     void DSkip2();
     void PreAttackDisable();
     void BattlePhase();
     void Jstk();
     void InvokeVoid(const std::string& VoidName, double time);
-    void Suka();
     // Loads a quiz onto the host's Oprosi; the caller then starts it.
     void NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
                   std::vector<int> NewTrueAnswer);
@@ -171,7 +181,7 @@ public:
     void narrate(const std::string& line);
     void speak(const std::string& line);
     std::string actLine(size_t i) const;  // the boss's ACT line i, empty past them
-    void closePanel();
+    void closePanel();  // the command is done: its line follows
     void TextYellow();
     void ChangeButtons(bool Mode);
     void stopMusic();
@@ -183,10 +193,21 @@ public:
     void ToRestart(const std::string& NameRoom);
 
 private:
-    int Voice_num = 14, Last_num = 7;
+    // The turn's own phase (opening to narration), which goes on under the
+    // defeat screen and the ending; which of those two shows, if one does;
+    // ACT picked in the menu.
+    StoryPhase turn_ = StoryPhase::Menu;
+    std::optional<StoryPhase> screen_;
+    bool actPicked_ = false;
+
+    // Moves the loop to `p`. The ending is left only by leaving the scene,
+    // the defeat screen only for the ending, and the turn goes on under them;
+    // the opening's lines stay the opening.
+    void enter(StoryPhase p);
 
     void opening();
-    void taps(StoryPhase now);
+    void lineTap();
+    void advance();
     void defeatTap();
     void HpOut();
     void clearMenuText();

@@ -102,8 +102,8 @@ eng::Routine GlobalController::showText(std::string text) {
 // and completes itself instead of waiting for a tap.
 eng::Routine GlobalController::typeDialog(std::string text, bool alwaysBlip) {
     Typing t = typing(DialogText, TapRule::Complete);
-    t.voice = voiceOf(Voice_num);
-    t.last = voiceOf(Last_num);
+    t.voice = voiceOf(description.voice);
+    t.last = voiceOf(description.lastVoice);
     t.marksEnd = [this] { return !FromAtack; };
     t.blips = [this, alwaysBlip] { return !FromAtack || alwaysBlip; };
     return typewriter(std::move(text), std::move(t));
@@ -152,6 +152,7 @@ const std::vector<std::string>& GlobalController::actual() const {
 }
 
 void GlobalController::DIO() {
+    enter(StoryPhase::Narration);
     if (eng::GameObject* v = eng::world().find("Vurdal0"))
         if (auto* an = v->get<eng::Animator>()) an->setBool("IsAttacked", false);
     setActive(Dialog, true);

@@ -29,13 +29,13 @@ std::string damageText(float d) {
 void GlobalController::ButtonF() {
     ChangeButtons(false);
     for (size_t i = 1; i < FDisable.size(); ++i) setActive(FDisable[i], false);
-    if (!IsMenu) {
+    if (!isMenu()) {
         MainMenu();
         return;
     }
     ArrayContrl(Disable, false);
     DMG();
-    IsMenu = false;
+    enter(StoryPhase::Bar);
     setActive(Panel, false);
 }
 
@@ -114,7 +114,7 @@ void DmgCherta::TimeIsNool() {
 void DmgCherta::PressedX() {
     GlobalController* c = CAN.get();
     if (!c) return;
-    if (c->CTalk >= 0) c->CAtt += 1;
+    if (c->description.CTalk >= 0) c->description.CAtt += 1;
     c->WasAttacked = true;
     WasAtck = true;
     c->DIO();
@@ -132,7 +132,7 @@ void DmgCherta::CapitanWasDameged() {
     GlobalController* c = CAN.get();
     if (!c) return;
     setActive(c->BossHpBar, true);
-    float d = c->Urmng * float(Dmg);
+    float d = c->description.damageScale * float(Dmg);
     c->BossHp -= d;
     if (c->BossHp < 0) c->End1();
     setActive(c->DMGTEXT, true);

@@ -738,7 +738,7 @@ TEST(Attack14, TheFeintClearsTheControllersAttackedFlag) {
     s.w.ticks(183);
     EXPECT_FALSE(a->enabled);
     EXPECT_FALSE(g.WasAttacked);
-    EXPECT_TRUE(g.IsMenu);
+    EXPECT_TRUE(g.isMenu());
 }
 
 TEST(Attt17, HandsOverToTheBossesEnd) {

@@ -17,7 +17,7 @@ using story_test::StoryOptions;
 TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     Story s(StoryOptions().boss2().noFakes());
     game::GlobalController& c = *s.ctl;
-    EXPECT_EQ(c.BossName, "Capitan");
+    EXPECT_EQ(c.description.name, "Capitan");
     EXPECT_EQ(s.w.sceneName(), game::kBoss2Scene);
     ASSERT_TRUE(s.active("Boss"));
     EXPECT_EQ(c.bossFigure(), s.w.find("Boss"));
@@ -43,13 +43,13 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     s.run(1);
     s.tapTwice();
     s.tapTwice();
-    ASSERT_TRUE(s.until([&] { return c.IsMenu; }, 3));
+    ASSERT_TRUE(s.until([&] { return c.isMenu(); }, 3));
     s.click("ACT");
     s.tick(2);
     for (const char* b : {"Check", "Talk", "Feed", "Search", "Provoke"}) EXPECT_TRUE(s.active(b)) << b;
-    float before = c.Urmng;
+    float before = c.description.damageScale;
     s.click("Provoke");
-    EXPECT_FLOAT_EQ(c.Urmng, before + 0.15f);
+    EXPECT_FLOAT_EQ(c.description.damageScale, before + 0.15f);
     EXPECT_TRUE(c.FromACT);
 }
 
@@ -89,27 +89,27 @@ TEST(Boss2Scene, DefeatRestartLoadsThisBattleAgain) {
 TEST(Boss2Scene, TurnsWithoutTheirAttackHandBackToTheMenu) {
     Story s(StoryOptions().boss2().noFakes());
     game::GlobalController& c = *s.ctl;
-    EXPECT_FALSE(c.IsMenu);  // the battle opens with its line and turn 0
+    EXPECT_FALSE(c.isMenu());  // the battle opens with its line and turn 0
     s.run(1);
     s.tapTwice();
     s.tapTwice();
     EXPECT_EQ(c.AttNum, 0);
     EXPECT_TRUE(s.active("BigPlane"));
-    ASSERT_TRUE(s.until([&] { return c.IsMenu; }, 1.5));
+    ASSERT_TRUE(s.until([&] { return c.isMenu(); }, 1.5));
     EXPECT_TRUE(c.Butons[0]->interactable);
     for (int n : {12, 20, 25}) {
         SCOPED_TRACE(n);
-        c.IsMenu = false;
+        c.setPhase(game::StoryPhase::Narration);
         c.AttNum = n;
         c.BattlePhase();
-        EXPECT_TRUE(s.until([&] { return c.IsMenu; }, 1.5));
+        EXPECT_TRUE(s.until([&] { return c.isMenu(); }, 1.5));
     }
     // Where no turn is meant to be (after the boss's end) nothing comes back.
-    c.IsMenu = false;
+    c.setPhase(game::StoryPhase::Narration);
     c.AttNum = 100500;
     c.BattlePhase();
     s.run(5);
-    EXPECT_FALSE(c.IsMenu);
+    EXPECT_FALSE(c.isMenu());
 }
 
 // The attack classes the scene's turns and endless draw start, by AttNum.
@@ -191,7 +191,7 @@ TEST(Boss2Turns, ShieldedHitsCannotEndTheBattle) {
     c.BossHp = 100;
     c.AttNum = 11;
     c.BattlePhase();
-    c.Urmng = 3;
+    c.description.damageScale = 3;
     for (int hit = 0; hit < 5; ++hit) {
         c.DMG();
         s.tick();

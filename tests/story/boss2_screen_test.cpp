@@ -54,7 +54,7 @@ TEST_P(Boss2MenuLeftovers, NoneOverTheNextAttack) {
     const int starts = attackStarts(s);
     bool started = false;
     for (int t = 0; t < 20 * 60 && !started; ++t) {
-        if (s.active("Dialog") && !s.ctl->IsMenu) {
+        if (s.active("Dialog") && !s.ctl->isMenu()) {
             for (const char* n : kCommands) ASSERT_FALSE(s.active(n)) << n << " beside the boss's line, tick " << t;
         }
         if (t % 30 == 0) s.tap();

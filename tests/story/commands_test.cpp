@@ -23,7 +23,7 @@ StoryOptions numberedActs(StoryOptions o = StoryOptions()) {
 void hit(Story& s) {
     s.ctl->DSkip3();
     game::story::setActive(s.ctl->Dialog, false);
-    s.ctl->IsMenu = true;
+    s.ctl->setPhase(game::StoryPhase::Menu);
     s.ctl->ButtonF();
     ASSERT_TRUE(s.until([&] { return s.bar() && s.bar()->transform().position().x <= 322; }, 3));
     s.tap();
@@ -60,9 +60,9 @@ TEST(StoryTalk, StateMachine) {
             EXPECT_FALSE(s.ctl->Butons[0]->interactable);
         }
         EXPECT_EQ(said, c.said);
-        EXPECT_EQ(s.ctl->CTalk, c.cTalk);
-        EXPECT_EQ(s.ctl->CAtt, c.cAtt);
-        EXPECT_EQ(s.ctl->FirstAt, c.firstAt);
+        EXPECT_EQ(s.ctl->description.CTalk, c.cTalk);
+        EXPECT_EQ(s.ctl->description.CAtt, c.cAtt);
+        EXPECT_EQ(s.ctl->description.FirstAt, c.firstAt);
         EXPECT_EQ(s.ctl->CanSpare, c.spareable);
         EXPECT_EQ(s.ctl->IsSpared, c.spareable);
         if (c.spareable) {
@@ -84,7 +84,7 @@ TEST(StoryTalk, SixTalksBeforeAnyFightThenMercyGivesTheBroEnding) {
         s.click("Talk");
         s.run(1);
         s.tap();  // complete already: back to the menu, the boss never attacked
-        ASSERT_TRUE(s.ctl->IsMenu) << i;
+        ASSERT_TRUE(s.ctl->isMenu()) << i;
         s.run(0.5);
     }
     EXPECT_EQ(s.ctl->AttNum, 15);
@@ -174,7 +174,7 @@ TEST(StoryFeeding, FeedingPacifiesAndHeals) {
         // A language never stored is Russian, for the smiles as for the HP label.
         EXPECT_EQ(s.ctl->standart, rus != 0 ? "* Вурдал весело улыбается  " : "* Vurdal smiles cheerfully  ");
         EXPECT_EQ(s.ctl->ThisStr, "A3");
-        EXPECT_EQ(s.ctl->CTalk, 5);
+        EXPECT_EQ(s.ctl->description.CTalk, 5);
         EXPECT_EQ(s.ctl->AttNum, 15);
         EXPECT_TRUE(s.ctl->CanSpare && s.ctl->IsSpared);
         EXPECT_FALSE(s.ctl->WasAttacked);
@@ -216,7 +216,7 @@ TEST(StoryFood, NarrationAtTheTwoThresholds) {
         EXPECT_EQ(s.ctl->CountMeal, 3);
         EXPECT_EQ(s.ctl->ThisStr, c.said);
         EXPECT_EQ(s.count(15), 1);
-        EXPECT_FALSE(s.ctl->IsMenu);
+        EXPECT_FALSE(s.ctl->isMenu());
         EXPECT_FALSE(s.active("Food0"));
         EXPECT_FALSE(s.ctl->Butons[0]->interactable);
     }
@@ -241,7 +241,7 @@ TEST(StoryMercy, SpareWorksOnlyOnceTheBossCanBeSpared) {
     Story s;
     s.click("MERCY");
     EXPECT_TRUE(s.active("Spare"));
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
     s.click("Spare");
     EXPECT_TRUE(s.active("Spare"));
     EXPECT_FALSE(s.ending().enabled);
@@ -266,12 +266,12 @@ TEST(StoryCapitanCommands, SearchesAndProvocationsRaiseTheMultiplier) {
         said.push_back(s.ctl->ThisStr);
     }
     EXPECT_EQ(said, (std::vector<std::string>{"A6", "A7", "A8", "A9"}));
-    EXPECT_NEAR(s.ctl->Urmng, 1.65f, 1e-5);
+    EXPECT_NEAR(s.ctl->description.damageScale, 1.65f, 1e-5);
     s.ctl->actCommand("Provoke");
     EXPECT_EQ(s.ctl->ThisStr, "A11");  // the reply, typed in the bubble
     EXPECT_TRUE(s.ctl->FromACT);
     s.ctl->actCommand("Provoke");
-    EXPECT_NEAR(s.ctl->Urmng, 1.95f, 1e-5);
+    EXPECT_NEAR(s.ctl->description.damageScale, 1.95f, 1e-5);
 }
 
 TEST(StoryCapitanCommands, TalkAndFeedReplyThenTheBossAttacks) {

@@ -80,7 +80,7 @@ TEST(StoryTaps, MenuIgnoresTaps) {
     Story s;
     std::string before = s.text("Qwote");
     for (int i = 0; i < 3; ++i) s.tapTwice();
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
     EXPECT_EQ(s.ctl->couter, 0);
     EXPECT_EQ(s.ctl->AttNum, -1);
     EXPECT_EQ(s.text("Qwote"), before);
@@ -127,7 +127,7 @@ TEST(StoryDispatch, TheSceneFillsTheTurnTableInBattleOrder) {
 
 TEST(StoryDispatch, TurnWithoutAnAttackShowsTheBoxAndWaitsForever) {
     Story s;
-    s.ctl->IsMenu = false;
+    s.ctl->setPhase(game::StoryPhase::Narration);
     s.ctl->AttNum = 17;
     s.ctl->BattlePhase();
     s.run(1.1);
@@ -138,28 +138,28 @@ TEST(StoryDispatch, TurnWithoutAnAttackShowsTheBoxAndWaitsForever) {
     EXPECT_EQ(stick->transform.position(), game::kStickRest);
     EXPECT_EQ(s.ctl->BigPlane->transform.localScale, (eng::Vec3{30, 90, 0}));
     s.run(30);
-    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_FALSE(s.ctl->isMenu());
     for (int m = 0; m <= 16; ++m) EXPECT_EQ(s.attack(story_test::boss1AttackName(m))->starts, 0);
 }
 
 TEST(StoryDispatch, MissingAttackClassStartsNothing) {
     Story s(StoryOptions().noFakes());
-    s.ctl->IsMenu = false;
+    s.ctl->setPhase(game::StoryPhase::Narration);
     s.ctl->AttNum = 0;
     s.ctl->BattlePhase();
     s.run(3);
-    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_FALSE(s.ctl->isMenu());
     EXPECT_TRUE(s.active("BigPlane"));
 }
 
 TEST(StoryDispatch, AttackEndReopensTheMenuWithANewLine) {
     Story s(StoryOptions().with([](game::GlobalController& c) { c.NewLine->Qwotes_UnCulture = {"* one", "* two", "* three"}; }));
-    s.ctl->IsMenu = false;
+    s.ctl->setPhase(game::StoryPhase::Narration);
     s.ctl->AttNum = 0;
     s.ctl->BattlePhase();
     EXPECT_FALSE(s.active("Panel"));
     s.run(2.5);
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
     EXPECT_TRUE(s.active("Panel"));
     EXPECT_FALSE(s.active("J1"));
     EXPECT_TRUE(s.ctl->Butons[0]->interactable);
@@ -194,7 +194,7 @@ TEST(StoryCapitan, OpensWithItsLineAndAttackBox) {
         c.NewLine->UnCulture_Phrase = story_test::numbered("C", 26);
     }));
     EXPECT_TRUE(s.ctl->WasAttacked);
-    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_FALSE(s.ctl->isMenu());
     EXPECT_FALSE(s.active("Panel"));
     EXPECT_FALSE(s.active("Qwote"));
     EXPECT_FALSE(s.ctl->Butons[0]->interactable);

@@ -61,7 +61,7 @@ TEST(StoryDefeat, HitBelowZeroShowsTheDefeatScreen) {
     const auto& notes = s.ctl->DeathNote;
     EXPECT_NE(std::find(notes.begin(), notes.end(), line), notes.end()) << line;
     // The attack ends behind the screen and opens the menu without its line.
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
     EXPECT_EQ(s.text("NewQwote"), line);
 }
 

@@ -41,7 +41,7 @@ void endBattle(Story& s, How how) {
         break;
     case How::Boss1Spared:
         c.CanSpare = true;
-        c.CTalk = 4;
+        c.description.CTalk = 4;
         s.click("MERCY");
         s.click("Spare");
         break;

@@ -36,7 +36,7 @@ Outcome play(Route r, int df, int meal, bool fullHp, int rus = -1) {
         s.ctl->End1();
     } else {
         s.ctl->CanSpare = true;
-        s.ctl->CTalk = r == Route::Bro ? 4 : 5;
+        s.ctl->description.CTalk = r == Route::Bro ? 4 : 5;
         s.ctl->Spared();
     }
     Outcome out;
@@ -160,7 +160,7 @@ TEST(StoryEnding, SparedSequenceLetsTheBossSpeak) {
     Story s;
     const auto& lines = s.phrases().End_Qwotes;
     s.ctl->CanSpare = true;
-    s.ctl->CTalk = 4;
+    s.ctl->description.CTalk = 4;
     s.ctl->Spared();
     s.run(5);
     EXPECT_TRUE(s.active("Slide8"));

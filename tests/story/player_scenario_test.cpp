@@ -191,7 +191,7 @@ TEST(PlayerRun, NoHpIsLostWhileTheTurnMenuIsOpen) {
     int lostInMenu = 0, lostInAttacks = 0, menuTicks = 0;
     int menuFor = 0;
     for (int t = 0; t < 60 * 60 * 15 && attacked.size() < 17; ++t) {
-        bool menu = ctl->IsMenu && ctl->Butons[0]->interactable;
+        bool menu = ctl->isMenu() && ctl->Butons[0]->interactable;
         menuFor = menu ? menuFor + 1 : 0;
         if (queued.empty() && t % 20 == 0) {
             if (!menu) tap();
@@ -217,13 +217,13 @@ TEST(PlayerRun, NoHpIsLostWhileTheTurnMenuIsOpen) {
         }
         w.tick(in);
         ASSERT_FALSE(ctl->IsGameOver) << "turn " << ctl->AttNum;
-        if (menu && ctl->IsMenu) {
+        if (menu && ctl->isMenu()) {
             ++menuTicks;
             lostInMenu += hp - ctl->Hp;
         } else {
             lostInAttacks += std::max(0, hp - ctl->Hp);
         }
-        if (!ctl->IsMenu && ctl->Hp < 12) {
+        if (!ctl->isMenu() && ctl->Hp < 12) {
             ctl->Hp = ctl->HpMax;  // the debug panel's heal, so a still heart lives through them all
             ctl->HpChanged();
         }

@@ -209,11 +209,11 @@ struct Story {
     }
     // Taps through whatever is said until the turn menu is open.
     bool reachMenu(double seconds = 20) {
-        for (int t = 0; t < int(seconds * 60) && !ctl->IsMenu; ++t) {
+        for (int t = 0; t < int(seconds * 60) && !ctl->isMenu(); ++t) {
             if (t % 30 == 0) tap();
             else tick();
         }
-        return ctl->IsMenu;
+        return ctl->isMenu();
     }
     // FIGHT, then a tap once the bar is at the field's centre: a hard hit.
     void fightAndHit() {

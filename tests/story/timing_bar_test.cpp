@@ -59,13 +59,13 @@ TEST(StoryTimingBar, ZoneNames) {
 TEST(StoryTimingBar, BarRunningOffTheEndIsAMiss) {
     Story s;
     s.click("FIGHT");
-    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_FALSE(s.ctl->isMenu());
     EXPECT_FALSE(s.active("Panel"));
     EXPECT_TRUE(s.active("Chertabg"));
     ASSERT_TRUE(s.until([&] { return s.bar() == nullptr; }, 4));
     EXPECT_TRUE(s.active("Dialog"));  // the boss speaks anyway
     EXPECT_FALSE(s.ctl->WasAttacked);
-    EXPECT_EQ(s.ctl->CAtt, 0);
+    EXPECT_EQ(s.ctl->description.CAtt, 0);
     EXPECT_EQ(s.count(6), 0);
     EXPECT_EQ(s.ctl->ThisStr, s.phrases().Actual[0]);
 }
@@ -85,19 +85,19 @@ TEST(StoryTimingBar, HitMakesTheBossSpeakTwoSecondsLater) {
     EXPECT_TRUE(s.active("Dialog"));
     EXPECT_FALSE(bossFlags(s)->getBool("IsAttacked"));
     EXPECT_TRUE(s.ctl->WasAttacked);
-    EXPECT_EQ(s.ctl->CAtt, 0);  // the talk had not begun
+    EXPECT_EQ(s.ctl->description.CAtt, 0);  // the talk had not begun
     s.tick();
     EXPECT_EQ(s.bar(), nullptr);  // and its other pending hit went with it
 }
 
 TEST(StoryTimingBar, HitsCountForTheTalkOnlyOnceItHasBegun) {
     Story s;
-    s.ctl->CTalk = 0;
+    s.ctl->description.CTalk = 0;
     s.fightAndHit();
     s.run(0.3);
     s.tap();
     s.run(3);
-    EXPECT_EQ(s.ctl->CAtt, 1);  // the second tap's hit never comes: the bar is gone
+    EXPECT_EQ(s.ctl->description.CAtt, 1);  // the second tap's hit never comes: the bar is gone
 }
 
 TEST(StoryTimingBar, FightWithTheActPanelOpenOnlyReturnsToTheMenu) {
@@ -106,7 +106,7 @@ TEST(StoryTimingBar, FightWithTheActPanelOpenOnlyReturnsToTheMenu) {
     EXPECT_TRUE(s.active("Check"));
     s.click("FIGHT");
     EXPECT_EQ(s.bar(), nullptr);
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
     EXPECT_FALSE(s.active("Check"));
     EXPECT_TRUE(s.active("Panel"));
     s.click("FIGHT");
@@ -174,8 +174,8 @@ TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
         SCOPED_TRACE(c.shown);
         Story s(StoryOptions().with(capitan));
         s.ctl->BossHp = c.hp;
-        s.ctl->Urmng = c.mult;
-        s.ctl->IsMenu = true;
+        s.ctl->description.damageScale = c.mult;
+        s.ctl->setPhase(game::StoryPhase::Menu);
         s.ctl->ButtonF();
         s.tick(2);
         ASSERT_NE(s.bar(), nullptr);

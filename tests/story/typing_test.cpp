@@ -40,7 +40,7 @@ TEST(StoryTyping, NarrationStopsOneShortAndWaitsForOneTap) {
         EXPECT_TRUE(s.ctl->ACTS);
         // Complete already: one tap moves on, back to the menu before the boss's turns.
         s.tap();
-        EXPECT_TRUE(s.ctl->IsMenu);
+        EXPECT_TRUE(s.ctl->isMenu());
         EXPECT_EQ(s.ctl->couter, 0);
     }
 }
@@ -57,9 +57,9 @@ TEST(StoryTyping, TapOnANarrationCompletesItAndTheNextOneAdvances) {
     EXPECT_EQ(s.ctl->couter, 1);
     s.run(1.5);
     EXPECT_EQ(s.text("Qwote"), line);  // the routine stopped, nothing retypes it
-    EXPECT_FALSE(s.ctl->IsMenu);
+    EXPECT_FALSE(s.ctl->isMenu());
     s.tap();
-    EXPECT_TRUE(s.ctl->IsMenu);
+    EXPECT_TRUE(s.ctl->isMenu());
 }
 
 TEST(StoryTyping, BossLineBlipsTheVoiceThenTheEndAndShowsItWhole) {
@@ -92,7 +92,7 @@ TEST(StoryTyping, TwoPartLineKeepsItsSecondPartForTheAdvance) {
         c.NewLine->UnCulture_Phrase[0] = "abc";
     }));
     game::takePlayedSounds();
-    s.ctl->IsMenu = false;
+    s.ctl->setPhase(game::StoryPhase::Narration);
     s.ctl->DIO();  // attack number -1: the opening exchange
     EXPECT_TRUE(s.ctl->TwoStrings);
     EXPECT_EQ(s.ctl->SecondStr, "B20");
