@@ -128,15 +128,15 @@ void WorldState::runPhysics() {
             __builtin_prefetch(cols[ci].c);
             __builtin_prefetch(cols[ci].o);
         };
-        // A list too long for the second-level cache: into that one further ahead too.
-        const bool far = nc > detail::kFarFrom;
-        auto prefetchFar = [&](size_t ci) {
-            __builtin_prefetch(cols[ci].c, 0, 1);
-            __builtin_prefetch(cols[ci].o, 0, 1);
-        };
         auto cheapPass = [&](auto prefetching) {
             size_t ci = 0;
 #if defined(__SSE2__)
+            // A list too long for the second-level cache: into that one further ahead too.
+            const bool far = nc > detail::kFarFrom;
+            auto prefetchFar = [&](size_t k) {
+                __builtin_prefetch(cols[k].c, 0, 1);
+                __builtin_prefetch(cols[k].o, 0, 1);
+            };
             // Four colliders at a time: the flags lane by lane, the reach test in one go.
             for (; ci + 4 <= nc; ci += 4) {
                 if constexpr (decltype(prefetching)::value) {
