@@ -22,6 +22,11 @@ public:
     std::vector<eng::Ref<eng::Button>> Tabs;       // likewise
     std::vector<std::vector<eng::Ref<eng::Button>>> Entries;  // per mode, in row order
     std::vector<std::vector<int>> Rows;            // the row of each entry
+    // A mode with more entries than a page holds lists them on pages (none
+    // otherwise), and shows one at a time.
+    std::vector<std::vector<eng::ObjRef>> Pages;   // per mode
+    std::vector<std::vector<eng::Ref<eng::Button>>> Turns;  // each page's turn to the next
+    std::vector<int> Page;                         // the page shown, per mode
     eng::Ref<eng::Text> Status;
     eng::Ref<eng::Text> StatsLine;  // the focused attack's stats
     std::optional<Result> Last;  // from the practice the menu came back from
@@ -31,6 +36,9 @@ public:
     ENG_FIELDS(PracticePanel, ENG_FIELD(Shown));
 
     void show(Mode m);
+    // Mode `m`'s next page (from the last, the first), its turn focused.
+    void turnPage(Mode m);
+    void showPage(Mode m, int page);
     // The entry button of `row` in mode `m`, or nullptr.
     eng::Button* entry(Mode m, int row) const;
 

@@ -8,6 +8,8 @@
 #include "game/arena/timed/arena_s.h"
 #include "game/arena/wave/att_controller.h"
 #include "game/arena/wave/bonus_round.h"
+#include "game/arena/wave/wave_table.h"
+#include "game/attacks/story/boss1_table.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/frontend/gpgs_ids.h"
@@ -50,14 +52,14 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
         game::TurnTable t;
         for (const game::BossTurn& turn : d.turns) t.push_back(turn.attack);
         EXPECT_EQ(listed(Mode::Boss1), rowsOf(t));
-        EXPECT_EQ(listed(Mode::Boss1).size(), 17u);
+        EXPECT_EQ(listed(Mode::Boss1).size(), game::boss1Rows().size());
         EXPECT_EQ(listed(Mode::Boss1)[8], (std::pair<int, std::string>{8, "Attack10"}));
     }
     {
         w.loadSceneNow("WaveArena");
         const auto& attacks = w.find("Canvas")->get<game::AttController>()->Attacks;
         EXPECT_EQ(listed(Mode::Wave), rowsOf(attacks));
-        EXPECT_EQ(listed(Mode::Wave).size(), 20u);
+        EXPECT_EQ(listed(Mode::Wave).size(), game::waveRows().size());
     }
     std::vector<std::pair<int, std::string>> spawners;
     for (size_t i = 0; i < game::ArenaS::spawners().size(); ++i)
@@ -325,7 +327,7 @@ TEST(PracticePanelLabels, EveryEntryFitsItsButtonOnOneLine) {
             const eng::Text* t = o->get<eng::Text>();
             const eng::UIRect* r = o->get<eng::UIRect>();
             if (!t || !r) continue;
-            ++entries;
+            if (n.rfind("PracticeMore", 0) != 0) ++entries;  // a page's turn is no entry, but fits too
             EXPECT_GE(t->fontSize, 7) << t->text;
             EXPECT_LE(practice::lineWidth(t->text, t->fontSize), r->size.x - 8) << t->text;
             if (practice::lineWidth(t->text, 9) <= r->size.x - 8) {
