@@ -21,7 +21,7 @@ constexpr float kFirstRow = 262, kRowStep = 28;
 // from the frame on either side.
 constexpr eng::Vec2 kEntry{97, 24};
 constexpr float kEntryText = kEntry.x - 2 - 8;
-constexpr size_t kPerMode = 20;  // five lines of four
+constexpr size_t kPerMode = 20;  // five lines of four, a page
 
 // Where the entry in `place` (from 0) of a page stands.
 eng::Vec2 slotAt(size_t place) { return {kColumns[place % 4], kFirstRow - kRowStep * float(place / 4)}; }
@@ -35,6 +35,14 @@ std::string capitalised(const char* s) {
 const eng::Color kTabOn = ui::kYellow;
 
 }  // namespace
+
+EntryPlace entryPlace(size_t k, size_t count) {
+    if (count <= kPerMode) return {0, k};
+    // The last place of each page is its turn to the next.
+    return {k / (kPerMode - 1), k % (kPerMode - 1)};
+}
+
+size_t pageCount(size_t count) { return count <= kPerMode ? 0 : (count + kPerMode - 2) / (kPerMode - 1); }
 
 float lineWidth(const std::string& text, int fontSize) {
     // Advances in ems, a little over the font's own: a space, a digit, a
@@ -97,7 +105,7 @@ void PracticePanel::Start() {
     const size_t i = size_t(m);
     // On the page that holds it.
     for (size_t k = 0; i < Pages.size() && !Pages[i].empty() && k < Rows[i].size(); ++k)
-        if (Rows[i][k] == Last->choice.row) showPage(m, int(k / (kPerMode - 1)));
+        if (Rows[i][k] == Last->choice.row) showPage(m, int(entryPlace(k, Rows[i].size()).page));
     if (eng::Button* b = entry(m, Last->choice.row)) eng::world().showFocus(b);
 }
 
@@ -150,19 +158,18 @@ eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Resul
         panel.Page.push_back(0);
         // Up to a page's worth the entries sit in the group itself; more take
         // pages, each with its last place turning to the next.
-        const bool paged = entries.size() > kPerMode;
-        const size_t perPage = paged ? kPerMode - 1 : kPerMode;
+        const bool paged = pageCount(entries.size()) > 0;
         eng::GameObject* page = &group;
         for (size_t k = 0; k < entries.size(); ++k) {
-            const size_t place = k % perPage;
-            if (paged && place == 0) {
-                const size_t n = k / perPage;
+            const EntryPlace at = entryPlace(k, entries.size());
+            if (paged && at.place == 0) {
+                const size_t n = at.page;
                 page = &w.create("PracticePage" + name + "_" + std::to_string(n + 1), &group);
                 page->setActive(n == 0);
                 panel.Pages.back().push_back(page->ref());
                 const std::string more = line("practice", "more", v);
                 eng::Button& turn = ui::button(w, "PracticeMore" + name + "_" + std::to_string(n + 1), page,
-                                               slotAt(perPage), kEntry, kOrder, more,
+                                               slotAt(kPerMode - 1), kEntry, kOrder, more,
                                                fittedFontSize(more, kEntryText), [me, m] {
                                                    if (PracticePanel* pp = me.get()) pp->turnPage(m);
                                                });
@@ -171,7 +178,7 @@ eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Resul
             const Entry& e = entries[k];
             const Choice c{m, e.row};
             const std::string caption = label(e, v);
-            eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), page, slotAt(place),
+            eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), page, slotAt(at.place),
                                         kEntry, kOrder, caption, fittedFontSize(caption, kEntryText),
                                         [c] { start(c); });
             panel.Entries.back().push_back(b.ref<eng::Button>());

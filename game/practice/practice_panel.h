@@ -46,6 +46,16 @@ private:
     const eng::Button* statsOf_ = nullptr;
 };
 
+// Where entry `k` of a mode's `count` stands: its page and its place on it
+// (from 0, four to a line). Up to 20 entries need no pages (0 of them); more
+// take pages of 19, the twentieth place turning to the next page.
+struct EntryPlace {
+    size_t page = 0, place = 0;
+    bool operator==(const EntryPlace&) const = default;
+};
+EntryPlace entryPlace(size_t k, size_t count);
+size_t pageCount(size_t count);
+
 // The width a label takes on one line at `fontSize`, by the UI font's usual
 // advances (the panel lays its entries out before anything is drawn), and
 // the largest size from `largest` down to 7 at which it fits `width`.
