@@ -108,8 +108,8 @@ std::string titleKey(Mode m, int row) {
     case Mode::Boss1: return boss1Row(row).title;
     case Mode::Boss2: return boss2Row(row).title;
     case Mode::Wave: return waveRow(row).title;
-    // The timed arena's spawners are its rows, titled by their place.
-    case Mode::Timed: return row >= 0 ? std::string(modeName(m)) + "_" + std::to_string(row) : "";
+    // The timed arena's spawners are its rows.
+    case Mode::Timed: return row >= 0 && size_t(row) < ArenaS::spawners().size() ? ArenaS::spawners()[size_t(row)].title : "";
     }
     return "";
 }

@@ -21,7 +21,10 @@ constexpr float kFirstRow = 262, kRowStep = 28;
 // from the frame on either side.
 constexpr eng::Vec2 kEntry{97, 24};
 constexpr float kEntryText = kEntry.x - 2 - 8;
-constexpr size_t kPerMode = 20;
+constexpr size_t kPerMode = 20;  // five lines of four, a page
+
+// Where the entry in `place` (from 0) of a page stands.
+eng::Vec2 slotAt(size_t place) { return {kColumns[place % 4], kFirstRow - kRowStep * float(place / 4)}; }
 
 std::string capitalised(const char* s) {
     std::string n = s;
@@ -32,6 +35,14 @@ std::string capitalised(const char* s) {
 const eng::Color kTabOn = ui::kYellow;
 
 }  // namespace
+
+EntryPlace entryPlace(size_t k, size_t count) {
+    if (count <= kPerMode) return {0, k};
+    // The last place of each page is its turn to the next.
+    return {k / (kPerMode - 1), k % (kPerMode - 1)};
+}
+
+size_t pageCount(size_t count) { return count <= kPerMode ? 0 : (count + kPerMode - 2) / (kPerMode - 1); }
 
 float lineWidth(const std::string& text, int fontSize) {
     // Advances in ems, a little over the font's own: a space, a digit, a
@@ -63,6 +74,22 @@ void PracticePanel::show(Mode m) {
     }
 }
 
+void PracticePanel::turnPage(Mode m) {
+    const size_t i = size_t(m);
+    if (i >= Pages.size() || Pages[i].empty()) return;
+    showPage(m, (Page[i] + 1) % int(Pages[i].size()));
+    // The focus stays in its place: on the shown page's own turn.
+    if (eng::Button* b = Turns[i][size_t(Page[i])].get()) eng::world().showFocus(b);
+}
+
+void PracticePanel::showPage(Mode m, int page) {
+    const size_t i = size_t(m);
+    if (i >= Pages.size() || page < 0 || page >= int(Pages[i].size())) return;
+    Page[i] = page;
+    for (size_t k = 0; k < Pages[i].size(); ++k)
+        if (eng::GameObject* pg = Pages[i][k].get()) pg->setActive(int(k) == page);
+}
+
 eng::Button* PracticePanel::entry(Mode m, int row) const {
     size_t i = size_t(m);
     if (i >= Entries.size()) return nullptr;
@@ -74,7 +101,12 @@ eng::Button* PracticePanel::entry(Mode m, int row) const {
 void PracticePanel::Start() {
     if (!Last) return;
     // Straight back on the attack just played, so Enter plays it again.
-    if (eng::Button* b = entry(Last->choice.mode, Last->choice.row)) eng::world().showFocus(b);
+    const Mode m = Last->choice.mode;
+    const size_t i = size_t(m);
+    // On the page that holds it.
+    for (size_t k = 0; i < Pages.size() && !Pages[i].empty() && k < Rows[i].size(); ++k)
+        if (Rows[i][k] == Last->choice.row) showPage(m, int(entryPlace(k, Rows[i].size()).page));
+    if (eng::Button* b = entry(m, Last->choice.row)) eng::world().showFocus(b);
 }
 
 // The stats of the attack under the focus, as the focus moves.
@@ -121,13 +153,34 @@ eng::GameObject& buildPracticePanel(eng::World& w, bool rus, std::optional<Resul
         if (entries.empty())
             ui::label(w, "PracticeEmpty" + name, &group, {432, 206}, {370, 40}, kOrder, line("practice", "empty", v), 11,
                       ui::kGrey);
-        for (size_t k = 0; k < entries.size() && k < kPerMode; ++k) {
+        panel.Pages.emplace_back();
+        panel.Turns.emplace_back();
+        panel.Page.push_back(0);
+        // Up to a page's worth the entries sit in the group itself; more take
+        // pages, each with its last place turning to the next.
+        const bool paged = pageCount(entries.size()) > 0;
+        eng::GameObject* page = &group;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const EntryPlace at = entryPlace(k, entries.size());
+            if (paged && at.place == 0) {
+                const size_t n = at.page;
+                page = &w.create("PracticePage" + name + "_" + std::to_string(n + 1), &group);
+                page->setActive(n == 0);
+                panel.Pages.back().push_back(page->ref());
+                const std::string more = line("practice", "more", v);
+                eng::Button& turn = ui::button(w, "PracticeMore" + name + "_" + std::to_string(n + 1), page,
+                                               slotAt(kPerMode - 1), kEntry, kOrder, more,
+                                               fittedFontSize(more, kEntryText), [me, m] {
+                                                   if (PracticePanel* pp = me.get()) pp->turnPage(m);
+                                               });
+                panel.Turns.back().push_back(turn.ref<eng::Button>());
+            }
             const Entry& e = entries[k];
-            const eng::Vec2 at{kColumns[k % 4], kFirstRow - kRowStep * float(k / 4)};
             const Choice c{m, e.row};
             const std::string caption = label(e, v);
-            eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), &group, at, kEntry,
-                                        kOrder, caption, fittedFontSize(caption, kEntryText), [c] { start(c); });
+            eng::Button& b = ui::button(w, "Practice" + name + "_" + std::to_string(e.row), page, slotAt(at.place),
+                                        kEntry, kOrder, caption, fittedFontSize(caption, kEntryText),
+                                        [c] { start(c); });
             panel.Entries.back().push_back(b.ref<eng::Button>());
             panel.Rows.back().push_back(e.row);
         }

@@ -22,6 +22,11 @@ public:
     std::vector<eng::Ref<eng::Button>> Tabs;       // likewise
     std::vector<std::vector<eng::Ref<eng::Button>>> Entries;  // per mode, in row order
     std::vector<std::vector<int>> Rows;            // the row of each entry
+    // A mode with more entries than a page holds lists them on pages (none
+    // otherwise), and shows one at a time.
+    std::vector<std::vector<eng::ObjRef>> Pages;   // per mode
+    std::vector<std::vector<eng::Ref<eng::Button>>> Turns;  // each page's turn to the next
+    std::vector<int> Page;                         // the page shown, per mode
     eng::Ref<eng::Text> Status;
     eng::Ref<eng::Text> StatsLine;  // the focused attack's stats
     std::optional<Result> Last;  // from the practice the menu came back from
@@ -31,12 +36,25 @@ public:
     ENG_FIELDS(PracticePanel, ENG_FIELD(Shown));
 
     void show(Mode m);
+    // Mode `m`'s next page (from the last, the first), its turn focused.
+    void turnPage(Mode m);
+    void showPage(Mode m, int page);
     // The entry button of `row` in mode `m`, or nullptr.
     eng::Button* entry(Mode m, int row) const;
 
 private:
     const eng::Button* statsOf_ = nullptr;
 };
+
+// Where entry `k` of a mode's `count` stands: its page and its place on it
+// (from 0, four to a line). Up to 20 entries need no pages (0 of them); more
+// take pages of 19, the twentieth place turning to the next page.
+struct EntryPlace {
+    size_t page = 0, place = 0;
+    bool operator==(const EntryPlace&) const = default;
+};
+EntryPlace entryPlace(size_t k, size_t count);
+size_t pageCount(size_t count);
 
 // The width a label takes on one line at `fontSize`, by the UI font's usual
 // advances (the panel lays its entries out before anything is drawn), and

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/attacks/common/attack_base.h"
 #include "game/frontend/prefs.h"
 #include "game/story/global_controller.h"
 #include "game/text.h"
@@ -19,9 +20,17 @@ void Beta::Heal() {
     if (GlobalController* c = Can.get()) c->Hp = 24;
 }
 
+int Beta::nextTurn(const BossDescription& d, int attNum) {
+    // Numbers the boss's table has no row for are passed over; past its last
+    // row the skip goes on one by one, into the endless turns where it has them.
+    int n = attNum + 1;
+    while (n < int(d.turns.size()) && !d.turns[size_t(n)].attack) ++n;
+    return n;
+}
+
 void Beta::AttChanger() {
     if (GlobalController* c = Can.get()) {
-        c->AttNum += 1;
+        c->AttNum = nextTurn(c->description, c->AttNum);
         c->WasAttacked = true;
     }
 }

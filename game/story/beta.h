@@ -6,6 +6,7 @@
 namespace game {
 
 class GlobalController;
+struct BossDescription;
 
 class Beta : public eng::ComponentT<Beta> {
 public:
@@ -15,7 +16,10 @@ public:
     void Update() override;
     // Full HP of the middle difficulty, without an HP-changed call.
     void Heal();
+    // Skips to the next turn the boss's table has a row for.
     void AttChanger();
+    // The turn the skip goes to from `attNum`.
+    static int nextTurn(const BossDescription& d, int attNum);
 };
 
 }  // namespace game

@@ -225,7 +225,7 @@ TEST(WaveBlasterV2, FirstAndSecondRunTimings) {
         s.shield();
         auto* a = static_cast<game::BlasterV2*>(s.ac->Attacks[17].get());
         a->Iter = c.iter;
-        s.startWave(c.iter == 0 ? 17 : 21);
+        s.startWave(c.iter == 0 ? 17 : game::waveFixedCount() + game::waveRow(17).endlessSlot);
         double first = until(s, 3, [&] { return live(s, "Blaster") > 0; });
         EXPECT_NEAR(first, c.spawn, 0.03) << c.iter;
         double beam = until(s, 3, [&] { return live(s, "Beam") > 0; });

@@ -58,7 +58,7 @@ TEST(WaveMegaFork, SpinInstancesMultiplyAndTheSecondRunIsFaster) {
     // Second run: the schedule fires every frame, each step is 3.3.
     s.ctl->TimreBeforeAttack = 7;
     s.run(0.1);
-    s.startWave(20);
+    s.startWave(game::waveFixedCount() + game::waveRow(5).endlessSlot);  // its first endless visit
     EXPECT_FLOAT_EQ(a->RepeatTime, 0.5f);
     // Its first Spin began while the period was still 0.01: it steps at once.
     s.run(0.05);

@@ -86,20 +86,23 @@ TEST(WaveRoad, ShopItemsSitInsideTheRestingBoxAtTheirPrice) {
     EXPECT_FALSE(heal[0]->get<eng::SpriteRenderer>()->enabled);
 }
 
+// The fixed waves' shop (20 of them today) grows dearer; the endless phase has none.
 TEST(WaveRoad, PricesFollowTheAttackNumberAndStopAtTwenty) {
+    const int fixed = game::waveFixedCount();
     struct Case { int attNum; int price; };
-    for (Case c : {Case{0, 100}, Case{1, 200}, Case{18, 1900}, Case{19, 2000}, Case{20, 0}, Case{33, 0}})
+    for (Case c : {Case{0, 100}, Case{1, 200}, Case{18, 1900}, Case{19, 2000}, Case{fixed - 1, fixed * 100},
+                   Case{fixed, 0}, Case{fixed + 13, 0}})
         EXPECT_EQ(game::NewArenaContr::shopPrice(c.attNum), c.price) << c.attNum;
 
     WaveScene s;
-    s.ac->AttNum = 20;
+    s.ac->AttNum = fixed;
     s.ctl->TimreBeforeAttack = 7;
     for (eng::GameObject* o : s.copies("SlowBonus")) s.w.destroy(*o);
     s.w.tick();
     s.ctl->MainMenu();
     s.w.tick();
     EXPECT_TRUE(s.copies("SlowBonus").empty());
-    EXPECT_EQ(s.text("CounterAttack"), "Attack - 21");
+    EXPECT_EQ(s.text("CounterAttack"), "Attack - " + std::to_string(fixed + 1));
 }
 
 TEST(WaveRoad, WaveEndClearsLeftoversAndSlowsTheHeart) {
@@ -128,13 +131,16 @@ TEST(WaveRoad, WaveEndClearsLeftoversAndSlowsTheHeart) {
 
 TEST(WaveSequencer, TableAndEndlessCycle) {
     using game::AttController;
-    for (int n = 0; n < 20; ++n) EXPECT_EQ(AttController::tableNumber(n), n);
+    // The fixed waves (20 today) run in order, then the cycle round and round.
+    const int fixed = game::waveFixedCount(), cycle = game::waveEndlessCycleLength();
+    ASSERT_EQ(cycle, 5);
+    for (int n = 0; n < fixed; ++n) EXPECT_EQ(AttController::tableNumber(n), n);
     struct Case { int n; int table; };
     // MegaFork 5, BlasterV2 17, PlaneAndMig 13, FinaleBlaster 19, PlaneKrest 18.
-    for (Case c : {Case{20, 5}, Case{25, 5}, Case{30, 5}, Case{21, 17}, Case{22, 13}, Case{23, 19}, Case{24, 18},
-                   Case{29, 18}, Case{104, 18}, Case{-1, -1}})
+    for (Case c : {Case{fixed, 5}, Case{fixed + 5, 5}, Case{fixed + 10, 5}, Case{fixed + 1, 17}, Case{fixed + 2, 13},
+                   Case{fixed + 3, 19}, Case{fixed + 4, 18}, Case{fixed + 9, 18}, Case{fixed + 84, 18}, Case{-1, -1}})
         EXPECT_EQ(AttController::tableNumber(c.n), c.table) << c.n;
-    EXPECT_EQ(AttController::endlessNumber(5), -1);
+    EXPECT_EQ(AttController::endlessNumber(cycle), -1);
     EXPECT_EQ(AttController::endlessNumber(-1), -1);
 }
 

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "game/arena/wave/wave_table.h"
 #include "game/frontend/prefs.h"
 #include "game/game.h"
 #include "game/text.h"
 #include "app/game_host.h"
+#include "tests/arena_wave/wave_fixture.h"
 #include "tests/support/scenario.h"
 
 namespace {
@@ -33,6 +35,12 @@ std::string skipWaves(int n) {
     return s;
 }
 
+// The class of the attack that attack number `n` runs, as the scene adds it.
+std::string attackClass(int n) {
+    wave_support::WaveScene s(-1);  // the scene's own attacks
+    return s.ac->Attacks[size_t(game::AttController::tableNumber(n))]->typeName();
+}
+
 bool has(const eng::Json& list, const std::string& id) {
     for (const auto& v : list)
         if (v == id) return true;
@@ -54,10 +62,13 @@ TEST_F(WaveScenario, TwentyWavesTheQuizAndOnIntoTheEndlessPhase) {
     const int right = quiz["TrueAnswer"][size_t(quiz["Qnum"].get<int>())].get<int>();
     const int points = first[0]["fields"]["ScoreContrl"]["Point"].get<int>();
 
-    // The same run again, now steering into the right answer's corner.
+    // The same run again, now steering into the right answer's corner, then
+    // on through the fixed waves left into the endless cycle's second slot,
+    // and once round the cycle.
+    const int fixed = game::waveFixedCount(), cycle = game::waveEndlessCycleLength();
     const char* corner[4] = {"stick -1 1\n", "stick 1 1\n", "stick -1 -1\n", "stick 1 -1\n"};
     std::string script = toQuiz + corner[right - 1] + "wait 2.5\nstick 0 0\ndump\nclick BetaSkip\n" +
-                         skipWaves(6) + "wait 7.2\ndump\n" + skipWaves(5) + "wait 7.2\ndump\n";
+                         skipWaves(fixed - 14) + "wait 7.2\ndump\n" + skipWaves(cycle) + "wait 7.2\ndump\n";
     std::vector<eng::Json> dumps = run(script);
     ASSERT_EQ(dumps.size(), 5u);
     const eng::Json& answered = dumps[1];
@@ -65,16 +76,19 @@ TEST_F(WaveScenario, TwentyWavesTheQuizAndOnIntoTheEndlessPhase) {
     EXPECT_GE(answered["fields"]["ScoreContrl"]["Point"].get<int>(), points + 400);
     EXPECT_TRUE(has(answered["achievements"], "achievement_fan"));
 
-    // Attack number 21: the endless phase's second slot, BlasterV2 once more.
+    // The endless phase's second slot (attack number 21 after 20 fixed
+    // waves), BlasterV2 once more.
+    ASSERT_EQ(game::waveEndlessAttack(1), 17);
     const eng::Json& endless = dumps[2];
-    EXPECT_EQ(endless["fields"]["AttController"]["AttNum"], 22);
+    EXPECT_EQ(endless["fields"]["AttController"]["AttNum"], fixed + 2);
     EXPECT_EQ(endless["fields"]["BlasterV2"]["enabled"], true);
     EXPECT_EQ(endless["fields"]["BlasterV2"]["Iter"], 1);
     EXPECT_EQ(endless["fields"]["MegaFork"]["Iter"], 2);
     EXPECT_TRUE(has(endless["achievements"], "achievement_20_lvl"));
     EXPECT_EQ(endless["texts"].count("CostBonus"), 0u);  // no shop from 20 on
-    // Attack number 26: MegaFork's third endless visit is the next one.
-    EXPECT_EQ(dumps[3]["fields"]["AttController"]["AttNum"], 27);
+    // Once round the cycle (attack number 26 after 20 fixed waves): MegaFork's
+    // third visit is the next one.
+    EXPECT_EQ(dumps[3]["fields"]["AttController"]["AttNum"], fixed + 2 + cycle);
     EXPECT_EQ(dumps[3]["fields"]["BlasterV2"]["enabled"], true);
     EXPECT_EQ(dumps[3]["fields"]["BlasterV2"]["Iter"], 2);
 }
@@ -117,10 +131,11 @@ TEST_F(WaveScenario, AReviveAfterTheWaveEndedGoesOnToTheNextWave) {
     EXPECT_EQ(revived["fields"]["NewArenaContr"]["IsGameOver"], false);
     EXPECT_EQ(revived["texts"]["CounterAttack"], "Attack - 21");
     EXPECT_EQ(revived["texts"]["Timer"], "6");
-    // And that wave runs: attack number 20, the endless phase's fork.
+    // And that wave runs: attack number 20 (after 20 fixed waves the endless
+    // phase's fork, MegaFork).
     const eng::Json& next = d[3];
     EXPECT_EQ(next["fields"]["AttController"]["AttNum"], 21);
-    EXPECT_EQ(next["fields"]["MegaFork"]["enabled"], true);
+    EXPECT_EQ(next["fields"][attackClass(20)]["enabled"], true);
     EXPECT_EQ(next["texts"].count("Timer"), 0u);
 }
 

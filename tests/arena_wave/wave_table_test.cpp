@@ -26,7 +26,7 @@ TEST(WaveTable, OneRowForEachAttackNumber) {
 }
 
 // A heart offset only where the attack places the heart; a box for every
-// attack but the quiz round, which sizes its own from the questions' zones.
+// attack, the quiz round's too.
 TEST(WaveTable, EveryRowSaysWhatItMeans) {
     for (const game::WaveRow& r : game::waveRows()) {
         SCOPED_TRACE("attack number " + std::to_string(r.num));
@@ -35,8 +35,8 @@ TEST(WaveTable, EveryRowSaysWhatItMeans) {
             EXPECT_FLOAT_EQ(r.env.heart.y, 0);
         }
         EXPECT_GE(r.env.seconds, 0);
-        EXPECT_EQ(r.env.box.x > 0, r.num != 14);
-        EXPECT_EQ(r.env.box.y > 0, r.num != 14);
+        EXPECT_GT(r.env.box.x, 0);
+        EXPECT_GT(r.env.box.y, 0);
     }
 }
 
@@ -72,9 +72,15 @@ TEST(WaveTable, EndlessCycleIsRowsOfTheTable) {
         EXPECT_EQ(game::waveRow(cycle[slot]).endlessSlot, slot);
     }
     EXPECT_EQ(game::waveEndlessAttack(5), -1);
-    // The quiz round sizes its own box.
-    EXPECT_FLOAT_EQ(game::waveRow(14).env.box.x, 0);
-    EXPECT_FLOAT_EQ(game::waveRow(14).env.box.y, 0);
+    // The quiz round is outside the cycle; its box holds the four answer
+    // zones, the heart in its middle.
+    const game::WaveRow& quiz = game::waveRow(14);
+    EXPECT_EQ(quiz.endlessSlot, -1);
+    EXPECT_FLOAT_EQ(quiz.env.box.x, 38);
+    EXPECT_FLOAT_EQ(quiz.env.box.y, 65);
+    EXPECT_TRUE(quiz.env.placesHeart);
+    EXPECT_FLOAT_EQ(quiz.env.heart.x, 0);
+    EXPECT_FLOAT_EQ(quiz.env.heart.y, 0);
 }
 
 }  // namespace

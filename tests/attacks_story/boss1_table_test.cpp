@@ -6,6 +6,9 @@
 #include <string>
 
 #include "game/attacks/story/boss1_table.h"
+#include "game/story/beta.h"
+#include "game/story/boss.h"
+#include "game/story/global_controller.h"
 #include "tests/attacks_story/boss1_fixture.h"
 
 namespace {
@@ -41,6 +44,31 @@ TEST(Boss1Table, TheSceneTurnsHoldTheRowsAttacks) {
         EXPECT_EQ(a->envelope().box, game::boss1Row(int(i)).env.box) << i;
         EXPECT_EQ(a->envelope().heart, game::boss1Row(int(i)).env.heart) << i;
     }
+}
+
+// The debug skip goes to the next turn the table has an attack for: past a
+// turn without one, and past the last row on one by one, as before.
+TEST(Boss1Table, TheDebugSkipGoesToTheNextTurnWithARow) {
+    testing_support::Boss1Scene s;
+    game::BossDescription d = game::boss1Description();
+    d.fill(s.turns);
+    d.turns[4].attack = {};
+    d.turns[5].attack = {};
+    struct Case { int from, to; };
+    for (Case c : {Case{-1, 0}, Case{0, 1}, Case{3, 6}, Case{4, 6}, Case{14, 15}, Case{15, 16}, Case{16, 17},
+                   Case{20, 21}})
+        EXPECT_EQ(game::Beta::nextTurn(d, c.from), c.to) << c.from;
+
+    // Through the panel's button on the controller.
+    game::GlobalController& g = s.realStory();
+    g.description = d;
+    g.AttNum = 3;
+    g.WasAttacked = false;
+    auto& beta = s.w.create("Beta").add<game::Beta>();
+    beta.Can = g.ref<game::GlobalController>();
+    beta.AttChanger();
+    EXPECT_EQ(g.AttNum, 6);
+    EXPECT_TRUE(g.WasAttacked);
 }
 
 }  // namespace

@@ -44,8 +44,19 @@ public:
         if (w.sceneName() != "SampleScene") start();
         if (!shown("PracticePanel")) click("Practice");
         click(tab(e.mode));
+        turnTo(e);
         click(button(e));
         settle();
+    }
+    // Turns the shown mode's pages (where it has them) to the one listing `e`.
+    void turnTo(const practice::Entry& e) {
+        const std::string more = "PracticeMore" + tab(e.mode).substr(8) + "_";
+        for (size_t turns = 0; !shown(button(e)) && turns < practice::catalogue().size(); ++turns)
+            for (int page = 1; page <= int(practice::catalogue().size()); ++page)
+                if (shown(more + std::to_string(page))) {
+                    click(more + std::to_string(page));
+                    break;
+                }
     }
     // Ticks until the menu is back (or `seconds` of ticks have gone).
     bool untilMenu(double seconds) {

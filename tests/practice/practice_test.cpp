@@ -8,6 +8,8 @@
 #include "game/arena/timed/arena_s.h"
 #include "game/arena/wave/att_controller.h"
 #include "game/arena/wave/bonus_round.h"
+#include "game/arena/wave/wave_table.h"
+#include "game/attacks/story/boss1_table.h"
 #include "game/attacks/common/attack_base.h"
 #include "game/attacks/story/boss2_attacks.h"
 #include "game/frontend/gpgs_ids.h"
@@ -50,14 +52,14 @@ TEST_F(Practice, TheListIsEachModesOwnTable) {
         game::TurnTable t;
         for (const game::BossTurn& turn : d.turns) t.push_back(turn.attack);
         EXPECT_EQ(listed(Mode::Boss1), rowsOf(t));
-        EXPECT_EQ(listed(Mode::Boss1).size(), 17u);
+        EXPECT_EQ(listed(Mode::Boss1).size(), game::boss1Rows().size());
         EXPECT_EQ(listed(Mode::Boss1)[8], (std::pair<int, std::string>{8, "Attack10"}));
     }
     {
         w.loadSceneNow("WaveArena");
         const auto& attacks = w.find("Canvas")->get<game::AttController>()->Attacks;
         EXPECT_EQ(listed(Mode::Wave), rowsOf(attacks));
-        EXPECT_EQ(listed(Mode::Wave).size(), 20u);
+        EXPECT_EQ(listed(Mode::Wave).size(), game::waveRows().size());
     }
     std::vector<std::pair<int, std::string>> spawners;
     for (size_t i = 0; i < game::ArenaS::spawners().size(); ++i)
@@ -325,7 +327,7 @@ TEST(PracticePanelLabels, EveryEntryFitsItsButtonOnOneLine) {
             const eng::Text* t = o->get<eng::Text>();
             const eng::UIRect* r = o->get<eng::UIRect>();
             if (!t || !r) continue;
-            ++entries;
+            if (n.rfind("PracticeMore", 0) != 0) ++entries;  // a page's turn is no entry, but fits too
             EXPECT_GE(t->fontSize, 7) << t->text;
             EXPECT_LE(practice::lineWidth(t->text, t->fontSize), r->size.x - 8) << t->text;
             if (practice::lineWidth(t->text, 9) <= r->size.x - 8) {
@@ -335,6 +337,47 @@ TEST(PracticePanelLabels, EveryEntryFitsItsButtonOnOneLine) {
         EXPECT_EQ(entries, int(practice::catalogue().size()));
         (void)p;
     }
+}
+
+// Up to 20 entries stand on the panel itself; more take pages of 19, the
+// twentieth place of each turning to the next.
+TEST(PracticePanelPages, TwentyFitThePanelMoreTakePagesOfNineteen) {
+    struct Case { size_t count; size_t pages; size_t k; practice::EntryPlace at; };
+    for (Case c : {Case{1, 0, 0, {0, 0}}, Case{20, 0, 19, {0, 19}}, Case{21, 2, 18, {0, 18}}, Case{21, 2, 19, {1, 0}},
+                   Case{21, 2, 20, {1, 1}}, Case{38, 2, 37, {1, 18}}, Case{39, 3, 38, {2, 0}}}) {
+        EXPECT_EQ(practice::pageCount(c.count), c.pages) << c.count;
+        EXPECT_EQ(practice::entryPlace(c.k, c.count), c.at) << c.k << " of " << c.count;
+    }
+    EXPECT_EQ(practice::pageCount(0), 0u);
+}
+
+// A turn shows the next page alone (from the last, the first again) with its
+// own turn focused; a mode without pages ignores it.
+TEST(PracticePanelPages, ATurnShowsTheNextPageAndKeepsTheFocusInPlace) {
+    eng::World w;
+    auto& panel = w.create("PracticePanel").add<practice::PracticePanel>();
+    const size_t wave = size_t(Mode::Wave);
+    panel.Pages.resize(std::size(practice::kModes));
+    panel.Turns.resize(std::size(practice::kModes));
+    panel.Page.assign(std::size(practice::kModes), 0);
+    std::vector<eng::GameObject*> pages;
+    for (int n = 0; n < 3; ++n) {
+        eng::GameObject& pg = w.create("Page" + std::to_string(n));
+        pg.setActive(n == 0);
+        eng::GameObject& turn = w.create("Turn" + std::to_string(n), &pg);
+        panel.Pages[wave].push_back(pg.ref());
+        panel.Turns[wave].push_back(turn.add<eng::Button>().ref<eng::Button>());
+        pages.push_back(&pg);
+    }
+    for (int want : {1, 2, 0, 1}) {
+        panel.turnPage(Mode::Wave);
+        EXPECT_EQ(panel.Page[wave], want);
+        for (int n = 0; n < 3; ++n) EXPECT_EQ(pages[size_t(n)]->activeSelf(), n == want) << want;
+        EXPECT_EQ(w.focusedButton(), panel.Turns[wave][size_t(want)].get()) << want;
+    }
+    panel.turnPage(Mode::Boss1);
+    EXPECT_EQ(panel.Page[size_t(Mode::Boss1)], 0);
+    EXPECT_EQ(panel.Page[wave], 1);
 }
 
 // The estimate follows the font: wider for capitals and Cyrillic, spaces narrow.

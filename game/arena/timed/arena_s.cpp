@@ -67,12 +67,12 @@ void ArenaS::Timer() {
 
 const std::vector<ArenaS::Spawner>& ArenaS::spawners() {
     static const std::vector<Spawner> table = {
-        {"ColTar", 15, 4, [](ArenaS& a) { a.ColTar(); }},
-        {"CaplyiSpawn", 4, 2, [](ArenaS& a) { a.CaplyiSpawn(); }},
-        {"MuhSpawn", 7, 3, [](ArenaS& a) { a.startRoutine("MuhSpawn", a.MuhSpawn()); }},
-        {"Birds", 10, 12, [](ArenaS& a) { a.startRoutine("Birds", a.Birds()); }},
-        {"Notes", 20, 2, [](ArenaS& a) { a.startRoutine("Notes", a.Notes()); }},
-        {"BlasterSpawn", 30, 3, [](ArenaS& a) { a.BlasterSpawn(); }},
+        {"ColTar", 15, 4, [](ArenaS& a) { a.ColTar(); }, "timed_0"},
+        {"CaplyiSpawn", 4, 2, [](ArenaS& a) { a.CaplyiSpawn(); }, "timed_1"},
+        {"MuhSpawn", 7, 3, [](ArenaS& a) { a.startRoutine("MuhSpawn", a.MuhSpawn()); }, "timed_2"},
+        {"Birds", 10, 12, [](ArenaS& a) { a.startRoutine("Birds", a.Birds()); }, "timed_3"},
+        {"Notes", 20, 2, [](ArenaS& a) { a.startRoutine("Notes", a.Notes()); }, "timed_4"},
+        {"BlasterSpawn", 30, 3, [](ArenaS& a) { a.BlasterSpawn(); }, "timed_5"},
     };
     return table;
 }

@@ -56,12 +56,14 @@ public:
     void Timer();
     // The spawners a tick starts, in the order it starts them: each fires
     // when the counter is a multiple of its period. `pace` is how often a
-    // practice of that spawner alone repeats it, in seconds.
+    // practice of that spawner alone repeats it, in seconds; `title` its key
+    // in the practice titles' text table.
     struct Spawner {
         const char* name;
         int period;
         double pace;
         void (*start)(ArenaS&);
+        const char* title;
     };
     static const std::vector<Spawner>& spawners();
     void ColTar();

@@ -41,11 +41,12 @@ std::vector<int> BonusRaund::rightZones() const {
 
 void BonusRaund::StartAttack() {
     if (ScoreContrl* sc = SC.get()) sc->IsAttack = false;  // no points, no bonuses in the round
-    centreHeart();
+    const AttackEnvelope& e = envelope();
+    centreHeart(e.heart);
     gate_.close();
     game::show(FoRQwest, true);
     game::show(FoRQwest2, true);
-    setBox({38, 65});
+    setBox(e.box);
     rus_ = keys::rus();
     const int n = questions().size();
     if (n == 0) {

@@ -288,8 +288,8 @@ Attack& quizRound(WaveKit& k, const WaveRow&) {
 }
 
 // Number, builder, {box, heart, whether it places the heart, seconds (0: its
-// own goal ends it)}, title, endless slot. The quiz round sizes its box from
-// the questions' zones, so its row asks for none; it is added last.
+// own goal ends it)}, title, endless slot. The quiz round's box holds the
+// answer zones in its corners; it is added last.
 constexpr WaveRow kRows[] = {
     {0, blasterRows, {{13, 53}, {}, false, 25}, "wave_0", -1},
     {1, heronLanes, {{42, 102}, {60, -60}, true, 30}, "wave_1", -1},
@@ -310,7 +310,7 @@ constexpr WaveRow kRows[] = {
     {17, blasterRing, {{45, 75}, {}, false, 30}, "wave_17", 1},
     {18, planeCross, {{43, 78}, {}, false, 30}, "wave_18", 4},
     {19, finaleBlasters, {{14.4f, 48}, {0, 50}, true, 0}, "wave_19", 3},  // ends after its last blaster
-    {14, quizRound, {}, "wave_14", -1},
+    {14, quizRound, {{38, 65}, {}, true, 0}, "wave_14", -1},  // ended by its answers
 };
 
 }  // namespace
