@@ -49,19 +49,6 @@ void GlobalController::HpOut() {
     StopQwote = true;
 }
 
-// A tap on the defeat screen only counts toward the video: the battle's text
-// and turn are over.
-void GlobalController::defeatTap() {
-    Prefs& p = prefs();
-    if (p.AddInt(keys::kDC, 1, keys::intDefault(keys::kDC)) < 3 || NoAds) return;  // saturates: a stored maximum cannot overflow
-    if (ads().IsReady(myPlacementId)) {
-        ads().Show(myPlacementId);
-        p.SetInt(keys::kDC, -1);
-    } else {
-        eng::logLine(kVideoNotReady);
-    }
-}
-
 void GlobalController::End1() {
     if (eng::GameObject* v = Vurdal.get())
         if (auto* an = v->get<eng::Animator>()) an->setBool("IsEnd", true);

@@ -51,7 +51,7 @@ void GlobalController::opening() {
     }
     Test = keys::defeatTaps();
     p.SetInt(keys::kJH, 0);
-    Jostik = keys::staticStick() ? J2 : J1;
+    pickStick(keys::staticStick());
     int df = d.difficulty(keys::difficulty());
     Hp = d.hpByDifficulty[df];
     HpMax = Hp;
@@ -104,7 +104,9 @@ void GlobalController::Update() {
     switch (phase()) {
     // While an ending plays the taps are its own: none may start a turn under the slides.
     case StoryPhase::Ending: return;
-    case StoryPhase::Defeat: defeatTap(); return;
+    // A tap on the defeat screen only counts toward the video: the battle's
+    // text and turn are over.
+    case StoryPhase::Defeat: videoTap(); return;
     default: lineTap(); return;
     }
 }
@@ -185,16 +187,7 @@ void GlobalController::MainMenu() {
     enter(StoryPhase::Menu);
 }
 
-void GlobalController::PreAttackDisable() {
-    setActive(BigPlane, true);
-    setActive(Hurt, true);
-    eng::GameObject* plane = BigPlane.get();
-    if (!plane) return;
-    plane->transform.localScale = {description.box.x, description.box.y, 0};
-    if (eng::GameObject* h = Hurt.get()) h->transform.setPosition(plane->transform.position());
-    if (eng::AnalogStick* k = Knob.get()) k->setValue({0, 0});
-    setActive(Jostik, true);
-}
+void GlobalController::PreAttackDisable() { raiseBox(description.box); }
 
 void GlobalController::BattlePhase() {
     enter(StoryPhase::Attack);
@@ -261,8 +254,7 @@ void GlobalController::setVoice(int voice, int last) {
 
 eng::AudioSource* GlobalController::battleMusic() const { return gameObject().get<eng::AudioSource>(); }
 
-// The stick waits at our layout's resting place until the thumb moves it.
-void GlobalController::Jstk() { rearmStick(Knob.get(), Jostik.get()); }
+void GlobalController::Jstk() { rearm(); }
 
 void GlobalController::InvokeVoid(const std::string& VoidName, double time) {
     static const std::map<std::string, void (GlobalController::*)()> ops = {

@@ -18,6 +18,7 @@
 #include "game/heart/audio_manager.h"
 #include "game/heart/hp_owner.h"
 #include "game/shell/defeat_screen.h"
+#include "game/shell/floor_refs.h"
 #include "game/shell/hp_display.h"
 #include "game/shell/narrator.h"
 #include "game/story/boss.h"
@@ -38,14 +39,12 @@ class GlobalController : public eng::ComponentT<GlobalController>,
                          public StoryHost,
                          public Narrator,
                          public DefeatScreen,
+                         public FloorRefs,
                          public HpDisplay {
 public:
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
     int DopUron = 0;
-    int Test = 0;
-    float BossHp = 0;
-    float OldBossHp = 0;
     eng::ObjRef BossHpBar;
     eng::ObjRef DMGTEXT;
     eng::ObjRef BSpare;
@@ -60,23 +59,18 @@ public:
     bool CanSpare = false;
     bool IsSpared = false;
     eng::ObjRef cherta;
-    eng::ObjRef BigPlane;
     int CountMeal = 0;
     std::vector<eng::ObjRef> Meal;
     eng::ObjRef Vurdal;
     // Hp is the HpOwner's; HpMax and HpScore the HpDisplay's; the typing state
-    // the Narrator's; the defeat screen's fields the DefeatScreen's.
+    // the Narrator's; the defeat screen's fields the DefeatScreen's; the box,
+    // the heart, the sticks and the palette the FloorRefs'.
     std::vector<eng::ObjRef> FDisable;
-    eng::ObjRef Hurt;
-    eng::ObjRef Jostik;
     eng::ObjRef AttackCont;
     int AttNum = -1;
     eng::ObjRef Miss;
     eng::ObjRef Chertabg;
     eng::ObjRef WavesContr;
-    // The player's palette (the colour-blind pair when chosen).
-    eng::Color Orange = comfort::orange();
-    eng::Color Cyan = comfort::blue();
     // The fight has begun: a command's line leads on to the boss's turn, not
     // back to the menu. ACTS: a command's line was typed since the last one
     // that led back to the menu. TwoStrings: the second part of a line waits.
@@ -85,16 +79,11 @@ public:
     bool TwoStrings = false;
     std::string SecondStr;
     bool IsGoodEnd = false;
-    bool NoAds = false;
-    int Dc = 0;
     eng::ObjRef Talke;
-    eng::ObjRef J1, J2;
     bool StopQwote = false;
     eng::ObjRef DopBoss;
     eng::ObjRef Boss;
     std::vector<eng::SpriteId> Skins;
-    eng::Ref<eng::AnalogStick> Knob;
-    bool PolkovnikWas = false;
 
     // What differs per boss: the scene builder sets it and fills its turns.
     BossDescription description = boss1Description();
@@ -116,7 +105,8 @@ public:
                ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
                ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron),
                ENG_FIELD_AS("Urmng", self.description.damageScale),
-               ENG_FIELD(BossHp), ENG_FIELD(OldBossHp), ENG_FIELD(PolkovnikWas), ENG_FIELD(NoAds),
+               ENG_FIELD_AS("BossHp", self.description.BossHp), ENG_FIELD_AS("OldBossHp", self.description.OldBossHp),
+               ENG_FIELD_AS("PolkovnikWas", self.description.PolkovnikWas), ENG_FIELD(NoAds),
                ENG_FIELD(Dc), ENG_FIELD(Test), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2),
                ENG_FIELD(Qwote), ENG_FIELD(Jostik), ENG_FIELD(myPlacementId));
     int extraDamagePerHit() const override { return DopUron; }
@@ -208,7 +198,6 @@ private:
     void opening();
     void lineTap();
     void advance();
-    void defeatTap();
     void HpOut();
     void clearMenuText();
     void Cap_Dmg_Info_Off();

@@ -63,7 +63,7 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     // [0] is the colonel, whom the tea break and the shielded turns show;
     // [1] the captain at his exam.
     ctl.Skins = {sprite("dopboss"), sprite("boss2_exam")};
-    ctl.BossHp = kCapitanHp;
+    ctl.description.BossHp = kCapitanHp;
 
     // The colonel, whom the tea break brings out beside the captain (left of
     // him: the bubble takes the right).

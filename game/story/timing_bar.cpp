@@ -133,11 +133,11 @@ void DmgCherta::CapitanWasDameged() {
     if (!c) return;
     setActive(c->BossHpBar, true);
     float d = c->description.damageScale * float(Dmg);
-    c->BossHp -= d;
-    if (c->BossHp < 0) c->End1();
+    c->description.BossHp -= d;
+    if (c->description.BossHp < 0) c->End1();
     setActive(c->DMGTEXT, true);
     setText(c->DMGTEXT, damageText(d));
-    if (eng::Slider* s = slider.get()) s->value = c->BossHp;
+    if (eng::Slider* s = slider.get()) s->value = c->description.BossHp;
     if (AudioManagare* s = Sd.get()) s->SoundPlay(12);
     c->InvokeVoid("Cap_Dmg_Info_Off", 1.0);
 }
