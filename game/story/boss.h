@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core.h"
 #include "engine/math.h"
 #include "game/attacks/common/attack_context.h"
 
@@ -90,6 +91,9 @@ struct BossDescription {
     float BossHp = 0;
     float OldBossHp = 0;
     bool PolkovnikWas = false;
+    // What a hit shows of it for a second: the HP bar and the damage dealt.
+    eng::ObjRef BossHpBar;
+    eng::ObjRef DMGTEXT;
     // Where the first boss's Talk stands: the talks held (-1 before the
     // first), FIGHT hits counted once talking began, and whether the first
     // of those hits has had its remark.

@@ -72,11 +72,6 @@ void GlobalController::winNow() {
     End1();
 }
 
-void GlobalController::SoundOff() {
-    switchSound();
-    colourSoundButton();
-}
-
 void GlobalController::ToMenu() {
     eng::world().setTimeScale(1);
     eng::world().loadScene(0);

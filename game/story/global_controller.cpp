@@ -56,7 +56,7 @@ void GlobalController::opening() {
     Hp = d.hpByDifficulty[df];
     HpMax = Hp;
     eng::audio().setMasterVolume(keys::soundOn(keys::FreshSound::On) ? 1.f : 0.f);
-    colourSoundButton();
+    showSoundSwitch(kStorySoundTones);
     CountMeal = d.foodByDifficulty[df];
     if (d.opensWithTurn) {
         enter(StoryPhase::Opening);
@@ -67,13 +67,6 @@ void GlobalController::opening() {
         ChangeButtons(false);
     }
     HpChanged();
-}
-
-void GlobalController::colourSoundButton() {
-    eng::GameObject* z = eng::world().find("Zvuk");
-    if (!z) return;
-    if (auto* img = z->get<eng::Image>())
-        img->color = eng::audio().masterVolume() == 1 ? eng::Color::rgb(255, 255, 255) : eng::Color::rgb(128, 128, 128);
 }
 
 // ---- taps and the advance --------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "game/shell/floor_refs.h"
 #include "game/shell/hp_display.h"
 #include "game/shell/narrator.h"
+#include "game/shell/sound_switch.h"
 #include "game/story/boss.h"
 
 namespace game {
@@ -45,8 +46,6 @@ public:
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
     int DopUron = 0;
-    eng::ObjRef BossHpBar;
-    eng::ObjRef DMGTEXT;
     eng::ObjRef BSpare;
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
@@ -178,7 +177,6 @@ public:
 
     void HpChanged() override;
     void End1() override;
-    void SoundOff();
     void ToMenu();
     void ToRestart(const std::string& NameRoom);
 
@@ -206,7 +204,6 @@ private:
     void speakTwo(const std::string& first, const std::string& second);
     const std::vector<std::string>& actual() const;
     const std::vector<std::string>& actQwotes() const;
-    void colourSoundButton();
 
     eng::Routine Simple(std::string text);
     eng::Routine showText(std::string text);
@@ -220,6 +217,9 @@ const std::string& smilesLine(bool rus);
 // The same words without the blanks: a menu line equal to it is never
 // replaced by a random one.
 std::string smilesBare();
+
+// The story's sound button: pure white while on, a flat grey while off.
+inline constexpr SwitchTones kStorySoundTones{eng::Color::rgb(255, 255, 255), eng::Color::rgb(128, 128, 128)};
 
 // "Хп " or "HP ", then hp/max.
 std::string hpText(int rus, int hp, int hpMax);

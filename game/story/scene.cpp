@@ -302,7 +302,7 @@ void buildStoryHud(eng::World& w, StoryBuild& b) {
     // The sound switch.
     eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {588, 342}, {24, 22}, 15);
     ui::addImage(zvuk, "sound_on", kWhite);
-    ui::onClick(zvuk, ctlRef, [](GlobalController& c) { c.SoundOff(); });
+    ui::onClick(zvuk, ctlRef, [](GlobalController&) { flipSoundSwitch(kStorySoundTones); });
 
     b.dialog = &dialog;
     b.dialogText = &dialogText;

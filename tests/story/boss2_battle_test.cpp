@@ -31,7 +31,7 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     EXPECT_FALSE(s.active("BossHpBar"));
     EXPECT_FALSE(s.active("DMGTEXT"));
     EXPECT_EQ(c.description.BossHp, 1000);
-    EXPECT_EQ(c.BossHpBar->get<eng::Slider>()->maxValue, c.description.BossHp);
+    EXPECT_EQ(c.description.BossHpBar->get<eng::Slider>()->maxValue, c.description.BossHp);
     // The box of the layout the attacks are placed against, the heart at its centre.
     eng::GameObject* plane = c.BigPlane.get();
     EXPECT_EQ(plane->transform.position(), game::kBoss2BoxCentre);

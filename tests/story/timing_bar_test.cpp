@@ -157,8 +157,8 @@ TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
         num.add<eng::UIRect>();
         num.add<eng::Text>();
         num.setActive(false);
-        c.BossHpBar = hp.ref();
-        c.DMGTEXT = num.ref();
+        c.description.BossHpBar = hp.ref();
+        c.description.DMGTEXT = num.ref();
     };
     struct Case {
         float hp, mult;
