@@ -61,4 +61,14 @@ void DefeatScreen::videoTap() const {
     }
 }
 
+void DefeatScreen::ToMenu() {
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(0);
+}
+
+void DefeatScreen::ToRestart(const std::string& NameRoom) {
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(NameRoom);
+}
+
 }  // namespace game

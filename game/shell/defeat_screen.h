@@ -50,6 +50,10 @@ struct DefeatScreen {
     // A tap on the screen: every third since the last video shows one when
     // it is ready (and starts the count again), unless `NoAds`.
     void videoTap() const;
+    // The screen's ways out, at the normal pace again: the main menu, or
+    // the scene `NameRoom` afresh.
+    static void ToMenu();
+    static void ToRestart(const std::string& NameRoom);
 };
 
 }  // namespace game

@@ -72,14 +72,4 @@ void GlobalController::winNow() {
     End1();
 }
 
-void GlobalController::ToMenu() {
-    eng::world().setTimeScale(1);
-    eng::world().loadScene(0);
-}
-
-void GlobalController::ToRestart(const std::string& NameRoom) {
-    eng::world().setTimeScale(1);
-    eng::world().loadScene(NameRoom);
-}
-
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/story/global_controller.h"
 
 #include <functional>
-#include <map>
 
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -248,26 +247,6 @@ void GlobalController::setVoice(int voice, int last) {
 eng::AudioSource* GlobalController::battleMusic() const { return gameObject().get<eng::AudioSource>(); }
 
 void GlobalController::Jstk() { rearm(); }
-
-void GlobalController::InvokeVoid(const std::string& VoidName, double time) {
-    static const std::map<std::string, void (GlobalController::*)()> ops = {
-        {"Cap_Dmg_Info_Off", &GlobalController::Cap_Dmg_Info_Off},
-        {"Jstk", &GlobalController::Jstk},
-        {"MainMenu", &GlobalController::MainMenu},
-        {"DIO", &GlobalController::DIO},
-        {"DSkip2", &GlobalController::DSkip2},
-        {"DSkip3", &GlobalController::DSkip3},
-        {"BattlePhase", &GlobalController::BattlePhase},
-        {"PreAttackDisable", &GlobalController::PreAttackDisable},
-        {"HpChanged", &GlobalController::HpChanged},
-        {"End1", &GlobalController::End1},
-        {"Spared", &GlobalController::Spared},
-    };
-    auto it = ops.find(VoidName);
-    if (it == ops.end()) return;
-    auto op = it->second;
-    invoke(VoidName, time, [this, op] { (this->*op)(); });
-}
 
 void GlobalController::NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
                                 std::vector<int> NewTrueAnswer) {

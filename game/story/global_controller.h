@@ -65,7 +65,6 @@ public:
     // the Narrator's; the defeat screen's fields the DefeatScreen's; the box,
     // the heart, the sticks and the palette the FloorRefs'.
     std::vector<eng::ObjRef> FDisable;
-    eng::ObjRef AttackCont;
     int AttNum = -1;
     eng::ObjRef Miss;
     eng::ObjRef Chertabg;
@@ -142,7 +141,6 @@ public:
     void PreAttackDisable();
     void BattlePhase();
     void Jstk();
-    void InvokeVoid(const std::string& VoidName, double time);
     // Loads a quiz onto the host's Oprosi; the caller then starts it.
     void NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
                   std::vector<int> NewTrueAnswer);
@@ -155,6 +153,8 @@ public:
     // FIGHT.
     void ButtonF();
     void DMG();
+    // A second after a hit on the second boss, its HP bar and damage go.
+    void hideBossDamageSoon() { invoke("Cap_Dmg_Info_Off", 1.0, [this] { Cap_Dmg_Info_Off(); }); }
 
     // ACT, ITEM, MERCY; the boss's own ACT commands are in its description.
     void ACT();
@@ -177,8 +177,6 @@ public:
 
     void HpChanged() override;
     void End1() override;
-    void ToMenu();
-    void ToRestart(const std::string& NameRoom);
 
 private:
     // The turn's own phase (opening to narration), which goes on under the

@@ -436,7 +436,6 @@ void wireStoryController(StoryBuild& b, eng::GameObject& host) {
     ctl.Vurdal = b.boss->ref();
     ctl.HpScore = b.hpText->ref<eng::Text>();
     ctl.FDisable = {b.panel->ref(), b.qwote->ref()};
-    ctl.AttackCont = host.ref();
     ctl.WavesContr = host.ref();
     ctl.DialogText = b.dialogText->ref();
     ctl.Dialog = b.dialog->ref();

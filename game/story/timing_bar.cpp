@@ -139,7 +139,7 @@ void DmgCherta::CapitanWasDameged() {
     setText(c->description.DMGTEXT, damageText(d));
     if (eng::Slider* s = slider.get()) s->value = c->description.BossHp;
     if (AudioManagare* s = Sd.get()) s->SoundPlay(12);
-    c->InvokeVoid("Cap_Dmg_Info_Off", 1.0);
+    c->hideBossDamageSoon();
 }
 
 // ---- FightButton --------------------------------------------------------------------------
