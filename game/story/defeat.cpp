@@ -1,13 +1,10 @@
-// HP changes, the defeat screen with its video offer, the end of a boss and
-// the ways out of the battle scene.
+// HP changes, the story's entry into the defeat screen (its video offer and
+// ways out are the shell's DefeatScreen) and the end of a boss.
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
-#include "game/frontend/services.h"
 #include "game/story/ending.h"
 #include "game/story/global_controller.h"
 #include "game/story/phrases.h"
