@@ -108,18 +108,23 @@ void waves(eng::World& w, Stage& s, eng::Ref<eng::Component> canvas, eng::Ref<en
 void timed(eng::World& w, Stage& s) {
     using namespace timed_scene;
     s.boxSize = kBoxSize;
-    s.box = buildBattleBox(w, kCentre, {1, 1}, s.boxSize);
-    eng::GameObject& wallRight = w.create("WallRight");
-    wallRight.transform.localPosition = kWallRight;
-    s.stick = buildStick(w, kStickRest, true);
-    s.heart = &buildHeart(w, kCentre, HeartRules::timedArena(), s.sd, s.stick.stick);
+    // The right wall comes between the box and the stick, as in the arena.
+    eng::GameObject* wallRight = nullptr;
+    BattleFloorSpec spec;
+    spec.centre = kCentre;
+    spec.boxSize = s.boxSize;
+    spec.rules = HeartRules::timedArena();
+    spec.sd = s.sd;
+    spec.afterBox = [&](BattleFloor&) { wallRight = &w.create("WallRight"); };
+    takeFloor(s, buildBattleFloor(w, spec));
+    wallRight->transform.localPosition = kWallRight;
     s.host = &w.create("Attacker");
     s.host->transform.localPosition = kHost;
     TimedSpawnerSetup ts;
     ts.sd = s.sd->ref<AudioManagare>();
     ts.heart = s.heart->gameObject().ref();
     ts.box = s.box.plane->ref();
-    ts.wallRight = wallRight.ref();
+    ts.wallRight = wallRight->ref();
     s.spawner = &addTimedSpawner(w, *s.host, ts);
 }
 

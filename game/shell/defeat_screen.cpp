@@ -2,6 +2,8 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/frontend/pref_keys.h"
+#include "game/frontend/prefs.h"
 #include "game/frontend/services.h"
 
 namespace game {
@@ -46,6 +48,27 @@ void DefeatScreen::arrangeDefeatRow() {
         shown[k]->links.right = shown[(k + 1) % n]->ref<eng::Button>();
     }
     w.setFocus(revive && !IsUsed ? revive : n ? shown[0] : nullptr);
+}
+
+void DefeatScreen::videoTap() const {
+    Prefs& p = prefs();
+    if (p.AddInt(keys::kDC, 1, keys::intDefault(keys::kDC)) < 3 || NoAds) return;  // saturates: a stored maximum cannot overflow
+    if (ads().IsReady(myPlacementId)) {
+        ads().Show(myPlacementId);
+        p.SetInt(keys::kDC, -1);
+    } else {
+        eng::logLine(kVideoNotReady);
+    }
+}
+
+void DefeatScreen::ToMenu() {
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(0);
+}
+
+void DefeatScreen::ToRestart(const std::string& NameRoom) {
+    eng::world().setTimeScale(1);
+    eng::world().loadScene(NameRoom);
 }
 
 }  // namespace game

@@ -27,6 +27,11 @@ struct DefeatScreen {
     // The row of buttons, left to right; the revive among them (`DefeatFocus`)
     // goes once it is used, and the arrows go round the rest.
     std::vector<eng::Ref<eng::Button>> DefeatRow;
+    // The stored count of taps on the screen since the last video, as read
+    // when the battle opened (`Test`) and at the last change of HP (`Dc`).
+    int Test = 0;
+    int Dc = 0;
+    bool NoAds = false;  // taps never bring the video
 
     // Shows or hides every object of `Array`.
     static void ArrayContrl(const std::vector<eng::ObjRef>& Array, bool WhatIs);
@@ -42,6 +47,13 @@ struct DefeatScreen {
     // shown buttons in a ring and puts the focus on the revive or, without
     // it, the first of them.
     void arrangeDefeatRow();
+    // A tap on the screen: every third since the last video shows one when
+    // it is ready (and starts the count again), unless `NoAds`.
+    void videoTap() const;
+    // The screen's ways out, at the normal pace again: the main menu, or
+    // the scene `NameRoom` afresh.
+    static void ToMenu();
+    static void ToRestart(const std::string& NameRoom);
 };
 
 }  // namespace game

@@ -12,16 +12,17 @@ namespace {
 const eng::World::Name kZvuk("Zvuk");
 }
 
-void showSoundSwitch() {
+void showSoundSwitch(SwitchTones tones) {
     eng::GameObject* z = eng::world().find(kZvuk);
     auto* img = z ? z->get<eng::Image>() : nullptr;
-    // The same two tones as the pause menu's sound switch, which recolours this button too.
-    if (img) img->color = eng::audio().masterVolume() == 1.0f ? ui::kWhite : ui::kGrey;
+    // The arenas keep the same two tones as the pause menu's sound switch,
+    // which recolours this button too.
+    if (img) img->color = eng::audio().masterVolume() == 1.0f ? tones.on : tones.off;
 }
 
-void flipSoundSwitch() {
+void flipSoundSwitch(SwitchTones tones) {
     switchSound();
-    showSoundSwitch();
+    showSoundSwitch(tones);
 }
 
 }  // namespace game

@@ -1,10 +1,19 @@
 #pragma once
-// The arenas' sound button ("Zvuk"): its tone follows the master volume.
+// The battles' sound button ("Zvuk"): its tone follows the master volume.
+#include "engine/math.h"
+#include "game/frontend/ui_kit.h"
+
 namespace game {
 
-// Colours the scene's sound button white while the sound is on, grey while off.
-void showSoundSwitch();
+// The button's tone while the sound is on and while it is off.
+struct SwitchTones {
+    eng::Color on = ui::kWhite;
+    eng::Color off = ui::kGrey;
+};
+
+// Colours the scene's sound button by whether the sound is on.
+void showSoundSwitch(SwitchTones tones = {});
 // Switches the sound (stored) and recolours the button.
-void flipSoundSwitch();
+void flipSoundSwitch(SwitchTones tones = {});
 
 }  // namespace game

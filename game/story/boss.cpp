@@ -110,17 +110,17 @@ BossDescription boss2Description() {
         };
     // Another speaker takes over while the boss hides behind its shield.
     d.turns[11].before = [](GlobalController& c) {
-        c.PolkovnikWas = true;
+        c.description.PolkovnikWas = true;
         c.setVoice(26, 25);
     };
     d.turns[11].after = [](GlobalController& c) {
-        c.OldBossHp = c.BossHp;
-        c.BossHp = 150000;
+        c.description.OldBossHp = c.description.BossHp;
+        c.description.BossHp = 150000;
     };
     // The exam: the boss's own voice, the shield off and its second picture.
     d.turns[15].before = [](GlobalController& c) {
         c.setVoice(28, 27);
-        c.BossHp = c.OldBossHp;
+        c.description.BossHp = c.description.OldBossHp;
         if (c.Skins.size() > 1)
             if (eng::GameObject* b = c.Boss.get()) {
                 if (auto* sr = b->get<eng::SpriteRenderer>()) sr->sprite = c.Skins[1];

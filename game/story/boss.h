@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core.h"
 #include "engine/math.h"
 #include "game/attacks/common/attack_context.h"
 
@@ -72,7 +73,7 @@ struct BossDescription {
     // FIGHT.
     eng::Vec3 barAt{621, 163, 0};
     std::optional<eng::Vec3> barScale;  // the template's when unset
-    bool takesDamage = false;  // a hit lowers BossHp
+    bool takesDamage = false;  // a hit lowers `BossHp`
     float damageScale = 1;  // what a hit's roll is multiplied by (the dump's Urmng)
     std::optional<int> deathTurn;  // FIGHT on this turn ends the boss
     // Which ending sequences follow the battle: the first boss's (killed or
@@ -85,6 +86,14 @@ struct BossDescription {
     // ACT: the boss's own commands, and how often its Search has run.
     std::vector<ActCommand> act;
     int searches = 0;
+    // The second boss's HP, which its shielded turns set aside (`OldBossHp`)
+    // and give back; whether the colonel has spoken in its place.
+    float BossHp = 0;
+    float OldBossHp = 0;
+    bool PolkovnikWas = false;
+    // What a hit shows of it for a second: the HP bar and the damage dealt.
+    eng::ObjRef BossHpBar;
+    eng::ObjRef DMGTEXT;
     // Where the first boss's Talk stands: the talks held (-1 before the
     // first), FIGHT hits counted once talking began, and whether the first
     // of those hits has had its remark.

@@ -1,13 +1,10 @@
-// HP changes, the defeat screen with its video offer, the end of a boss and
-// the ways out of the battle scene.
+// HP changes, the story's entry into the defeat screen (its video offer and
+// ways out are the shell's DefeatScreen) and the end of a boss.
 #include "engine/audio.h"
-#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "game/frontend/pause.h"
 #include "game/frontend/pref_keys.h"
 #include "game/frontend/prefs.h"
-#include "game/frontend/services.h"
 #include "game/story/ending.h"
 #include "game/story/global_controller.h"
 #include "game/story/phrases.h"
@@ -49,19 +46,6 @@ void GlobalController::HpOut() {
     StopQwote = true;
 }
 
-// A tap on the defeat screen only counts toward the video: the battle's text
-// and turn are over.
-void GlobalController::defeatTap() {
-    Prefs& p = prefs();
-    if (p.AddInt(keys::kDC, 1, keys::intDefault(keys::kDC)) < 3 || NoAds) return;  // saturates: a stored maximum cannot overflow
-    if (ads().IsReady(myPlacementId)) {
-        ads().Show(myPlacementId);
-        p.SetInt(keys::kDC, -1);
-    } else {
-        eng::logLine(kVideoNotReady);
-    }
-}
-
 void GlobalController::End1() {
     if (eng::GameObject* v = Vurdal.get())
         if (auto* an = v->get<eng::Animator>()) an->setBool("IsEnd", true);
@@ -83,21 +67,6 @@ void GlobalController::loseHp(int n) {
 void GlobalController::winNow() {
     IsGoodEnd = true;
     End1();
-}
-
-void GlobalController::SoundOff() {
-    switchSound();
-    colourSoundButton();
-}
-
-void GlobalController::ToMenu() {
-    eng::world().setTimeScale(1);
-    eng::world().loadScene(0);
-}
-
-void GlobalController::ToRestart(const std::string& NameRoom) {
-    eng::world().setTimeScale(1);
-    eng::world().loadScene(NameRoom);
 }
 
 }  // namespace game

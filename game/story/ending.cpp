@@ -200,7 +200,7 @@ void Ending::ControlCapBad() {
     GameServices::Batch together(services());  // both achievements in one write
     report(GPGSIds::achievement_retirement);
     // Killed before the colonel ever came out.
-    if (c && !c->PolkovnikWas) report(GPGSIds::achievement_parade_canceled);
+    if (c && !c->description.PolkovnikWas) report(GPGSIds::achievement_parade_canceled);
 }
 
 void Ending::beastOrRatTitle() {

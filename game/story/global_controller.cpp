@@ -1,7 +1,6 @@
 #include "game/story/global_controller.h"
 
 #include <functional>
-#include <map>
 
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -51,12 +50,12 @@ void GlobalController::opening() {
     }
     Test = keys::defeatTaps();
     p.SetInt(keys::kJH, 0);
-    Jostik = keys::staticStick() ? J2 : J1;
+    pickStick(keys::staticStick());
     int df = d.difficulty(keys::difficulty());
     Hp = d.hpByDifficulty[df];
     HpMax = Hp;
     eng::audio().setMasterVolume(keys::soundOn(keys::FreshSound::On) ? 1.f : 0.f);
-    colourSoundButton();
+    showSoundSwitch(kStorySoundTones);
     CountMeal = d.foodByDifficulty[df];
     if (d.opensWithTurn) {
         enter(StoryPhase::Opening);
@@ -67,13 +66,6 @@ void GlobalController::opening() {
         ChangeButtons(false);
     }
     HpChanged();
-}
-
-void GlobalController::colourSoundButton() {
-    eng::GameObject* z = eng::world().find("Zvuk");
-    if (!z) return;
-    if (auto* img = z->get<eng::Image>())
-        img->color = eng::audio().masterVolume() == 1 ? eng::Color::rgb(255, 255, 255) : eng::Color::rgb(128, 128, 128);
 }
 
 // ---- taps and the advance --------------------------------------------------------------
@@ -104,7 +96,9 @@ void GlobalController::Update() {
     switch (phase()) {
     // While an ending plays the taps are its own: none may start a turn under the slides.
     case StoryPhase::Ending: return;
-    case StoryPhase::Defeat: defeatTap(); return;
+    // A tap on the defeat screen only counts toward the video: the battle's
+    // text and turn are over.
+    case StoryPhase::Defeat: videoTap(); return;
     default: lineTap(); return;
     }
 }
@@ -185,16 +179,7 @@ void GlobalController::MainMenu() {
     enter(StoryPhase::Menu);
 }
 
-void GlobalController::PreAttackDisable() {
-    setActive(BigPlane, true);
-    setActive(Hurt, true);
-    eng::GameObject* plane = BigPlane.get();
-    if (!plane) return;
-    plane->transform.localScale = {description.box.x, description.box.y, 0};
-    if (eng::GameObject* h = Hurt.get()) h->transform.setPosition(plane->transform.position());
-    if (eng::AnalogStick* k = Knob.get()) k->setValue({0, 0});
-    setActive(Jostik, true);
-}
+void GlobalController::PreAttackDisable() { raiseBox(description.box); }
 
 void GlobalController::BattlePhase() {
     enter(StoryPhase::Attack);
@@ -261,28 +246,7 @@ void GlobalController::setVoice(int voice, int last) {
 
 eng::AudioSource* GlobalController::battleMusic() const { return gameObject().get<eng::AudioSource>(); }
 
-// The stick waits at our layout's resting place until the thumb moves it.
-void GlobalController::Jstk() { rearmStick(Knob.get(), Jostik.get()); }
-
-void GlobalController::InvokeVoid(const std::string& VoidName, double time) {
-    static const std::map<std::string, void (GlobalController::*)()> ops = {
-        {"Cap_Dmg_Info_Off", &GlobalController::Cap_Dmg_Info_Off},
-        {"Jstk", &GlobalController::Jstk},
-        {"MainMenu", &GlobalController::MainMenu},
-        {"DIO", &GlobalController::DIO},
-        {"DSkip2", &GlobalController::DSkip2},
-        {"DSkip3", &GlobalController::DSkip3},
-        {"BattlePhase", &GlobalController::BattlePhase},
-        {"PreAttackDisable", &GlobalController::PreAttackDisable},
-        {"HpChanged", &GlobalController::HpChanged},
-        {"End1", &GlobalController::End1},
-        {"Spared", &GlobalController::Spared},
-    };
-    auto it = ops.find(VoidName);
-    if (it == ops.end()) return;
-    auto op = it->second;
-    invoke(VoidName, time, [this, op] { (this->*op)(); });
-}
+void GlobalController::Jstk() { rearm(); }
 
 void GlobalController::NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
                                 std::vector<int> NewTrueAnswer) {

@@ -18,8 +18,10 @@
 #include "game/heart/audio_manager.h"
 #include "game/heart/hp_owner.h"
 #include "game/shell/defeat_screen.h"
+#include "game/shell/floor_refs.h"
 #include "game/shell/hp_display.h"
 #include "game/shell/narrator.h"
+#include "game/shell/sound_switch.h"
 #include "game/story/boss.h"
 
 namespace game {
@@ -38,16 +40,12 @@ class GlobalController : public eng::ComponentT<GlobalController>,
                          public StoryHost,
                          public Narrator,
                          public DefeatScreen,
+                         public FloorRefs,
                          public HpDisplay {
 public:
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
     int DopUron = 0;
-    int Test = 0;
-    float BossHp = 0;
-    float OldBossHp = 0;
-    eng::ObjRef BossHpBar;
-    eng::ObjRef DMGTEXT;
     eng::ObjRef BSpare;
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
@@ -60,23 +58,17 @@ public:
     bool CanSpare = false;
     bool IsSpared = false;
     eng::ObjRef cherta;
-    eng::ObjRef BigPlane;
     int CountMeal = 0;
     std::vector<eng::ObjRef> Meal;
     eng::ObjRef Vurdal;
     // Hp is the HpOwner's; HpMax and HpScore the HpDisplay's; the typing state
-    // the Narrator's; the defeat screen's fields the DefeatScreen's.
+    // the Narrator's; the defeat screen's fields the DefeatScreen's; the box,
+    // the heart, the sticks and the palette the FloorRefs'.
     std::vector<eng::ObjRef> FDisable;
-    eng::ObjRef Hurt;
-    eng::ObjRef Jostik;
-    eng::ObjRef AttackCont;
     int AttNum = -1;
     eng::ObjRef Miss;
     eng::ObjRef Chertabg;
     eng::ObjRef WavesContr;
-    // The player's palette (the colour-blind pair when chosen).
-    eng::Color Orange = comfort::orange();
-    eng::Color Cyan = comfort::blue();
     // The fight has begun: a command's line leads on to the boss's turn, not
     // back to the menu. ACTS: a command's line was typed since the last one
     // that led back to the menu. TwoStrings: the second part of a line waits.
@@ -85,16 +77,11 @@ public:
     bool TwoStrings = false;
     std::string SecondStr;
     bool IsGoodEnd = false;
-    bool NoAds = false;
-    int Dc = 0;
     eng::ObjRef Talke;
-    eng::ObjRef J1, J2;
     bool StopQwote = false;
     eng::ObjRef DopBoss;
     eng::ObjRef Boss;
     std::vector<eng::SpriteId> Skins;
-    eng::Ref<eng::AnalogStick> Knob;
-    bool PolkovnikWas = false;
 
     // What differs per boss: the scene builder sets it and fills its turns.
     BossDescription description = boss1Description();
@@ -116,7 +103,8 @@ public:
                ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
                ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron),
                ENG_FIELD_AS("Urmng", self.description.damageScale),
-               ENG_FIELD(BossHp), ENG_FIELD(OldBossHp), ENG_FIELD(PolkovnikWas), ENG_FIELD(NoAds),
+               ENG_FIELD_AS("BossHp", self.description.BossHp), ENG_FIELD_AS("OldBossHp", self.description.OldBossHp),
+               ENG_FIELD_AS("PolkovnikWas", self.description.PolkovnikWas), ENG_FIELD(NoAds),
                ENG_FIELD(Dc), ENG_FIELD(Test), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2),
                ENG_FIELD(Qwote), ENG_FIELD(Jostik), ENG_FIELD(myPlacementId));
     int extraDamagePerHit() const override { return DopUron; }
@@ -153,7 +141,6 @@ public:
     void PreAttackDisable();
     void BattlePhase();
     void Jstk();
-    void InvokeVoid(const std::string& VoidName, double time);
     // Loads a quiz onto the host's Oprosi; the caller then starts it.
     void NewOpros(std::vector<std::string> NewAnswer, std::vector<std::string> NewQwest,
                   std::vector<int> NewTrueAnswer);
@@ -166,6 +153,8 @@ public:
     // FIGHT.
     void ButtonF();
     void DMG();
+    // A second after a hit on the second boss, its HP bar and damage go.
+    void hideBossDamageSoon() { invoke("Cap_Dmg_Info_Off", 1.0, [this] { Cap_Dmg_Info_Off(); }); }
 
     // ACT, ITEM, MERCY; the boss's own ACT commands are in its description.
     void ACT();
@@ -188,9 +177,6 @@ public:
 
     void HpChanged() override;
     void End1() override;
-    void SoundOff();
-    void ToMenu();
-    void ToRestart(const std::string& NameRoom);
 
 private:
     // The turn's own phase (opening to narration), which goes on under the
@@ -208,7 +194,6 @@ private:
     void opening();
     void lineTap();
     void advance();
-    void defeatTap();
     void HpOut();
     void clearMenuText();
     void Cap_Dmg_Info_Off();
@@ -217,7 +202,6 @@ private:
     void speakTwo(const std::string& first, const std::string& second);
     const std::vector<std::string>& actual() const;
     const std::vector<std::string>& actQwotes() const;
-    void colourSoundButton();
 
     eng::Routine Simple(std::string text);
     eng::Routine showText(std::string text);
@@ -231,6 +215,9 @@ const std::string& smilesLine(bool rus);
 // The same words without the blanks: a menu line equal to it is never
 // replaced by a random one.
 std::string smilesBare();
+
+// The story's sound button: pure white while on, a flat grey while off.
+inline constexpr SwitchTones kStorySoundTones{eng::Color::rgb(255, 255, 255), eng::Color::rgb(128, 128, 128)};
 
 // "Хп " or "HP ", then hp/max.
 std::string hpText(int rus, int hp, int hpMax);

@@ -107,9 +107,7 @@ struct StoryBuild {
     StoryScene look;
     AudioManagare* sd = nullptr;
     eng::Ref<AudioManagare> sdRef;
-    BattleBox box;
-    StickParts j1, j2;
-    HeartController* heart = nullptr;
+    BattleFloor floor;
     eng::GameObject *boss = nullptr, *field = nullptr, *bar = nullptr, *miss = nullptr;
     eng::GameObject *canvas = nullptr, *panel = nullptr, *qwote = nullptr, *fightUi = nullptr;
     eng::GameObject *ru = nullptr, *en = nullptr, *spare = nullptr, *dialog = nullptr, *dialogText = nullptr;
@@ -144,7 +142,6 @@ void buildStoryField(eng::World& w, StoryBuild& b) {
         f.staticStick.object->setActive(false);
     };
     BattleFloor floor = buildBattleFloor(w, spec);
-    HeartController& heart = *floor.heart;
 
     // The boss.
     eng::GameObject& boss = w.create(look.figure);
@@ -188,10 +185,7 @@ void buildStoryField(eng::World& w, StoryBuild& b) {
     eng::GameObject& miss = w.create("Miss");
     miss.setActive(false);
 
-    b.box = floor.box;
-    b.j1 = floor.stick;
-    b.j2 = floor.staticStick;
-    b.heart = &heart;
+    b.floor = floor;
     b.boss = &boss;
     b.field = &field;
     b.bar = &bar;
@@ -308,7 +302,7 @@ void buildStoryHud(eng::World& w, StoryBuild& b) {
     // The sound switch.
     eng::GameObject& zvuk = ui::node(w, "Zvuk", nullptr, {588, 342}, {24, 22}, 15);
     ui::addImage(zvuk, "sound_on", kWhite);
-    ui::onClick(zvuk, ctlRef, [](GlobalController& c) { c.SoundOff(); });
+    ui::onClick(zvuk, ctlRef, [](GlobalController&) { flipSoundSwitch(kStorySoundTones); });
 
     b.dialog = &dialog;
     b.dialogText = &dialogText;
@@ -437,13 +431,11 @@ void wireStoryController(StoryBuild& b, eng::GameObject& host) {
     for (size_t i = 3; i < acts.size(); ++i) ctl.Act.push_back(acts[i]->ref());
     ctl.Panel = b.panel->ref();
     ctl.cherta = b.bar->ref();
-    ctl.BigPlane = b.box.plane->ref();
+    ctl.keepFloor(b.floor);
     ctl.Meal = b.food;
     ctl.Vurdal = b.boss->ref();
     ctl.HpScore = b.hpText->ref<eng::Text>();
     ctl.FDisable = {b.panel->ref(), b.qwote->ref()};
-    ctl.Hurt = b.heart->gameObject().ref();
-    ctl.AttackCont = host.ref();
     ctl.WavesContr = host.ref();
     ctl.DialogText = b.dialogText->ref();
     ctl.Dialog = b.dialog->ref();
@@ -454,10 +446,7 @@ void wireStoryController(StoryBuild& b, eng::GameObject& host) {
     ctl.Sd = b.sdRef;
     ctl.DeathNote = lines(kTable, "death", Variant::russian());
     ctl.Talke = talk.ref();
-    ctl.J1 = b.j1.object->ref();
-    ctl.J2 = b.j2.object->ref();
     ctl.Skins = {sprite(b.look.figureSprite)};
-    ctl.Knob = b.j1.stick->ref<eng::AnalogStick>();
     for (const eng::ObjRef& o : ctl.Disable) setActive(o, false);
 }
 
@@ -516,8 +505,8 @@ StoryParts buildStoryBattle(eng::World& w, StoryScene look) {
     parts.ctl = &ctl;
     parts.ending = &ending;
     parts.sd = &sd;
-    parts.box = b.box;
-    parts.heart = b.heart;
+    parts.box = b.floor.box;
+    parts.heart = b.floor.heart;
     parts.figure = b.boss;
     parts.host = &host;
     return parts;

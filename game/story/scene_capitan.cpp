@@ -63,7 +63,7 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     // [0] is the colonel, whom the tea break and the shielded turns show;
     // [1] the captain at his exam.
     ctl.Skins = {sprite("dopboss"), sprite("boss2_exam")};
-    ctl.BossHp = kCapitanHp;
+    ctl.description.BossHp = kCapitanHp;
 
     // The colonel, whom the tea break brings out beside the captain (left of
     // him: the bubble takes the right).
@@ -84,13 +84,13 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     slider.fill = eng::Color::rgb(60, 220, 60);
     slider.background = eng::Color::rgb(60, 60, 60);
     hpBar.setActive(false);
-    ctl.BossHpBar = hpBar.ref();
+    ctl.description.BossHpBar = hpBar.ref();
     // Between the HP bar and the box, clear of the speech bubble that opens
     // with it, and drawn above everything of the battle.
     eng::GameObject& dmg = ui::node(w, "DMGTEXT", nullptr, {290, 232}, {90, 22}, 22);
     ui::addText(dmg, "", 20, eng::Color::rgb(240, 40, 40));
     dmg.setActive(false);
-    ctl.DMGTEXT = dmg.ref();
+    ctl.description.DMGTEXT = dmg.ref();
 
     if (opt.attacks) {
         Boss2Setup s;

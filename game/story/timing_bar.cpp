@@ -49,8 +49,8 @@ void GlobalController::DMG() {
 }
 
 void GlobalController::Cap_Dmg_Info_Off() {
-    setActive(BossHpBar, false);
-    setActive(DMGTEXT, false);
+    setActive(description.BossHpBar, false);
+    setActive(description.DMGTEXT, false);
 }
 
 // ---- the bar ------------------------------------------------------------------------------
@@ -62,7 +62,7 @@ void DmgCherta::Start() {
     CAN = canvas ? canvas->getRef<GlobalController>() : eng::Ref<GlobalController>();
     if (GlobalController* c = CAN.get()) {
         Miss = c->Miss;
-        if (eng::GameObject* bar = c->BossHpBar.get()) slider = bar->getRef<eng::Slider>();
+        if (eng::GameObject* bar = c->description.BossHpBar.get()) slider = bar->getRef<eng::Slider>();
     }
 }
 
@@ -131,15 +131,15 @@ void DmgCherta::PressedX() {
 void DmgCherta::CapitanWasDameged() {
     GlobalController* c = CAN.get();
     if (!c) return;
-    setActive(c->BossHpBar, true);
+    setActive(c->description.BossHpBar, true);
     float d = c->description.damageScale * float(Dmg);
-    c->BossHp -= d;
-    if (c->BossHp < 0) c->End1();
-    setActive(c->DMGTEXT, true);
-    setText(c->DMGTEXT, damageText(d));
-    if (eng::Slider* s = slider.get()) s->value = c->BossHp;
+    c->description.BossHp -= d;
+    if (c->description.BossHp < 0) c->End1();
+    setActive(c->description.DMGTEXT, true);
+    setText(c->description.DMGTEXT, damageText(d));
+    if (eng::Slider* s = slider.get()) s->value = c->description.BossHp;
     if (AudioManagare* s = Sd.get()) s->SoundPlay(12);
-    c->InvokeVoid("Cap_Dmg_Info_Off", 1.0);
+    c->hideBossDamageSoon();
 }
 
 // ---- FightButton --------------------------------------------------------------------------

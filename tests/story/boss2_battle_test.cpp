@@ -30,8 +30,8 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     EXPECT_FALSE(c.extraFigure()->activeSelf());
     EXPECT_FALSE(s.active("BossHpBar"));
     EXPECT_FALSE(s.active("DMGTEXT"));
-    EXPECT_EQ(c.BossHp, 1000);
-    EXPECT_EQ(c.BossHpBar->get<eng::Slider>()->maxValue, c.BossHp);
+    EXPECT_EQ(c.description.BossHp, 1000);
+    EXPECT_EQ(c.description.BossHpBar->get<eng::Slider>()->maxValue, c.description.BossHp);
     // The box of the layout the attacks are placed against, the heart at its centre.
     eng::GameObject* plane = c.BigPlane.get();
     EXPECT_EQ(plane->transform.position(), game::kBoss2BoxCentre);
@@ -176,8 +176,8 @@ TEST(Boss2Turns, ShieldVoicesAndPictureFromElevenToFifteen) {
         SCOPED_TRACE(r.turn);
         c.AttNum = r.turn;
         c.BattlePhase();
-        EXPECT_EQ(c.BossHp, r.hp);
-        EXPECT_EQ(c.PolkovnikWas, r.polkovnik);
+        EXPECT_EQ(c.description.BossHp, r.hp);
+        EXPECT_EQ(c.description.PolkovnikWas, r.polkovnik);
         EXPECT_EQ(voices(), r.voice);
         EXPECT_EQ(figure->sprite, game::sprite(r.picture));
     }
@@ -188,7 +188,7 @@ TEST(Boss2Turns, ShieldVoicesAndPictureFromElevenToFifteen) {
 TEST(Boss2Turns, ShieldedHitsCannotEndTheBattle) {
     Story s(StoryOptions().boss2().length(1000));
     game::GlobalController& c = *s.ctl;
-    c.BossHp = 100;
+    c.description.BossHp = 100;
     c.AttNum = 11;
     c.BattlePhase();
     c.description.damageScale = 3;
@@ -202,10 +202,10 @@ TEST(Boss2Turns, ShieldedHitsCannotEndTheBattle) {
         s.tick();
     }
     EXPECT_FALSE(s.ending().enabled);
-    EXPECT_NEAR(c.BossHp, 150000 - 5 * 447, 0.01);
+    EXPECT_NEAR(c.description.BossHp, 150000 - 5 * 447, 0.01);
     c.AttNum = 15;
     c.BattlePhase();
-    EXPECT_EQ(c.BossHp, 100);
+    EXPECT_EQ(c.description.BossHp, 100);
     c.DMG();
     s.tick();
     s.bar()->Dmg = 40;

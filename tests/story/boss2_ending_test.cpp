@@ -33,7 +33,7 @@ Played play(bool good, int df, bool polkovnik) {
     Story s(StoryOptions().boss2().pref("Df", df).with([](game::GlobalController& c) {
         c.NewLine->End_Qwotes_UnCulture = story_test::numbered("E", 9);
     }));
-    s.ctl->PolkovnikWas = polkovnik;
+    s.ctl->description.PolkovnikWas = polkovnik;
     if (good) s.ctl->winNow();
     else s.ctl->End1();
     EXPECT_EQ(s.ctl->AttNum, 100500);  // no turn or line uses it

@@ -225,7 +225,7 @@ struct CapitanTurns {
     CapitanTurns()
         : s(StoryOptions().noFakes().with([](game::GlobalController& c) {
               c.setBoss(game::boss2Description());
-              c.BossHp = 900;
+              c.description.BossHp = 900;
               c.NewLine->UnCulture_Phrase = story_test::numbered("C", 26);
               game::TurnTable turns, endless;
               story_test::addFakes(c, 1000, kCapitanTurns, turns);
@@ -271,13 +271,13 @@ TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
     EXPECT_EQ(t.voices(), (std::pair{28, 27}));
     t.s.ctl->AttNum = 11;
     t.s.ctl->BattlePhase();
-    EXPECT_TRUE(t.s.ctl->PolkovnikWas);
-    EXPECT_EQ(t.s.ctl->OldBossHp, 900);
-    EXPECT_EQ(t.s.ctl->BossHp, 150000);
+    EXPECT_TRUE(t.s.ctl->description.PolkovnikWas);
+    EXPECT_EQ(t.s.ctl->description.OldBossHp, 900);
+    EXPECT_EQ(t.s.ctl->description.BossHp, 150000);
     EXPECT_EQ(t.voices(), (std::pair{26, 25}));
     t.s.ctl->AttNum = 15;
     t.s.ctl->BattlePhase();
-    EXPECT_EQ(t.s.ctl->BossHp, 900);
+    EXPECT_EQ(t.s.ctl->description.BossHp, 900);
     EXPECT_EQ(t.voices(), (std::pair{28, 27}));
     EXPECT_EQ(boss.get<eng::SpriteRenderer>()->sprite, skin);
 }

@@ -47,7 +47,7 @@ void endBattle(Story& s, How how) {
         break;
     case How::Boss2Killed:
         ASSERT_TRUE(s.reachMenu());
-        c.BossHp = 1;
+        c.description.BossHp = 1;
         s.fightAndHit();
         // The hit lands when the bar has shown it.
         s.until([&] { return s.ending().enabled; }, 3);

@@ -157,8 +157,8 @@ TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
         num.add<eng::UIRect>();
         num.add<eng::Text>();
         num.setActive(false);
-        c.BossHpBar = hp.ref();
-        c.DMGTEXT = num.ref();
+        c.description.BossHpBar = hp.ref();
+        c.description.DMGTEXT = num.ref();
     };
     struct Case {
         float hp, mult;
@@ -173,7 +173,7 @@ TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Story s(StoryOptions().with(capitan));
-        s.ctl->BossHp = c.hp;
+        s.ctl->description.BossHp = c.hp;
         s.ctl->description.damageScale = c.mult;
         s.ctl->setPhase(game::StoryPhase::Menu);
         s.ctl->ButtonF();
@@ -183,10 +183,10 @@ TEST(StoryTimingBar, SecondBossLosesHpByTheMultiplier) {
         s.bar()->Dmg = c.roll;
         game::takePlayedSounds();
         s.bar()->CapitanWasDameged();
-        EXPECT_FLOAT_EQ(s.ctl->BossHp, c.hp - c.mult * float(c.roll));
+        EXPECT_FLOAT_EQ(s.ctl->description.BossHp, c.hp - c.mult * float(c.roll));
         EXPECT_EQ(s.text("DMGTEXT"), c.shown);
         EXPECT_TRUE(s.active("BossHpBar"));
-        EXPECT_FLOAT_EQ(s.w.find("BossHpBar")->get<eng::Slider>()->value, s.ctl->BossHp);
+        EXPECT_FLOAT_EQ(s.w.find("BossHpBar")->get<eng::Slider>()->value, s.ctl->description.BossHp);
         EXPECT_EQ(s.ctl->AttNum == 100500, c.ends);
         EXPECT_EQ(s.count(12), 1);
         s.run(1.1);
