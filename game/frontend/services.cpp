@@ -100,6 +100,8 @@ void GameServices::open(const std::string& path, bool readOnly) {
 
 void GameServices::openMemory() {
     clear();
+    // A fresh store starts as a scene that reports; the scene being built decides again.
+    held_ = false;
     path_.clear();
     file_.close();
 }
