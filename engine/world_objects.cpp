@@ -16,6 +16,8 @@ bool entryBefore(const detail::WorldState::Updater& a, const detail::WorldState:
 }
 // How many queued destructions ahead the objects are asked for.
 constexpr size_t kDestroyAhead = 8;
+// At most this many component lists of ended objects wait for reuse.
+constexpr size_t kSpareLists = 4096;
 // Heap order for timed destructions: the earliest on top.
 bool laterFirst(const std::pair<double, ObjId>& a, const std::pair<double, ObjId>& b) { return a.first > b.first; }
 }  // namespace
@@ -80,6 +82,10 @@ GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool
     o.transform.localRotation = src.transform.localRotation;
     o.transform.localScale = src.transform.localScale;
     // Components first (so their start order follows the source), then children.
+    if (!spareLists.empty() && !src.components_.empty()) {
+        o.components_ = std::move(spareLists.back());
+        spareLists.pop_back();
+    }
     o.components_.reserve(src.components_.size());
     for (auto& c : src.components_) o.addComponent(c->clone());
     for (ObjId cid : src.children_)
@@ -229,6 +235,10 @@ void WorldState::reallyDestroy(GameObject& o) {
     detail::Slot& s = slots[id.index];
     std::unique_ptr<GameObject> dying = std::move(s.obj);
     freeSlots.push_back(id.index);
+    // The components end first, while the rest of their object still stands.
+    dying->components_.clear();
+    if (dying->components_.capacity() != 0 && spareLists.size() < kSpareLists)
+        spareLists.push_back(std::move(dying->components_));
     dying.reset();
 }
 

@@ -95,6 +95,9 @@ struct WorldState {
     std::vector<std::pair<ObjId, int>> startLater, startIds;
     std::vector<ObjId> destroying;
     std::vector<ObjId> destroyQueue;
+    // Component lists of ended objects, kept with their room for the next copies
+    // made (each copy would otherwise ask the heap for its list).
+    std::vector<std::vector<std::unique_ptr<Component>>> spareLists;
     // Timed destructions, earliest first (entries go stale when an earlier request wins).
     std::vector<std::pair<double, ObjId>> destroyHeap;
     std::vector<Component*> ordered;  // components with a nonzero execution order, in running order

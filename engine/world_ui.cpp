@@ -71,9 +71,19 @@ Button* linkFor(const Button& from, Vec2 dir) {
 }  // namespace
 
 uint8_t detail::rolesOf(const Component& c) {
+    // The last few classes by the address of their type record: every copy made
+    // and ended asks this, and the map below hashes the class's whole name.
+    // (One class may have two records across libraries: that only misses here.)
+    constexpr size_t kRecent = 8;
+    static const std::type_info* recentType[kRecent] = {};
+    static uint8_t recentRoles[kRecent] = {};
+    static size_t recentNext = 0;
+    const std::type_info* type = &typeid(c);
+    for (size_t k = 0; k < kRecent; ++k)
+        if (recentType[k] == type) return recentRoles[k];
     // One look at the class per kind of component, not a cast per copy made.
     static std::unordered_map<std::type_index, uint8_t> known;
-    auto [it, fresh] = known.try_emplace(std::type_index(typeid(c)), 0);
+    auto [it, fresh] = known.try_emplace(std::type_index(*type), 0);
     if (fresh) {
         const Component* p = &c;
         if (dynamic_cast<const Collider*>(p)) it->second |= kColliderRole;
@@ -81,6 +91,9 @@ uint8_t detail::rolesOf(const Component& c) {
             dynamic_cast<const FocusScope*>(p))
             it->second |= kUiRole;
     }
+    recentType[recentNext] = type;
+    recentRoles[recentNext] = it->second;
+    recentNext = (recentNext + 1) % kRecent;
     return it->second;
 }
 

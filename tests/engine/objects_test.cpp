@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics.h"
 #include "engine/world.h"
 #include "tests/engine/recorder.h"
 
@@ -217,6 +218,45 @@ TEST(Templates, CopyStartsNextTickWithFreshState) {
     EXPECT_EQ(c->transform.position(), (eng::Vec3{10, 20, 0}));
     EXPECT_NEAR(c->transform.rotation().degrees(), 90, 1e-4);
     ASSERT_NE(w.find("Live(Clone)"), nullptr);
+}
+
+// Ended objects leave their component lists for the next copies: a copy holds
+// exactly its source's components, in order, and each still takes its part.
+TEST(Templates, CopiesAfterDestructionsHoldOnlyTheirOwnComponents) {
+    Log log;
+    eng::World w;
+    std::vector<eng::GameObject*> big;
+    for (int i = 0; i < 3; ++i) {
+        auto& o = w.create("Big");
+        for (int k = 0; k < 5; ++k) o.add<Recorder>("Big", &log);
+        o.add<eng::BoxCollider>().size = {4, 4};
+        big.push_back(&o);
+    }
+    auto& heart = w.create("Heart");
+    heart.add<eng::BoxCollider>().size = {4, 4};
+    heart.add<Recorder>("Heart", &log, 0, true);
+    auto& tpl = w.createTemplate("T");
+    tpl.add<Recorder>("T", &log);
+    tpl.add<eng::BoxCollider>().size = {4, 4};
+    w.tick();
+    for (eng::GameObject* o : big) w.destroy(*o);
+    w.tick();
+    log.clear();
+    std::vector<eng::GameObject*> copies;
+    for (int i = 0; i < 4; ++i) copies.push_back(&w.instantiate(tpl, {float(i) * 100, 0, 0}, {}));
+    for (eng::GameObject* c : copies) {
+        ASSERT_EQ(c->components().size(), 2u);
+        auto* r = dynamic_cast<Recorder*>(c->components()[0].get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->id, "T");
+        EXPECT_EQ(r->index(), 0);
+        EXPECT_EQ(c->components()[1]->index(), 1);
+        EXPECT_EQ(c->getRef<eng::BoxCollider>().compIndex(), 1);
+    }
+    // Only the copy at the heart touches it; the ended objects never come back.
+    EXPECT_EQ(tickLog(w, log), (Log{"Enter:Heart:T(Clone)", "Enter:T:Heart", "Start:T", "Start:T", "Start:T", "Start:T",
+                                    "Update:Heart", "Update:T", "Update:T", "Update:T", "Update:T"}));
+    EXPECT_EQ(w.objectCount(), 5u);
 }
 
 TEST(Templates, CopyOfAnInactiveLiveObjectStaysInactive) {
