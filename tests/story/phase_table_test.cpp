@@ -14,19 +14,7 @@ namespace {
 using game::StoryPhase;
 using story_test::Story;
 using story_test::StoryOptions;
-
-const char* nameOf(StoryPhase p) {
-    switch (p) {
-    case StoryPhase::Opening: return "opening";
-    case StoryPhase::Menu: return "menu";
-    case StoryPhase::Bar: return "bar";
-    case StoryPhase::Attack: return "attack";
-    case StoryPhase::Narration: return "narration";
-    case StoryPhase::Ending: return "ending";
-    case StoryPhase::Defeat: return "defeat";
-    }
-    return "?";
-}
+using story_test::nameOf;
 
 // How an event is played and when its outcome is read.
 enum class Until {

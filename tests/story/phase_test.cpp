@@ -11,19 +11,7 @@ namespace {
 using game::StoryPhase;
 using story_test::Story;
 using story_test::StoryOptions;
-
-const char* nameOf(StoryPhase p) {
-    switch (p) {
-    case StoryPhase::Opening: return "opening";
-    case StoryPhase::Menu: return "menu";
-    case StoryPhase::Bar: return "bar";
-    case StoryPhase::Attack: return "attack";
-    case StoryPhase::Narration: return "narration";
-    case StoryPhase::Ending: return "ending";
-    case StoryPhase::Defeat: return "defeat";
-    }
-    return "?";
-}
+using story_test::nameOf;
 
 // Taps every 0.3 seconds until the loop reaches `want`; false after `seconds`.
 bool tapUntil(Story& s, StoryPhase want, double seconds) {

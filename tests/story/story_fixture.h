@@ -27,6 +27,21 @@
 
 namespace story_test {
 
+// The phase's name, for messages and tables.
+inline const char* nameOf(game::StoryPhase p) {
+    using game::StoryPhase;
+    switch (p) {
+    case StoryPhase::Opening: return "opening";
+    case StoryPhase::Menu: return "menu";
+    case StoryPhase::Bar: return "bar";
+    case StoryPhase::Attack: return "attack";
+    case StoryPhase::Narration: return "narration";
+    case StoryPhase::Ending: return "ending";
+    case StoryPhase::Defeat: return "defeat";
+    }
+    return "?";
+}
+
 // Stands in for a first-boss attack: prepares the box and ends after `length` seconds.
 class FakeAttack : public eng::ComponentT<FakeAttack, game::BossOneAttack> {
 public:
