@@ -4,6 +4,8 @@
 // screens of every mode show the map.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/frontend/comfort.h"
 #include "game/frontend/hit_map.h"
 #include "game/frontend/pref_keys.h"
@@ -194,6 +196,39 @@ TEST_F(HitMap, TheDefeatScreensShowTheMap) {
         settle();
         EXPECT_TRUE(shown("HitMark2"));
         EXPECT_EQ(textOf("HitMapTitle"), textOf("HitMapTitle").substr(0, textOf("HitMapTitle").size() - 1) + "3");
+    }
+}
+
+// On the arenas' defeat screens the card at the right edge leaves every button
+// of the row whole: a key's focus ring and a click land on what is drawn.
+TEST_F(HitMap, TheDefeatCardLeavesTheButtonsClear) {
+    auto rectOf = [](const eng::GameObject& o) {
+        const eng::Vec2 p = o.transform.position().xy(), h = o.get<eng::UIRect>()->size * 0.5f;
+        return std::array<float, 4>{p.x - h.x, p.y - h.y, p.x + h.x, p.y + h.y};
+    };
+    for (const char* scene : {"TimedArena", "WaveArena"}) {
+        SCOPED_TRACE(scene);
+        w.loadSceneNow(scene);
+        settle();
+        eng::GameObject* over = nullptr;
+        for (eng::GameObject* o : w.objects())
+            if (o->name() == "GameOver") over = o;
+        ASSERT_NE(over, nullptr);
+        over->setActive(true);
+        settle();
+        ASSERT_NE(w.find("HitMapPanel"), nullptr);
+        const auto card = rectOf(*w.find("HitMapPanel"));
+        const auto box = rectOf(*over);
+        for (const char* name : {"Restart", "Revive", "ToMenu"}) {
+            SCOPED_TRACE(name);
+            eng::GameObject* b = w.find(name);
+            ASSERT_NE(b, nullptr);
+            const auto r = rectOf(*b);
+            EXPECT_TRUE(r[2] <= card[0] || card[2] <= r[0] || r[3] <= card[1] || card[3] <= r[1])
+                << "button " << r[0] << ".." << r[2] << ", card from " << card[0];
+            EXPECT_GE(r[0], box[0]);
+            EXPECT_LE(r[2], box[2]);
+        }
     }
 }
 

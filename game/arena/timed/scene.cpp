@@ -135,15 +135,17 @@ void buildTimedArena(eng::World& w) {
     eng::Text& qwoteText = ui::label(w, "NewQwote", &over, {320, 226}, {500, 56}, 20, "", 16);
     eng::GameObject& qwote = qwoteText.gameObject();
     eng::Text& scoreText = ui::label(w, "ArenaScore", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
+    // The row stands a little left of centre: the hit map's card at the right
+    // edge must leave the last button whole.
     eng::Button& revive =
-        ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, label("revive", rus), 15, [ctlRef] {
+        ui::button(w, "Revive", &over, {310, 110}, {200, 34}, 20, label("revive", rus), 15, [ctlRef] {
             if (ctlRef) ctlRef->Adds();
         });
     eng::Button& restart =
-        ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, label("restart", rus), 15, [ctlRef] {
+        ui::button(w, "Restart", &over, {140, 110}, {124, 34}, 20, label("restart", rus), 15, [ctlRef] {
             if (ctlRef) ctlRef->Restart(3);
         });
-    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, label("menu", rus), 15, [ctlRef] {
+    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {480, 110}, {124, 34}, 20, label("menu", rus), 15, [ctlRef] {
         if (ctlRef) ctlRef->Restart(0);
     });
     // The keys keep to the row, as in the wave arena: the focus rests on the

@@ -163,15 +163,17 @@ void buildWaveDefeatScreen(eng::World& w, WaveBuild& b, NewArenaContr& ctl) {
               eng::Color::rgb(240, 60, 60));
     eng::Text& qwote = ui::label(w, "Qwote", &over, {320, 226}, {470, 56}, 20, "", 16);
     eng::Text& record = ui::label(w, "Record", &over, {320, 174}, {300, 26}, 20, "", 18, ui::kYellow);
-    eng::Button& revive = ui::button(w, "Revive", &over, {320, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15,
+    // The row stands a little left of centre: the hit map's card at the right
+    // edge must leave the last button whole.
+    eng::Button& revive = ui::button(w, "Revive", &over, {310, 110}, {200, 34}, 20, line(kWaveTable, "revive", v), 15,
                                      [me] {
                                          if (me) me->Adds();
                                      });
-    eng::Button& restart = ui::button(w, "Restart", &over, {150, 110}, {124, 34}, 20, line(kWaveTable, "restart", v),
+    eng::Button& restart = ui::button(w, "Restart", &over, {140, 110}, {124, 34}, 20, line(kWaveTable, "restart", v),
                                       15, [me] {
                                           if (me) me->Restart("WaveArena");
                                       });
-    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {490, 110}, {124, 34}, 20, line(kWaveTable, "menu", v), 15,
+    eng::Button& toMenu = ui::button(w, "ToMenu", &over, {480, 110}, {124, 34}, 20, line(kWaveTable, "menu", v), 15,
                                      [me] {
                                          if (me) me->Restart("SampleScene");
                                      });
