@@ -446,7 +446,7 @@ void wireStoryController(StoryBuild& b, eng::GameObject& host) {
     ctl.Sd = b.sdRef;
     ctl.DeathNote = lines(kTable, "death", Variant::russian());
     ctl.Talke = talk.ref();
-    ctl.Skins = {sprite(b.look.figureSprite)};
+    ctl.description.figures.Skins = {sprite(b.look.figureSprite)};
     for (const eng::ObjRef& o : ctl.Disable) setActive(o, false);
 }
 

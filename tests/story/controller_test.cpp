@@ -266,8 +266,8 @@ TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
     CapitanTurns t;
     eng::GameObject& boss = t.s.w.create("CapitanFigure");
     boss.add<eng::SpriteRenderer>().sprite = game::sprite("boss1");
-    t.s.ctl->Boss = boss.ref();
-    t.s.ctl->Skins = {game::sprite("boss1"), skin};
+    t.s.ctl->description.figures.Boss = boss.ref();
+    t.s.ctl->description.figures.Skins = {game::sprite("boss1"), skin};
     EXPECT_EQ(t.voices(), (std::pair{28, 27}));
     t.s.ctl->AttNum = 11;
     t.s.ctl->BattlePhase();
@@ -288,7 +288,7 @@ TEST(StoryCapitan, AttacksSeeEachBossesOwnFigure) {
     ASSERT_NE(first.ctl->bossFigure(), nullptr);
     CapitanTurns t;
     eng::GameObject& boss = t.s.w.create("CapitanFigure");
-    t.s.ctl->Boss = boss.ref();
+    t.s.ctl->description.figures.Boss = boss.ref();
     EXPECT_EQ(t.s.ctl->bossFigure(), &boss);
 }
 
