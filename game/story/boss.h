@@ -16,10 +16,12 @@ namespace game {
 
 class GlobalController;
 
-// The figures the boss's attacks show and change: the second boss's figure
-// (`Boss`; the first boss's is the controller's `Vurdal`), the colonel who
-// comes out beside it (`DopBoss`) and the pictures they take on (`Skins`).
+// The figures the boss's attacks show and change: the first boss's figure
+// (`Vurdal`, which its ending also moves), the second boss's (`Boss`), the
+// colonel who comes out beside it (`DopBoss`) and the pictures they take on
+// (`Skins`).
 struct BossFigures {
+    eng::ObjRef Vurdal;
     eng::ObjRef Boss;
     eng::ObjRef DopBoss;
     std::vector<eng::SpriteId> Skins;

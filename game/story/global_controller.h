@@ -59,7 +59,6 @@ public:
     eng::ObjRef cherta;
     int CountMeal = 0;
     std::vector<eng::ObjRef> Meal;
-    eng::ObjRef Vurdal;
     // Hp is the HpOwner's; HpMax and HpScore the HpDisplay's; the typing state
     // the Narrator's; the defeat screen's fields the DefeatScreen's; the box,
     // the heart, the sticks and the palette the FloorRefs'.
@@ -117,7 +116,10 @@ public:
     void setWasAttacked(bool on) override { WasAttacked = on; }
     eng::Color orangeColour() const override { return Orange; }
     eng::Color cyanColour() const override { return Cyan; }
-    eng::GameObject* bossFigure() const override { return (description.figureIsBoss ? description.figures.Boss : Vurdal).get(); }
+    eng::GameObject* bossFigure() const override {
+        const BossFigures& f = description.figures;
+        return (description.figureIsBoss ? f.Boss : f.Vurdal).get();
+    }
     const std::vector<eng::SpriteId>& bossSkins() const override { return description.figures.Skins; }
     eng::AudioSource* battleMusic() const override;
     eng::GameObject* extraFigure() const override { return description.figures.DopBoss.get(); }

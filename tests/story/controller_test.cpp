@@ -284,7 +284,7 @@ TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
 
 TEST(StoryCapitan, AttacksSeeEachBossesOwnFigure) {
     Story first;
-    EXPECT_EQ(first.ctl->bossFigure(), first.ctl->Vurdal.get());
+    EXPECT_EQ(first.ctl->bossFigure(), first.ctl->description.figures.Vurdal.get());
     ASSERT_NE(first.ctl->bossFigure(), nullptr);
     CapitanTurns t;
     eng::GameObject& boss = t.s.w.create("CapitanFigure");
