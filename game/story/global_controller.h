@@ -61,7 +61,8 @@ public:
     std::vector<eng::ObjRef> Meal;
     // Hp is the HpOwner's; HpMax and HpScore the HpDisplay's; the typing state
     // the Narrator's; the defeat screen's fields the DefeatScreen's; the box,
-    // the heart, the sticks and the palette the FloorRefs'.
+    // the heart, the sticks and the palette the FloorRefs'; the boss's figures
+    // and its extra damage per hit the description's.
     std::vector<eng::ObjRef> FDisable;
     int AttNum = -1;
     eng::ObjRef Miss;
