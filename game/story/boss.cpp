@@ -121,10 +121,11 @@ BossDescription boss2Description() {
     d.turns[15].before = [](GlobalController& c) {
         c.setVoice(28, 27);
         c.description.BossHp = c.description.OldBossHp;
-        if (c.Skins.size() > 1)
-            if (eng::GameObject* b = c.Boss.get()) {
-                if (auto* sr = b->get<eng::SpriteRenderer>()) sr->sprite = c.Skins[1];
-                if (auto* img = b->get<eng::Image>()) img->sprite = c.Skins[1];
+        const BossFigures& f = c.description.figures;
+        if (f.Skins.size() > 1)
+            if (eng::GameObject* b = f.Boss.get()) {
+                if (auto* sr = b->get<eng::SpriteRenderer>()) sr->sprite = f.Skins[1];
+                if (auto* img = b->get<eng::Image>()) img->sprite = f.Skins[1];
             }
     };
     // The rows of its endless draw: PlaneHard, UndyneStyle, Lyaguha.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/core.h"
 #include "engine/math.h"
 #include "game/attacks/common/attack_context.h"
@@ -14,6 +15,17 @@
 namespace game {
 
 class GlobalController;
+
+// The figures the boss's attacks show and change: the first boss's figure
+// (`Vurdal`, which its ending also moves), the second boss's (`Boss`), the
+// colonel who comes out beside it (`DopBoss`) and the pictures they take on
+// (`Skins`).
+struct BossFigures {
+    eng::ObjRef Vurdal;
+    eng::ObjRef Boss;
+    eng::ObjRef DopBoss;
+    std::vector<eng::SpriteId> Skins;
+};
 
 struct BossTurn {
     eng::Ref<Attack> attack;  // filled by the scene builder
@@ -75,6 +87,9 @@ struct BossDescription {
     std::optional<eng::Vec3> barScale;  // the template's when unset
     bool takesDamage = false;  // a hit lowers `BossHp`
     float damageScale = 1;  // what a hit's roll is multiplied by (the dump's Urmng)
+    // HP each hit on the heart costs before the shot's own damage (the dump's
+    // DopUron); no boss adds any yet.
+    int extraDamage = 0;
     std::optional<int> deathTurn;  // FIGHT on this turn ends the boss
     // Which ending sequences follow the battle: the first boss's (killed or
     // spared) or the second's (good or bad).
@@ -82,6 +97,7 @@ struct BossDescription {
     Endings endings = Endings::Vurdal;
     // Attacks show and change `Boss`, not `Vurdal`.
     bool figureIsBoss = false;
+    BossFigures figures;  // the scene builder sets them
 
     // ACT: the boss's own commands, and how often its Search has run.
     std::vector<ActCommand> act;

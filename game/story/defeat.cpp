@@ -47,7 +47,7 @@ void GlobalController::HpOut() {
 }
 
 void GlobalController::End1() {
-    if (eng::GameObject* v = Vurdal.get())
+    if (eng::GameObject* v = description.figures.Vurdal.get())
         if (auto* an = v->get<eng::Animator>()) an->setBool("IsEnd", true);
     stopMusic();
     ArrayContrl(FDisable, false);

@@ -236,7 +236,10 @@ AttackContext GlobalController::attackContext() {
 }
 
 void GlobalController::setBoss(BossDescription d) {
+    // The figures are the scene's objects, not the boss's rules: they stay.
+    BossFigures figures = std::move(description.figures);
     description = std::move(d);
+    description.figures = std::move(figures);
 }
 
 void GlobalController::setVoice(int voice, int last) {

@@ -45,7 +45,6 @@ class GlobalController : public eng::ComponentT<GlobalController>,
 public:
     std::vector<eng::Ref<eng::Button>> Butons;
     eng::Ref<ForPhrases> NewLine;
-    int DopUron = 0;
     eng::ObjRef BSpare;
     std::vector<eng::ObjRef> Act;
     eng::ObjRef Panel;
@@ -60,10 +59,10 @@ public:
     eng::ObjRef cherta;
     int CountMeal = 0;
     std::vector<eng::ObjRef> Meal;
-    eng::ObjRef Vurdal;
     // Hp is the HpOwner's; HpMax and HpScore the HpDisplay's; the typing state
     // the Narrator's; the defeat screen's fields the DefeatScreen's; the box,
-    // the heart, the sticks and the palette the FloorRefs'.
+    // the heart, the sticks and the palette the FloorRefs'; the boss's figures
+    // and its extra damage per hit the description's.
     std::vector<eng::ObjRef> FDisable;
     int AttNum = -1;
     eng::ObjRef Miss;
@@ -79,9 +78,6 @@ public:
     bool IsGoodEnd = false;
     eng::ObjRef Talke;
     bool StopQwote = false;
-    eng::ObjRef DopBoss;
-    eng::ObjRef Boss;
-    std::vector<eng::SpriteId> Skins;
 
     // What differs per boss: the scene builder sets it and fills its turns.
     BossDescription description = boss1Description();
@@ -101,15 +97,16 @@ public:
                ENG_FIELD_AS("CAtt", self.description.CAtt), ENG_FIELD_AS("FirstAt", self.description.FirstAt),
                ENG_FIELD(IsSpared), ENG_FIELD(CanSpare), ENG_FIELD(CountMeal), ENG_FIELD(WasAttacked),
                ENG_FIELD(IsGameOver), ENG_FIELD(IsGoodEnd), ENG_FIELD(StopQwote), ENG_FIELD(standart),
-               ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD(DopUron),
+               ENG_FIELD(ThisStr), ENG_FIELD(SecondStr), ENG_FIELD_AS("DopUron", self.description.extraDamage),
                ENG_FIELD_AS("Urmng", self.description.damageScale),
                ENG_FIELD_AS("BossHp", self.description.BossHp), ENG_FIELD_AS("OldBossHp", self.description.OldBossHp),
                ENG_FIELD_AS("PolkovnikWas", self.description.PolkovnikWas), ENG_FIELD(NoAds),
                ENG_FIELD(Dc), ENG_FIELD(Test), ENG_FIELD(SoundNumber1), ENG_FIELD(SoundNumber2),
                ENG_FIELD(Qwote), ENG_FIELD(Jostik), ENG_FIELD(myPlacementId));
-    int extraDamagePerHit() const override { return DopUron; }
+    int extraDamagePerHit() const override { return description.extraDamage; }
 
-    // Takes the boss's description (its name is the dump's BossName).
+    // Takes the boss's description (its name is the dump's BossName); the
+    // figures already set stay.
     void setBoss(BossDescription d);
     // The voice and end-of-line sounds of the boss's lines from now on.
     void setVoice(int voice, int last);
@@ -120,10 +117,13 @@ public:
     void setWasAttacked(bool on) override { WasAttacked = on; }
     eng::Color orangeColour() const override { return Orange; }
     eng::Color cyanColour() const override { return Cyan; }
-    eng::GameObject* bossFigure() const override { return (description.figureIsBoss ? Boss : Vurdal).get(); }
-    const std::vector<eng::SpriteId>& bossSkins() const override { return Skins; }
+    eng::GameObject* bossFigure() const override {
+        const BossFigures& f = description.figures;
+        return (description.figureIsBoss ? f.Boss : f.Vurdal).get();
+    }
+    const std::vector<eng::SpriteId>& bossSkins() const override { return description.figures.Skins; }
     eng::AudioSource* battleMusic() const override;
-    eng::GameObject* extraFigure() const override { return DopBoss.get(); }
+    eng::GameObject* extraFigure() const override { return description.figures.DopBoss.get(); }
     void loseHp(int n) override;
     void winNow() override;
 

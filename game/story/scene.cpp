@@ -433,7 +433,7 @@ void wireStoryController(StoryBuild& b, eng::GameObject& host) {
     ctl.cherta = b.bar->ref();
     ctl.keepFloor(b.floor);
     ctl.Meal = b.food;
-    ctl.Vurdal = b.boss->ref();
+    ctl.description.figures.Vurdal = b.boss->ref();
     ctl.HpScore = b.hpText->ref<eng::Text>();
     ctl.FDisable = {b.panel->ref(), b.qwote->ref()};
     ctl.WavesContr = host.ref();
@@ -446,7 +446,7 @@ void wireStoryController(StoryBuild& b, eng::GameObject& host) {
     ctl.Sd = b.sdRef;
     ctl.DeathNote = lines(kTable, "death", Variant::russian());
     ctl.Talke = talk.ref();
-    ctl.Skins = {sprite(b.look.figureSprite)};
+    ctl.description.figures.Skins = {sprite(b.look.figureSprite)};
     for (const eng::ObjRef& o : ctl.Disable) setActive(o, false);
 }
 

@@ -59,10 +59,10 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     StoryParts p = buildStoryBattle(w, look);
     GlobalController& ctl = *p.ctl;
 
-    ctl.Boss = p.figure->ref();
+    ctl.description.figures.Boss = p.figure->ref();
     // [0] is the colonel, whom the tea break and the shielded turns show;
     // [1] the captain at his exam.
-    ctl.Skins = {sprite("dopboss"), sprite("boss2_exam")};
+    ctl.description.figures.Skins = {sprite("dopboss"), sprite("boss2_exam")};
     ctl.description.BossHp = kCapitanHp;
 
     // The colonel, whom the tea break brings out beside the captain (left of
@@ -74,7 +74,7 @@ GlobalController& buildStoryBoss2With(eng::World& w, const Boss2SceneOptions& op
     dopSr.sprite = sprite("dopboss");
     dopSr.sortingOrder = kBossOrder;
     dop.setActive(false);
-    ctl.DopBoss = dop.ref();
+    ctl.description.figures.DopBoss = dop.ref();
 
     // What a hit shows for a second: the boss's HP and the damage.
     eng::GameObject& hpBar = ui::node(w, "BossHpBar", nullptr, {290, 250}, {140, 8}, 12);

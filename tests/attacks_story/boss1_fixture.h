@@ -147,7 +147,7 @@ struct Boss1Scene {
         g.Hurt = story->Hurt;
         g.BigPlane = story->BigPlane;
         g.Jostik = story->Jostik;
-        g.Vurdal = vurdal->ref();
+        g.description.figures.Vurdal = vurdal->ref();
         return g;
     }
     // Starts an attack with the context `g` hands over.

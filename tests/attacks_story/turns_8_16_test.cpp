@@ -719,7 +719,7 @@ TEST(Attack17, TheBossTakesHisFirstPictureFromTheController) {
     game::GlobalController& g = s.realStory();
     auto& picture = s.vurdal->add<eng::SpriteRenderer>();
     picture.sprite = game::sprite("boss1_hurt");
-    g.Skins = {game::sprite("boss1"), game::sprite("boss1_hurt")};
+    g.description.figures.Skins = {game::sprite("boss1"), game::sprite("boss1_hurt")};
     auto* a = dynamic_cast<game::Attack17*>(s.attack("Attack17"));
     ASSERT_NE(a, nullptr);
     s.startFor(g, "Attack17");

@@ -21,9 +21,9 @@ TEST(Boss2Scene, HoldsItsFiguresBoxAndCommands) {
     EXPECT_EQ(s.w.sceneName(), game::kBoss2Scene);
     ASSERT_TRUE(s.active("Boss"));
     EXPECT_EQ(c.bossFigure(), s.w.find("Boss"));
-    EXPECT_EQ(c.Boss->get<eng::SpriteRenderer>()->sprite, game::sprite("boss2"));
-    EXPECT_EQ(c.Skins, (std::vector<eng::SpriteId>{game::sprite("dopboss"), game::sprite("boss2_exam")}));
-    for (eng::SpriteId id : c.Skins) EXPECT_GE(id, 0);
+    EXPECT_EQ(c.description.figures.Boss->get<eng::SpriteRenderer>()->sprite, game::sprite("boss2"));
+    EXPECT_EQ(c.description.figures.Skins, (std::vector<eng::SpriteId>{game::sprite("dopboss"), game::sprite("boss2_exam")}));
+    for (eng::SpriteId id : c.description.figures.Skins) EXPECT_GE(id, 0);
     // The colonel waits off stage; the hit readouts show only after a hit.
     ASSERT_NE(c.extraFigure(), nullptr);
     EXPECT_EQ(c.extraFigure()->name(), "DopBoss");
@@ -152,7 +152,7 @@ TEST(Boss2Turns, TableAndEndlessDraw) {
 TEST(Boss2Turns, ShieldVoicesAndPictureFromElevenToFifteen) {
     Story s(StoryOptions().boss2().length(1000));
     game::GlobalController& c = *s.ctl;
-    auto* figure = c.Boss->get<eng::SpriteRenderer>();
+    auto* figure = c.description.figures.Boss->get<eng::SpriteRenderer>();
     auto voices = [&] {
         c.DSkip3();
         game::takePlayedSounds();

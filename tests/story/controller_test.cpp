@@ -266,8 +266,8 @@ TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
     CapitanTurns t;
     eng::GameObject& boss = t.s.w.create("CapitanFigure");
     boss.add<eng::SpriteRenderer>().sprite = game::sprite("boss1");
-    t.s.ctl->Boss = boss.ref();
-    t.s.ctl->Skins = {game::sprite("boss1"), skin};
+    t.s.ctl->description.figures.Boss = boss.ref();
+    t.s.ctl->description.figures.Skins = {game::sprite("boss1"), skin};
     EXPECT_EQ(t.voices(), (std::pair{28, 27}));
     t.s.ctl->AttNum = 11;
     t.s.ctl->BattlePhase();
@@ -284,11 +284,11 @@ TEST(StoryCapitan, ShieldAndSpeakersChangeAtTurnsElevenAndFifteen) {
 
 TEST(StoryCapitan, AttacksSeeEachBossesOwnFigure) {
     Story first;
-    EXPECT_EQ(first.ctl->bossFigure(), first.ctl->Vurdal.get());
+    EXPECT_EQ(first.ctl->bossFigure(), first.ctl->description.figures.Vurdal.get());
     ASSERT_NE(first.ctl->bossFigure(), nullptr);
     CapitanTurns t;
     eng::GameObject& boss = t.s.w.create("CapitanFigure");
-    t.s.ctl->Boss = boss.ref();
+    t.s.ctl->description.figures.Boss = boss.ref();
     EXPECT_EQ(t.s.ctl->bossFigure(), &boss);
 }
 

@@ -14,6 +14,7 @@
 #include "game/heart/audio_manager.h"
 #include "game/heart/hp_owner.h"
 #include "game/shell/defeat_screen.h"
+#include "game/shell/floor_refs.h"
 #include "game/shell/hp_display.h"
 #include "game/shell/narrator.h"
 
@@ -27,15 +28,13 @@ class NewArenaContr : public eng::ComponentT<NewArenaContr>,
                       public HpOwner,
                       public Narrator,
                       public DefeatScreen,
+                      public FloorRefs,
                       public HpDisplay {
 public:
     eng::Ref<BonusGenerator> BG;
     eng::Ref<eng::Component> Bitva;
     eng::Ref<AttController> AC;
     eng::Ref<ScoreContrl> SC;
-    eng::ObjRef Jostik;
-    eng::ObjRef BigPlane;  // box background: position = box centre, scale = box size
-    eng::ObjRef Hurt;      // the heart
     eng::Ref<eng::Component> Ar;
     eng::ObjRef Timer;
     int TimreBeforeAttack = 7;  // countdown seconds left; 7 right after a wave

@@ -218,8 +218,7 @@ void buildWaveBonuses(eng::World& w, WaveBuild& b, BattleBox& box, BonusGenerato
 }
 
 void wireWaveArena(WaveBuild& b, NewArenaContr& ctl, ScoreContrl& sc, AttController& ac, BonusGenerator& bg,
-                   const BattleBox& box, const StickParts& stick, HeartController& heart, AudioManagare& sd,
-                   eng::GameObject& pause) {
+                   const BattleFloor& floor, AudioManagare& sd, eng::GameObject& pause) {
     sc.AC = ac.ref<AttController>();
     sc.ScoreUi = b.score->ref<eng::Text>();
     ac.Can = b.me;
@@ -228,9 +227,8 @@ void wireWaveArena(WaveBuild& b, NewArenaContr& ctl, ScoreContrl& sc, AttControl
     ctl.BG = bg.ref<BonusGenerator>();
     ctl.AC = ac.ref<AttController>();
     ctl.SC = sc.ref<ScoreContrl>();
-    ctl.Jostik = stick.object->ref();
-    ctl.BigPlane = box.plane->ref();
-    ctl.Hurt = heart.gameObject().ref();
+    ctl.keepFloor(floor);
+    ctl.pickStick(false);
     ctl.DeathNote = lines(kWaveTable, "defeat", b.v);
     ctl.Dialog = b.dialog->ref();
     ctl.Qwote = b.qwote->gameObject().ref();
@@ -310,7 +308,6 @@ void buildWaveArena(eng::World& w) {
     };
     BattleFloor floor = buildBattleFloor(w, spec);
     BattleBox& box = floor.box;
-    StickParts& stick = floor.stick;
     eng::GameObject& canvas = *canvasMade;
     auto& ctl = *canvas.get<NewArenaContr>();
     auto& sc = *canvas.get<ScoreContrl>();
@@ -355,7 +352,7 @@ void buildWaveArena(eng::World& w) {
     addWaveAttacks(w, host, setup, table);
 
     ac.Attacks = table;
-    wireWaveArena(b, ctl, sc, ac, bg, box, stick, heart, sd, pause);
+    wireWaveArena(b, ctl, sc, ac, bg, floor, sd, pause);
     buildWaveDebugPanel(w, b, ac);
 
     addPauseOverlay(w, [me] {
