@@ -18,7 +18,7 @@
 #include "engine/log.h"
 #include "game/frontend/prefs.h"
 #include "game/game.h"
-#include "tests/support/program_run.h"
+#include "tests/support/program_folder.h"
 #include "game/replays/replays.h"
 #include "game/story/global_controller.h"
 
@@ -26,59 +26,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files[fs::relative(e.path(), dir).string()] = e.is_regular_file() ? bytes.str() : "(folder)";
-    }
-    return files;
-}
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
+using programrun::playState;
+using programrun::snapshot;
+using programrun::readFile;
 using programrun::RunResult;
 
-// The state a replay must reproduce: the clocks, the scene and every object.
-eng::Json playState(eng::Json d) {
-    eng::Json out;
-    for (const char* k : {"tick", "time", "realTime", "scene", "fields", "texts", "objects"}) out[k] = d[k];
-    return out;
-}
-
-class KeptRuns : public ::testing::Test {
+class KeptRuns : public programrun::ProgramFolder {
 protected:
-    void SetUp() override {
-        eng::debugLog().echo = false;
-        dir_ = fs::temp_directory_path() / ("hb_kept_runs_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        game::init(game::Config{});
-        eng::audio().setMasterVolume(1);
-        eng::debugLog().echo = true;
-        fs::remove_all(dir_);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string file(const std::string& name, const std::string& text) {
-        fs::create_directories(fs::path(path(name)).parent_path());
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
     RunResult run(std::vector<std::string> args, const std::string& data = "data") {
         return programrun::runHeadless(std::move(args), path(data));
     }
     std::vector<app::KeptRun> kept(const std::string& data = "data") { return app::listKept(path(data) + "/replays"); }
-
-    fs::path dir_;
 };
 
 // From the menu into each mode, some play, and the run ends with the program.
@@ -174,7 +132,7 @@ TEST_F(KeptRuns, AFolderThatCannotBeWrittenCostsOnlyTheReplay) {
     RunResult live = run({"--script", script});
     ASSERT_EQ(live.code, 0) << live.err;
     EXPECT_EQ(live.last()["scene"], "WaveArena");
-    EXPECT_EQ(read(dir_ / "data" / "replays"), "not a folder");
+    EXPECT_EQ(readFile(dir_ / "data" / "replays"), "not a folder");
     EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.json"));
 }
 
@@ -207,7 +165,7 @@ protected:
         EXPECT_EQ(run({"--script", script}).code, 0);
         std::vector<app::KeptRun> runs = kept();
         EXPECT_EQ(runs.size(), 1u);
-        return runs.empty() ? std::string() : read(runs[0].path);
+        return runs.empty() ? std::string() : readFile(runs[0].path);
     }
 };
 
@@ -360,7 +318,7 @@ TEST_F(KeptFolder, ExportWritesOneCheckedFile) {
     const std::string out = app::exportKept((dir_ / name).string(), (dir_ / "exports").string(), err);
     ASSERT_FALSE(out.empty()) << err;
     EXPECT_EQ(fs::path(out).extension(), ".hbr");
-    EXPECT_EQ(read(out), read(dir_ / name));
+    EXPECT_EQ(readFile(out), readFile(dir_ / name));
     const std::string again = app::exportKept((dir_ / name).string(), (dir_ / "exports").string(), err);
     EXPECT_NE(again, out);  // never over an earlier export
     std::ofstream(dir_ / "bad.hbr") << "{\"format\":\"heartbox-replay\"}\n";

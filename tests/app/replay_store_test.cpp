@@ -15,43 +15,17 @@
 #include "app/runner.h"
 #include "engine/audio.h"
 #include "game/game.h"
-#include "tests/support/program_run.h"
+#include "tests/support/program_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files[fs::relative(e.path(), dir).string()] = e.is_regular_file() ? bytes.str() : "(not a file)";
-    }
-    return files;
-}
-
+using programrun::snapshot;
 using programrun::RunResult;
 
-class ReplayStore : public ::testing::Test {
+class ReplayStore : public programrun::ProgramFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("hb_replay_store_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        game::init(game::Config{});
-        eng::audio().setMasterVolume(1);
-        fs::remove_all(dir_);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string file(const std::string& name, const std::string& text) {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
     RunResult run(std::vector<std::string> args, const std::string& data = "data") {
         return programrun::runHeadless(std::move(args), path(data));
     }
@@ -60,8 +34,6 @@ protected:
                                     app::buildId() + "\",\"seed\":3,\"scene\":\"" + scene + "\",\"prefs\":[" +
                                     prefs + "]}\n{\"end\":30}\n");
     }
-
-    fs::path dir_;
 };
 
 const char* kStored =

@@ -18,61 +18,29 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "game/game.h"
+#include "tests/support/program_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-        files[fs::relative(e.path(), dir).string()] = e.is_regular_file() ? read(e.path()) : "(folder)";
-    return files;
-}
-
-eng::Json playState(const eng::Json& d) {
-    eng::Json out;
-    for (const char* k : {"tick", "time", "realTime", "scene", "fields", "texts", "objects"}) out[k] = d[k];
-    return out;
-}
+using programrun::playState;
+using programrun::readFile;
+using programrun::snapshot;
 
 bool shown(const eng::Json& d, const std::string& text) { return d["texts"].contains(text); }
 
-class ReplaysPanel : public ::testing::Test {
+class ReplaysPanel : public programrun::ProgramFolder {
 protected:
     void SetUp() override {
-        eng::debugLog().echo = false;
-        dir_ = fs::temp_directory_path() / ("hb_replays_panel_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "data" / "settings.json") << "{\"Was\": 1, \"Rus\": 0}\n";
-    }
-    void TearDown() override {
-        game::init(game::Config{});
-        eng::audio().setMasterVolume(1);
-        eng::debugLog().echo = true;
-        fs::remove_all(dir_);
+        ProgramFolder::SetUp();
+        file("data/settings.json", "{\"Was\": 1, \"Rus\": 0}\n");
     }
     // Runs `script` on the data folder; every dump it made.
     std::vector<eng::Json> run(const std::string& script) {
-        std::ofstream(dir_ / "s.txt") << script;
-        std::vector<std::string> args = {"--headless", "--dump", "--data-dir", (dir_ / "data").string(), "--script",
-                                         (dir_ / "s.txt").string()};
-        app::GameHost host;
-        std::ostringstream out, err;
-        EXPECT_EQ(app::runProgram(args, host, out, err), 0) << err.str();
-        std::vector<eng::Json> dumps;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) dumps.push_back(eng::Json::parse(line));
-        return dumps;
+        const programrun::RunResult r = programrun::runHeadless({"--script", file("s.txt", script)}, path("data"));
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.dumps();
     }
     // A timed arena run of about `seconds`, kept; the dump it ended on.
     eng::Json keepRun(int seconds) {
@@ -89,8 +57,6 @@ protected:
     }
     static constexpr const char* kOpen =
         "wait 0.5\nclick Records\nwait 0.2\nclick Replays\nwait 0.2\nclick ReplayRow0\nwait 1\n";
-
-    fs::path dir_;
 };
 
 TEST_F(ReplaysPanel, KeyboardOnlyRecordsReplaysWatchQuit) {
@@ -142,7 +108,7 @@ TEST_F(ReplaysPanel, ARunFromAnotherBuildOrDamagedIsRefusedAndNothingChanges) {
     keepRun(8);
     ASSERT_EQ(kept().size(), 1u);
     const std::string path = kept()[0].path;
-    const std::string good = read(path);
+    const std::string good = readFile(path);
     const size_t b = good.find("\"build\":\"") + 9;
     std::string other = good;
     other.replace(b, good.find('"', b) - b, "git-0123456789ab-assets-0123456789ab");
@@ -192,7 +158,7 @@ TEST_F(ReplaysPanel, AnExportedRunPlaysByNameAsItWasPlayed) {
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0].extension(), ".hbr");
     EXPECT_EQ(d[0]["texts"]["ReplaysMessage"], "Saved to " + exported[0].string());
-    EXPECT_EQ(read(exported[0]), read(kept()[0].path));
+    EXPECT_EQ(readFile(exported[0]), readFile(kept()[0].path));
     // Shared elsewhere: "heartbox FILE.hbr" on a fresh machine.
     fs::create_directories(dir_ / "elsewhere");
     app::GameHost host;

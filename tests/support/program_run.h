@@ -14,13 +14,18 @@ namespace programrun {
 struct RunResult {
     int code;
     std::string out, err;
+    // Every dump line printed, in order.
+    std::vector<eng::Json> dumps() const {
+        std::istringstream in(out);
+        std::vector<eng::Json> all;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) all.push_back(eng::Json::parse(line));
+        return all;
+    }
     // The last dump line printed.
     eng::Json last() const {
-        std::istringstream in(out);
-        eng::Json j;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) j = eng::Json::parse(line);
-        return j;
+        std::vector<eng::Json> all = dumps();
+        return all.empty() ? eng::Json() : all.back();
     }
 };
 
