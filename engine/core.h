@@ -169,6 +169,8 @@ public:
 
     // Position among its object's components.
     int index() const { return index_; }
+    // Enabled, started, and added before this tick: its Update runs.
+    bool ready(uint64_t tick) const { return enabled & started_ & (addedTick_ < tick); }
 
 protected:
     // The update pass over a run of components of class D (Component: any class,
@@ -296,43 +298,60 @@ inline Transform& Component::transform() const { return owner_->transform; }
 
 namespace detail {
 // One entry of the update pass: components with an Update and no declared order.
+// Its place in the running order lies beside it, in the world's own list:
+// the pass reads only these three.
 struct Updater {
     GameObject* o;
     Component* c;      // null once destroyed
-    uint64_t serial;   // the object's, then the component's place on it
-    int index;
     UpdateRun run;     // null once destroyed
 };
 }  // namespace detail
 
-template <class D>
-size_t Component::runUpdates(const std::vector<detail::Updater>& v, size_t i, size_t n, uint64_t tick) {
-    const detail::UpdateRun self = v[i].run;
-    // Ahead of the walk: into the first-level cache a little ahead and, for a
-    // list too long for the second-level cache, into that one further ahead.
+namespace detail {
+// Walks over fewer entries than this find their objects in the second-level
+// cache: asking ahead would only cost instructions.
+constexpr size_t kNearFrom = 4096;
+
+// The update pass over one run of class D, asking for the objects ahead when
+// the list is long (Near) and, when it is too long for the second-level cache,
+// further ahead still (Far).
+template <class D, bool Near, bool Far>
+size_t walkUpdates(const Updater* ups, size_t i, size_t n, uint64_t tick, UpdateRun self) {
     constexpr size_t kNear = 20, kFar = 64;
-    const bool far = n > detail::kFarFrom;
     do {
+        if constexpr (Far) {
+            if (i + kFar < n) {
+                __builtin_prefetch(ups[i + kFar].o, 0, 1);
+                __builtin_prefetch(ups[i + kFar].c, 0, 1);
+            }
+        }
+        if constexpr (Near) {
+            if (i + kNear < n) {
+                __builtin_prefetch(ups[i + kNear].o);
+                __builtin_prefetch(ups[i + kNear].c);
+            }
+        }
         // Read afresh each time: an Update may end components further on.
-        const detail::Updater* ups = v.data();
-        if (far && i + kFar < n) {
-            __builtin_prefetch(ups[i + kFar].o, 0, 1);
-            __builtin_prefetch(ups[i + kFar].c, 0, 1);
-        }
-        if (i + kNear < n) {
-            __builtin_prefetch(ups[i + kNear].o);
-            __builtin_prefetch(ups[i + kNear].c);
-        }
         Component* c = ups[i].c;
-        if (c && ups[i].o->activeH_ && c->enabled && c->started_ && c->addedTick_ < tick) {
+        if (c && ups[i].o->activeInHierarchy() && c->ready(tick)) {
             if constexpr (std::is_same_v<D, Component>) c->Update();
             else static_cast<D*>(c)->D::Update();
         }
         ++i;
-        // The pass never shrinks or moves the list while it walks (entries of ended
-        // components are only emptied), so n still holds.
-    } while (i < n && v.data()[i].run == self);
+    } while (i < n && ups[i].run == self);
     return i;
+}
+}  // namespace detail
+
+template <class D>
+size_t Component::runUpdates(const std::vector<detail::Updater>& v, size_t i, size_t n, uint64_t tick) {
+    // The pass never grows, shrinks or moves the list while it walks (entries
+    // of ended components are only emptied), so its start and n still hold.
+    const detail::Updater* ups = v.data();
+    const detail::UpdateRun self = ups[i].run;
+    if (n > detail::kFarFrom) return detail::walkUpdates<D, true, true>(ups, i, n, tick, self);
+    if (n > detail::kNearFrom) return detail::walkUpdates<D, true, false>(ups, i, n, tick, self);
+    return detail::walkUpdates<D, false, false>(ups, i, n, tick, self);
 }
 
 inline Affine Transform::localToWorld() const {

@@ -11,7 +11,7 @@ namespace eng {
 using detail::WorldState;
 
 namespace {
-bool entryBefore(const detail::WorldState::Updater& a, const detail::WorldState::Updater& b) {
+bool entryBefore(const detail::WorldState::UpdaterKey& a, const detail::WorldState::UpdaterKey& b) {
     return a.serial != b.serial ? a.serial < b.serial : a.index < b.index;
 }
 // How many queued destructions ahead the objects are asked for.
@@ -323,16 +323,19 @@ bool WorldState::runsBefore(const Component* a, const Component* b) {
 
 void WorldState::addUpdater(Component& c) {
     if (walking) { addedDuringWalk.push_back(&c); return; }
-    const Updater u{c.owner_, &c, c.owner_->serial_, c.index_, c.updateRunner()};
-    if (updaters.empty() || entryBefore(updaters.back(), u)) {
+    const Updater u{c.owner_, &c, c.updateRunner()};
+    const UpdaterKey key{c.owner_->serial_, c.index_};
+    if (updaters.empty() || entryBefore(updaterKeys.back(), key)) {
         c.updIndex_ = int(updaters.size());
         updaters.push_back(u);
+        updaterKeys.push_back(key);
         return;
     }
     // A component added to an older object runs in that object's place.
-    auto at = std::upper_bound(updaters.begin(), updaters.end(), u, entryBefore);
-    size_t pos = size_t(at - updaters.begin());
-    updaters.insert(at, u);
+    auto at = std::upper_bound(updaterKeys.begin(), updaterKeys.end(), key, entryBefore);
+    size_t pos = size_t(at - updaterKeys.begin());
+    updaterKeys.insert(at, key);
+    updaters.insert(updaters.begin() + std::ptrdiff_t(pos), u);
     for (size_t i = pos; i < updaters.size(); ++i)
         if (updaters[i].c) updaters[i].c->updIndex_ = int(i);
 }
@@ -347,8 +350,16 @@ void WorldState::removeUpdater(Component& c) {
 
 void WorldState::compactUpdaters() {
     if (deadUpdaters == 0) return;
-    std::erase_if(updaters, [](const Updater& u) { return u.c == nullptr; });
-    for (size_t i = 0; i < updaters.size(); ++i) updaters[i].c->updIndex_ = int(i);
+    size_t kept = 0;
+    for (size_t i = 0; i < updaters.size(); ++i) {
+        if (!updaters[i].c) continue;
+        updaters[kept] = updaters[i];
+        updaterKeys[kept] = updaterKeys[i];
+        updaters[kept].c->updIndex_ = int(kept);
+        ++kept;
+    }
+    updaters.resize(kept);
+    updaterKeys.resize(kept);
     deadUpdaters = 0;
 }
 
@@ -396,6 +407,7 @@ void WorldState::clearObjects() {
     for (uint32_t i = uint32_t(slots.size()); i-- > 0;) freeSlots.push_back(i);
     ordered.clear();
     updaters.clear();
+    updaterKeys.clear();
     addedDuringWalk.clear();
     deadUpdaters = 0;
     order.clear();

@@ -105,6 +105,13 @@ struct WorldState {
     // Components with an Update and no declared order, in running order.
     using Updater = detail::Updater;
     std::vector<Updater> updaters;
+    // Each entry's place in the running order: its object's serial, then the
+    // component's place on it (kept for ended entries too, until compaction).
+    struct UpdaterKey {
+        uint64_t serial;
+        int index;
+    };
+    std::vector<UpdaterKey> updaterKeys;
     std::vector<Component*> addedDuringWalk;
     size_t deadUpdaters = 0;
     bool walking = false;
