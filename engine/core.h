@@ -338,7 +338,9 @@ size_t walkUpdates(const Updater* ups, size_t i, size_t n, uint64_t tick, Update
             else static_cast<D*>(c)->D::Update();
         }
         ++i;
-    } while (i < n && ups[i].run == self);
+        // An ended entry (no runner) does not break the run: ended copies lie
+        // all through a list of projectiles until it is compacted.
+    } while (i < n && (ups[i].run == self || ups[i].run == nullptr));
     return i;
 }
 }  // namespace detail
