@@ -84,4 +84,22 @@ TEST(UpdateRuns, AnEmptiedEntryInsideARunIsSkipped) {
     EXPECT_EQ(tickLog(w, log), (Log{"Update:a", "Update:c"}));
 }
 
+// The walk goes on over an emptied entry only while the class is the same:
+// past a gap, a subclass and another class still get their own Update.
+TEST(UpdateRuns, AGapBeforeAnotherClassStillEndsTheRun) {
+    Log log;
+    eng::World w;
+    w.create("a").add<Recorder>("a", &log);
+    auto& gap1 = w.create("gap1").add<Recorder>("gap1", &log);
+    w.create("e").addComponent(std::make_unique<Loud>("e", &log));
+    auto& gap2 = w.create("gap2").add<Recorder>("gap2", &log);
+    w.create("c").add<Other>(&log, "c");
+    auto& gap3 = w.create("gap3").add<Other>(&log, "gap3");
+    w.create("f").add<Recorder>("f", &log);
+    w.tick();
+    for (auto* g : {&gap1.gameObject(), &gap2.gameObject(), &gap3.gameObject()}) w.destroy(*g);
+    w.tick();
+    EXPECT_EQ(tickLog(w, log), (Log{"Update:a", "Loud:e", "Other:c", "Update:f"}));
+}
+
 }  // namespace
