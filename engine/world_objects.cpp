@@ -15,7 +15,7 @@ bool entryBefore(const detail::WorldState::Updater& a, const detail::WorldState:
     return a.serial != b.serial ? a.serial < b.serial : a.index < b.index;
 }
 // How many queued destructions ahead the objects are asked for.
-constexpr size_t kDestroyAhead = 8;
+constexpr size_t kDestroyAhead = 16;
 // How many components of the next object to end are asked for.
 constexpr size_t kComponentsAhead = 4;
 // How many queued starts ahead the slots are asked for (half that for the objects).
@@ -91,7 +91,9 @@ GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool
     if (!spareLists.empty() && !src.components_.empty()) {
         o.components_ = std::move(spareLists.back());
         spareLists.pop_back();
+        // The lists taken next: the next one's room, and the one after's handle.
         if (!spareLists.empty()) __builtin_prefetch(spareLists.back().data(), 1);
+        if (spareLists.size() > 1) __builtin_prefetch(&spareLists[spareLists.size() - 2]);
     }
     o.components_.reserve(src.components_.size());
     for (auto& c : src.components_) o.addComponent(c->clone());
@@ -118,7 +120,8 @@ GameObject& World::instantiate(const GameObject& source, Vec3 pos, Orient rot) {
 void World::destroy(GameObject& o) {
     if (o.destroyPending_) return;
     o.destroyPending_ = true;
-    st_->destroyQueue.push_back(o.id_);
+    if (st_->ending) st_->destroyQueue.push_back(o.id_);
+    else st_->destroyAsked.push_back(&o);
 }
 
 void World::destroy(GameObject& o, double delay) {
@@ -269,6 +272,13 @@ void WorldState::runDestructions() {
         destroyHeap.pop_back();
         if (GameObject* o = resolveObject(id); o && o->destroyAt_ <= time + eps) w.destroy(*o);
     }
+    // Handles for the objects asked for by address, in the order they were asked.
+    for (size_t k = 0; k < destroyAsked.size(); ++k) {
+        if (k + kDestroyAhead < destroyAsked.size()) __builtin_prefetch(&destroyAsked[k + kDestroyAhead]->id_);
+        destroyQueue.push_back(destroyAsked[k]->id_);
+    }
+    destroyAsked.clear();
+    ending = true;
     while (!destroyQueue.empty()) {
         std::vector<ObjId>& q = destroying;
         q.clear();
@@ -298,6 +308,7 @@ void WorldState::runDestructions() {
             if (GameObject* o = resolveObject(q[k])) reallyDestroy(*o);
         }
     }
+    ending = false;
     if (order.size() > 64 && order.size() > 2 * liveCount + 16)
         std::erase_if(order, [](ObjId id) { return resolveObject(id) == nullptr; });
 }
@@ -428,6 +439,8 @@ void WorldState::clearObjects() {
         std::unique_ptr<GameObject> o = std::move(s.obj);
         o.reset();
     }
+    // Asks made by the components just ended name objects that are gone now.
+    destroyAsked.clear();
     freeSlots.clear();
     for (uint32_t i = uint32_t(slots.size()); i-- > 0;) freeSlots.push_back(i);
     ordered.clear();

@@ -106,6 +106,12 @@ struct WorldState {
     std::vector<PendingStart> startLater, startIds;
     std::vector<ObjId> destroying;
     std::vector<ObjId> destroyQueue;
+    // Objects asked to end outside the end-of-tick pass, queued by address: their
+    // handle lies in a line the update pass does not read. Every one is still
+    // alive when the pass takes them (objects end only there, or with the scene,
+    // which empties the queue); asks made during the pass go by handle.
+    std::vector<GameObject*> destroyAsked;
+    bool ending = false;
     // Component lists of ended objects, kept with their room for the next copies
     // made (each copy would otherwise ask the heap for its list).
     std::vector<std::vector<std::unique_ptr<Component>>> spareLists;
