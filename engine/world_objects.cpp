@@ -61,9 +61,13 @@ GameObject& WorldState::allocate(std::string name, bool isTemplate, GameObject* 
 
 void WorldState::addName(GameObject& o) {
     auto& v = nameLists[nameId(o.name_)];
-    // Destroyed objects stay listed until the list would grow.
-    if (v.size() >= 64 && v.size() == v.capacity())
+    // Destroyed objects stay listed until the list would grow. Then the list
+    // keeps room for as many again as it holds live, so copies made and ended
+    // at a steady count sweep it once per that many, not every few.
+    if (v.size() >= 64 && v.size() == v.capacity()) {
         std::erase_if(v, [](ObjId id) { return resolveObject(id) == nullptr; });
+        if (v.size() > v.capacity() / 2) v.reserve(2 * v.size());
+    }
     v.push_back(o.id_);
 }
 
