@@ -20,6 +20,7 @@ namespace {
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 1024;  // larger blocks use the heap
 constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kPrefetchLines = 4;  // of a reused block, ahead of its use
 
 struct FreeBlock {
     FreeBlock* next;
@@ -72,6 +73,13 @@ void* allocate(size_t bytes) {
     SizeClass& sc = ps.classes[k];
     if (FreeBlock* b = sc.free) {
         sc.free = b->next;
+        // The next block of this size lies cold wherever it was freed: ask for
+        // it now, so the next copy made finds it in the cache.
+        if (FreeBlock* next = sc.free) {
+            const size_t lines = k * kGrain >= 64 ? (k * kGrain + 63) / 64 : 1;
+            const char* at = reinterpret_cast<const char*>(next);
+            for (size_t l = 0; l < lines && l < kPrefetchLines; ++l) __builtin_prefetch(at + l * 64, 1);
+        }
         return b;
     }
     // Blocks of 64 bytes and more start on a cache line.

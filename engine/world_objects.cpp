@@ -15,7 +15,11 @@ bool entryBefore(const detail::WorldState::UpdaterKey& a, const detail::WorldSta
     return a.serial != b.serial ? a.serial < b.serial : a.index < b.index;
 }
 // How many queued destructions ahead the objects are asked for.
-constexpr size_t kDestroyAhead = 8;
+constexpr size_t kDestroyAhead = 16;
+// How many components of the next object to end are asked for.
+constexpr size_t kComponentsAhead = 4;
+// How many queued starts ahead the slots are asked for (half that for the objects).
+constexpr size_t kStartAhead = 8;
 // At most this many component lists of ended objects wait for reuse.
 constexpr size_t kSpareLists = 4096;
 // Heap order for timed destructions: the earliest on top.
@@ -27,6 +31,8 @@ GameObject& WorldState::allocate(std::string name, bool isTemplate, GameObject* 
     if (!freeSlots.empty()) {
         idx = freeSlots.back();
         freeSlots.pop_back();
+        // Freed slots lie all over the table: ask for the next one's now.
+        if (!freeSlots.empty()) __builtin_prefetch(&slots[freeSlots.back()], 1);
     } else {
         idx = uint32_t(slots.size());
         slots.push_back({});
@@ -55,9 +61,13 @@ GameObject& WorldState::allocate(std::string name, bool isTemplate, GameObject* 
 
 void WorldState::addName(GameObject& o) {
     auto& v = nameLists[nameId(o.name_)];
-    // Destroyed objects stay listed until the list would grow.
-    if (v.size() >= 64 && v.size() == v.capacity())
+    // Destroyed objects stay listed until the list would grow. Then the list
+    // keeps room for as many again as it holds live, so copies made and ended
+    // at a steady count sweep it once per that many, not every few.
+    if (v.size() >= 64 && v.size() == v.capacity()) {
         std::erase_if(v, [](ObjId id) { return resolveObject(id) == nullptr; });
+        if (v.size() > v.capacity() / 2) v.reserve(2 * v.size());
+    }
     v.push_back(o.id_);
 }
 
@@ -85,6 +95,9 @@ GameObject& WorldState::copyTree(const GameObject& src, GameObject* parent, bool
     if (!spareLists.empty() && !src.components_.empty()) {
         o.components_ = std::move(spareLists.back());
         spareLists.pop_back();
+        // The lists taken next: the next one's room, and the one after's handle.
+        if (!spareLists.empty()) __builtin_prefetch(spareLists.back().data(), 1);
+        if (spareLists.size() > 1) __builtin_prefetch(&spareLists[spareLists.size() - 2]);
     }
     o.components_.reserve(src.components_.size());
     for (auto& c : src.components_) o.addComponent(c->clone());
@@ -111,7 +124,8 @@ GameObject& World::instantiate(const GameObject& source, Vec3 pos, Orient rot) {
 void World::destroy(GameObject& o) {
     if (o.destroyPending_) return;
     o.destroyPending_ = true;
-    st_->destroyQueue.push_back(o.id_);
+    if (st_->ending) st_->destroyQueue.push_back(o.id_);
+    else st_->destroyAsked.push_back(&o);
 }
 
 void World::destroy(GameObject& o, double delay) {
@@ -127,14 +141,22 @@ GameObject* World::get(ObjId id) const { return resolveObject(id); }
 size_t World::objectCount() const { return st_->liveCount; }
 
 uint32_t WorldState::nameId(const std::string& name) const {
+    // Copies of one template, made by the thousand, share one name: a compare
+    // is cheaper than hashing it again.
+    if (lastNameId != kNoName && name == lastName) return lastNameId;
     auto it = nameIds.find(name);
-    if (it != nameIds.end()) return it->second;
+    if (it != nameIds.end()) {
+        lastName = name;
+        lastNameId = it->second;
+        return it->second;
+    }
     uint32_t id = uint32_t(nameLists.size());
     nameIds.emplace(name, id);
     nameLists.emplace_back();
+    lastName = name;
+    lastNameId = id;
     return id;
 }
-
 GameObject* World::find(const Name& name) const {
     if (name.world != st_->worldSerial) {
         name.id = st_->nameId(name.text);
@@ -186,12 +208,12 @@ void WorldState::nameChanged(GameObject& o, const std::string& oldName) {
 }
 
 void WorldState::componentEnabled(Component& c) {
-    if (!c.started_) pendingStart.push_back({c.owner_->id_, c.index_});
+    if (!c.started_) pendingStart.push_back({c.owner_->id_, c.index_, &c});
 }
 
 void WorldState::objectActivated(GameObject& o) {
     for (auto& c : o.components_)
-        if (c->enabled && !c->started_) pendingStart.push_back({o.id_, c->index_});
+        if (c->enabled && !c->started_) pendingStart.push_back({o.id_, c->index_, c.get()});
     for (ObjId cid : o.children_)
         if (GameObject* ch = resolveObject(cid); ch && ch->active_) objectActivated(*ch);
 }
@@ -215,7 +237,9 @@ void WorldState::reallyDestroy(GameObject& o) {
     ObjId id = o.id_;
     endRoutinesOf(o);
     dropSchedules(o);
+    uint8_t roles = 0;
     for (auto& c : o.components_) {
+        roles |= detail::rolesOf(*c);
         if (c->physIndex_ >= 0) {
             size_t i = size_t(c->physIndex_);
             colliders[i] = colliders.back();
@@ -227,7 +251,7 @@ void WorldState::reallyDestroy(GameObject& o) {
         if (c->execOrder_ != 0) std::erase(ordered, c.get());
         removeUpdater(*c);
     }
-    forgetUi(o);
+    forgetUi(o, roles & detail::kUiRole);
     if (GameObject* p = resolveObject(o.parent_)) std::erase(p->children_, id);
     // Routines hold frames that may point at this object's components: end them first.
     killRoutineFramesOf(o);
@@ -252,12 +276,20 @@ void WorldState::runDestructions() {
         destroyHeap.pop_back();
         if (GameObject* o = resolveObject(id); o && o->destroyAt_ <= time + eps) w.destroy(*o);
     }
+    // Handles for the objects asked for by address, in the order they were asked.
+    for (size_t k = 0; k < destroyAsked.size(); ++k) {
+        if (k + kDestroyAhead < destroyAsked.size()) __builtin_prefetch(&destroyAsked[k + kDestroyAhead]->id_);
+        destroyQueue.push_back(destroyAsked[k]->id_);
+    }
+    destroyAsked.clear();
+    ending = true;
     while (!destroyQueue.empty()) {
         std::vector<ObjId>& q = destroying;
         q.clear();
         q.swap(destroyQueue);
-        // The objects lie cold all over memory, as do the colliders moved into
-        // the holes their colliders leave: ask for both a few steps ahead.
+        // The objects lie cold all over memory, as do their component lists and
+        // components, and the colliders moved into the holes their colliders
+        // leave: ask for each a few steps before it is needed.
         for (size_t k = 0; k < q.size(); ++k) {
             if (k + kDestroyAhead < q.size() && q[k + kDestroyAhead].index < slots.size())
                 __builtin_prefetch(&slots[q[k + kDestroyAhead].index]);
@@ -267,10 +299,20 @@ void WorldState::runDestructions() {
                     for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(b + line);
                 }
             }
+            if (k + kDestroyAhead / 4 < q.size()) {
+                if (GameObject* p = resolveObject(q[k + kDestroyAhead / 4])) __builtin_prefetch(p->components_.data());
+            }
+            if (k + 1 < q.size()) {
+                if (GameObject* p = resolveObject(q[k + 1])) {
+                    size_t m = std::min(p->components_.size(), kComponentsAhead);
+                    for (size_t j = 0; j < m; ++j) __builtin_prefetch(p->components_[j].get(), 1);
+                }
+            }
             if (colliders.size() > kDestroyAhead) __builtin_prefetch(colliders[colliders.size() - kDestroyAhead].c);
             if (GameObject* o = resolveObject(q[k])) reallyDestroy(*o);
         }
     }
+    ending = false;
     if (order.size() > 64 && order.size() > 2 * liveCount + 16)
         std::erase_if(order, [](ObjId id) { return resolveObject(id) == nullptr; });
 }
@@ -279,36 +321,45 @@ void WorldState::runStarts(size_t startable) {
     if (pendingStart.empty()) return;
     const uint64_t tick = w.tickCount();
     std::vector<Component*>& ready = startReady;
-    std::vector<std::pair<ObjId, int>>& later = startLater;
+    std::vector<PendingStart>& later = startLater;
     ready.clear();
     later.clear();
-    for (size_t i = 0; i < pendingStart.size(); ++i) {
+    const size_t n = pendingStart.size();
+    const PendingStart* pending = pendingStart.data();
+    for (size_t i = 0; i < n; ++i) {
+        // The copies made last tick lie cold by now: ask for their slots, then
+        // their objects and components, a few entries ahead.
+        if (i + kStartAhead < n && pending[i + kStartAhead].obj.index < slots.size())
+            __builtin_prefetch(&slots[pending[i + kStartAhead].obj.index]);
+        if (i + kStartAhead / 2 < n) {
+            const PendingStart& p = pending[i + kStartAhead / 2];
+            __builtin_prefetch(p.c);
+            if (GameObject* o = resolveObject(p.obj)) {
+                __builtin_prefetch(o);
+                __builtin_prefetch(&o->createdTick_);
+            }
+        }
         // Entries are handles: a component destroyed meanwhile just drops out.
-        GameObject* owner = resolveObject(pendingStart[i].first);
+        GameObject* owner = resolveObject(pending[i].obj);
         if (!owner) continue;
-        Component* c = owner->components_[size_t(pendingStart[i].second)].get();
+        Component* c = pending[i].c;
         if (c->started_ || !c->enabled) continue;
         GameObject& o = *owner;
-        if (i >= startable || o.createdTick_ >= tick || c->addedTick_ >= tick) { later.push_back(pendingStart[i]); continue; }
+        if (i >= startable || o.createdTick_ >= tick || c->addedTick_ >= tick) { later.push_back(pending[i]); continue; }
         if (!o.activeInHierarchy()) continue;
         ready.push_back(c);
     }
     pendingStart.swap(later);
-    // The keys are unique (one object serial and place per component), so a plain sort keeps the order.
-    std::sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
-        int oa = a->executionOrder(), ob = b->executionOrder();
-        if (oa != ob) return oa < ob;
-        if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
-        return a->index_ < b->index_;
-    });
+    // The keys are unique (one object serial and place per component), so a plain
+    // sort keeps the order. The queue mostly holds creation order already.
+    if (!std::is_sorted(ready.begin(), ready.end(), runsBefore)) std::sort(ready.begin(), ready.end(), runsBefore);
     // Starting can destroy nothing at once, but can enable others: they wait a tick.
-    std::vector<std::pair<ObjId, int>>& ids = startIds;
+    std::vector<PendingStart>& ids = startIds;
     ids.clear();
-    for (Component* c : ready) ids.push_back({c->owner_->id_, c->index_});
+    for (Component* c : ready) ids.push_back({c->owner_->id_, c->index_, c});
     for (size_t i = 0; i < ids.size(); ++i) {
-        GameObject* o = resolveObject(ids[i].first);
-        if (!o) continue;
-        Component* c = o->components_[size_t(ids[i].second)].get();
+        if (!resolveObject(ids[i].obj)) continue;
+        Component* c = ids[i].c;
         if (c->started_ || !c->enabled) continue;
         c->started_ = true;
         c->Start();
@@ -403,6 +454,8 @@ void WorldState::clearObjects() {
         std::unique_ptr<GameObject> o = std::move(s.obj);
         o.reset();
     }
+    // Asks made by the components just ended name objects that are gone now.
+    destroyAsked.clear();
     freeSlots.clear();
     for (uint32_t i = uint32_t(slots.size()); i-- > 0;) freeSlots.push_back(i);
     ordered.clear();

@@ -87,14 +87,31 @@ struct WorldState {
     size_t liveCount = 0;
     mutable std::unordered_map<std::string, uint32_t> nameIds;
     mutable std::vector<std::vector<ObjId>> nameLists;
+    // The last name looked up and its id (names never lose their id in a world).
+    static constexpr uint32_t kNoName = ~uint32_t(0);
+    mutable std::string lastName;
+    mutable uint32_t lastNameId = kNoName;
     uint64_t worldSerial = 0;
     uint64_t serial = 0;
-    std::vector<std::pair<ObjId, int>> pendingStart;  // components waiting for Start
+    // A component waiting for Start. Components end only with their object, so
+    // the pointer holds while the handle of its object resolves.
+    struct PendingStart {
+        ObjId obj;
+        int index;
+        Component* c;
+    };
+    std::vector<PendingStart> pendingStart;  // components waiting for Start
     // Kept between ticks so that a tick allocates nothing.
     std::vector<Component*> startReady;
-    std::vector<std::pair<ObjId, int>> startLater, startIds;
+    std::vector<PendingStart> startLater, startIds;
     std::vector<ObjId> destroying;
     std::vector<ObjId> destroyQueue;
+    // Objects asked to end outside the end-of-tick pass, queued by address: their
+    // handle lies in a line the update pass does not read. Every one is still
+    // alive when the pass takes them (objects end only there, or with the scene,
+    // which empties the queue); asks made during the pass go by handle.
+    std::vector<GameObject*> destroyAsked;
+    bool ending = false;
     // Component lists of ended objects, kept with their room for the next copies
     // made (each copy would otherwise ask the heap for its list).
     std::vector<std::vector<std::unique_ptr<Component>>> spareLists;
@@ -195,7 +212,8 @@ struct WorldState {
     std::vector<ObjId> openScopes;  // the focus scopes shown last tick
 
     void runUi();
-    void forgetUi(GameObject& o);
+    // hasUi: one of its components has the UI role.
+    void forgetUi(GameObject& o, bool hasUi);
     void clearUi();
 
     // ---- scenes (world_scenes.cpp)

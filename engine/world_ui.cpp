@@ -97,13 +97,9 @@ uint8_t detail::rolesOf(const Component& c) {
     return it->second;
 }
 
-void WorldState::forgetUi(GameObject& o) {
+void WorldState::forgetUi(GameObject& o, bool hasUi) {
     if (pressedButtonObj == o.id()) pressedButtonObj = {};
-    for (auto& c : o.components())
-        if (detail::rolesOf(*c) & detail::kUiRole) {
-            std::erase_if(uiComponents, [&](Component* u) { return u->owner_ == &o; });
-            return;
-        }
+    if (hasUi) std::erase_if(uiComponents, [&](Component* u) { return u->owner_ == &o; });
 }
 
 namespace {

@@ -338,6 +338,65 @@ TEST(Destroy, ChildrenGoWithTheirParentAndParentForgetsChild) {
     EXPECT_EQ(w.objectCount(), 0u);
 }
 
+// Says goodbye when it ends and may ask for another object's end on the way.
+class Farewell : public eng::ComponentT<Farewell> {
+public:
+    Farewell(std::string label, Log* log, eng::ObjRef takes = {}) : label(std::move(label)), log(log), takes(takes) {}
+    ~Farewell() override {
+        log->push_back(label);
+        if (takes) eng::world().destroy(*takes);
+    }
+    std::string label;
+    Log* log;
+    eng::ObjRef takes;
+};
+
+TEST(Destroy, AsksMadeWhileObjectsEndAreTakenInThatSamePass) {
+    Log log;
+    eng::World w;
+    auto& b = w.create("b");
+    auto& inB = w.create("inB", &b);
+    inB.add<Farewell>("inB", &log);
+    auto& later = w.create("later");
+    later.add<Farewell>("later", &log);
+    auto& a = w.create("a");
+    // a's end asks for the end of a child of b, which b's end takes first, and
+    // of an object nobody else asked for.
+    a.add<Farewell>("a", &log, inB.ref());
+    a.add<Farewell>("a2", &log, later.ref());
+    auto& c = w.create("c");
+    c.add<Farewell>("c", &log);
+    eng::ObjRef laterRef = later.ref();
+    w.tick();
+    w.destroy(a);
+    w.destroy(b);
+    w.destroy(c);
+    w.tick();
+    EXPECT_EQ(log, (Log{"a", "a2", "inB", "c", "later"}));
+    EXPECT_FALSE(laterRef);
+    EXPECT_EQ(w.objectCount(), 0u);
+}
+
+TEST(Destroy, AsksMadeWhileTheSceneEndsAreForgotten) {
+    Log log;
+    {
+        eng::World w;
+        // The first to end asks for the end of one the scene ends next.
+        auto& first = w.create("first");
+        auto& keep = w.create("keep");
+        keep.add<Farewell>("keep", &log);
+        first.add<Farewell>("first", &log, keep.ref());
+        w.scenes().add(0, "Next", [](eng::World& nw) { nw.create("fresh"); });
+        w.tick();
+        w.loadSceneNow(0);
+        w.tick();
+        w.tick();
+        EXPECT_EQ(w.objectCount(), 1u);
+        EXPECT_NE(w.find("fresh"), nullptr);
+    }
+    EXPECT_EQ(log, (Log{"first", "keep"}));
+}
+
 // ---- find -------------------------------------------------------------------
 
 TEST(Find, OnlyActiveObjectsAndInactiveParentHidesChildren) {
