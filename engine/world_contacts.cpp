@@ -36,29 +36,18 @@ inline __attribute__((always_inline)) unsigned nearBoxes(const WorldState::PhysE
     auto transformOf = [&](int k) -> const float* {
         return lanes >> k & 1u ? &e[k].o->transform.localPosition.x : kNoLane;
     };
-    auto extentOf = [&](int k) {
-        const bool box = lanes >> k & 1u;
-        const float* off = box ? &static_cast<const BoxCollider*>(e[k].c)->offset.x : kNoLane;
-        const float* size = box ? &static_cast<const BoxCollider*>(e[k].c)->size.x : kNoLane;
-        return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(off)),
-                            reinterpret_cast<const __m64*>(size));
-    };
     const float *t0 = transformOf(0), *t1 = transformOf(1), *t2 = transformOf(2), *t3 = transformOf(3);
     __m128 a[4] = {_mm_loadu_ps(t0), _mm_loadu_ps(t1), _mm_loadu_ps(t2), _mm_loadu_ps(t3)};
     __m128 b[4] = {_mm_loadu_ps(t0 + 4), _mm_loadu_ps(t1 + 4), _mm_loadu_ps(t2 + 4), _mm_loadu_ps(t3 + 4)};
-    __m128 ext[4] = {extentOf(0), extentOf(1), extentOf(2), extentOf(3)};
     const __m128 syv = _mm_setr_ps(t0[8], t1[8], t2[8], t3[8]);
+    const __m128 local = _mm_setr_ps(e[0].boxReachSq, e[1].boxReachSq, e[2].boxReachSq, e[3].boxReachSq);
     _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]);
     _MM_TRANSPOSE4_PS(b[0], b[1], b[2], b[3]);
-    _MM_TRANSPOSE4_PS(ext[0], ext[1], ext[2], ext[3]);
     const __m128 px = a[0], py = a[1], m00 = a[3], m01 = b[0], m10 = b[1], m11 = b[2], sx = b[3];
     const __m128 ma = _mm_mul_ps(m00, sx), mb = _mm_mul_ps(m01, syv), mc = _mm_mul_ps(m10, sx), md = _mm_mul_ps(m11, syv);
     const __m128 stretchSq = _mm_add_ps(
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(ma, ma), _mm_mul_ps(mb, mb)), _mm_mul_ps(mc, mc)), _mm_mul_ps(md, md));
-    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), half = _mm_set1_ps(0.5f);
-    const __m128 rx = _mm_add_ps(_mm_and_ps(ext[0], absMask), _mm_mul_ps(_mm_and_ps(ext[2], absMask), half));
-    const __m128 ry = _mm_add_ps(_mm_and_ps(ext[1], absMask), _mm_mul_ps(_mm_and_ps(ext[3], absMask), half));
-    const __m128 reachSq = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(rx, rx), _mm_mul_ps(ry, ry)), stretchSq);
+    const __m128 reachSq = _mm_mul_ps(local, stretchSq);
     // As std::max(lo - p, p - hi), then 0 for anything not above 0 (NaN included).
     auto gap = [](__m128 lo, __m128 hi, __m128 p) {
         const __m128 u = _mm_sub_ps(lo, p), v = _mm_sub_ps(p, hi);
@@ -78,6 +67,21 @@ bool colliderLive(const Collider* c) {
     return c->enabled && c->gameObject().activeInHierarchy() && !c->gameObject().isDestroying();
 }
 }  // namespace
+
+WorldState::PhysEntry WorldState::physEntryOf(Collider& c) {
+    return {&c, c.owner_, c.isBox() ? c.reachSq() : 0.f, c.isBox()};
+}
+
+void WorldState::reshaped(Collider& c) {
+    // Not (or no longer) in this world's list: its entry is made when it joins.
+    const size_t i = size_t(c.physIndex_);
+    if (c.physIndex_ < 0 || i >= colliders.size() || colliders[i].c != &c) return;
+    colliders[i] = physEntryOf(c);
+}
+
+void Collider::reshaped() {
+    if (World* w = currentWorld()) WorldState::of(*w).reshaped(*this);
+}
 
 void WorldState::startListening(GameObject& o) {
     if (o.listens_) return;
@@ -110,22 +114,20 @@ void WorldState::runPhysics() {
         const float lminX = sl.minX, lminY = sl.minY, lmaxX = sl.maxX, lmaxY = sl.maxY;
         // 0: takes no part against this listener; 1: an unparented box; 2: any other collider.
         auto kindOf = [&](size_t ci) {
-            const Collider* c = cols[ci].c;
             const GameObject* o = cols[ci].o;
-            if (o == lo || !c->enabled || !o->activeH_ || o->destroyPending_) return 0;
+            if (o == lo || !o->activeH_ || o->destroyPending_) return 0;
             // The other side may listen too: test each pair once.
             if (o->listens_ && o->serial_ < lserial) return 0;
-            return c->isBox() && !o->parent_ ? 1 : 2;
+            return cols[ci].box && !o->parent_ ? 1 : 2;
         };
         // Far apart: no need for the exact shapes.
-        auto mayReach = [&](const Collider& c, const Affine& m) {
+        auto mayReach = [&](float localReachSq, const Affine& m) {
             // The transform stretches no length by more than the root of this.
             const float stretchSq = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
-            return mayTouch({m.tx, m.ty}, c.reachSq() * stretchSq, lminX, lminY, lmaxX, lmaxY);
+            return mayTouch({m.tx, m.ty}, localReachSq * stretchSq, lminX, lminY, lmaxX, lmaxY);
         };
         // Colliders and their objects lie all over memory: ask for them well ahead.
         auto prefetch = [&](size_t ci) {
-            __builtin_prefetch(cols[ci].c);
             __builtin_prefetch(cols[ci].o);
         };
         auto cheapPass = [&](auto prefetching) {
@@ -134,7 +136,6 @@ void WorldState::runPhysics() {
             // A list too long for the second-level cache: into that one further ahead too.
             const bool far = nc > detail::kFarFrom;
             auto prefetchFar = [&](size_t k) {
-                __builtin_prefetch(cols[k].c, 0, 1);
                 __builtin_prefetch(cols[k].o, 0, 1);
             };
             // Four colliders at a time: the flags lane by lane, the reach test in one go.
@@ -163,7 +164,7 @@ void WorldState::runPhysics() {
                 }
                 const int kind = kindOf(ci);
                 if (kind == 0) continue;
-                if (kind == 1 && !mayReach(*cols[ci].c, cols[ci].o->transform.localToWorld())) continue;
+                if (kind == 1 && !mayReach(cols[ci].boxReachSq, cols[ci].o->transform.localToWorld())) continue;
                 near[nearCount++] = uint32_t(ci);
             }
         };
@@ -172,8 +173,9 @@ void WorldState::runPhysics() {
         else cheapPass(std::false_type{});
         for (size_t ni = 0; ni < nearCount; ++ni) {
             Collider* c = cols[near[ni]].c;
+            if (!c->enabled) continue;
             const Affine m = cols[near[ni]].o->transform.localToWorld();
-            if (!mayReach(*c, m)) continue;
+            if (!mayReach(c->reachSq(), m)) continue;
             c->worldShape(m, sc);
             if (!overlap(sl, sc)) continue;
             ObjId a = l->owner_->id_, b = c->owner_->id_;

@@ -161,10 +161,13 @@ struct WorldState {
     void clearRoutines();
 
     // ---- contacts (world_contacts.cpp)
-    // Every live collider beside its object, so the contact pass reads both at once.
+    // Every live collider beside its object and what the contact pass's cheap
+    // sweep needs of the collider, so that sweep reads only the object.
     struct PhysEntry {
         Collider* c;
         GameObject* o;
+        float boxReachSq;  // a box's reachSq(), kept up to date by its setters
+        bool box;
     };
     std::vector<PhysEntry> colliders;
     std::vector<Collider*> listening;  // colliders whose object wants contacts, in registration order
@@ -176,6 +179,8 @@ struct WorldState {
 
     void runPhysics();
     void startListening(GameObject& o);
+    static PhysEntry physEntryOf(Collider& c);
+    void reshaped(Collider& c);
 
     // ---- UI focus (world_ui.cpp)
     std::vector<Component*> uiComponents;
