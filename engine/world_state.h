@@ -166,8 +166,7 @@ struct WorldState {
     struct PhysEntry {
         Collider* c;
         GameObject* o;
-        float boxReachSq;  // a box's reachSq(), kept up to date by its setters
-        bool box;
+        float boxReachSq;  // a box's reachSq(), kept up to date by its setters; -1 for other shapes
     };
     std::vector<PhysEntry> colliders;
     std::vector<Collider*> listening;  // colliders whose object wants contacts, in registration order
@@ -180,6 +179,9 @@ struct WorldState {
     void runPhysics();
     void startListening(GameObject& o);
     static PhysEntry physEntryOf(Collider& c);
+    // The eight bytes from the parent handle's generation on: then come the
+    // active-in-hierarchy, ending and listening flags (checked in world_contacts.cpp).
+    static const void* parentAndFlags(const GameObject& o) { return &o.parent_.gen; }
     void reshaped(Collider& c);
 
     // ---- UI focus (world_ui.cpp)

@@ -279,17 +279,21 @@ TEST(Contacts, OnlyPairsWithAListenerAreReported) {
 }
 
 TEST(Contacts, TwoListenersGetOneEnterEach) {
-    Log log;
-    eng::World w;
-    auto& a = w.create("A");
-    a.add<Recorder>("A", &log, 0, true);
-    a.add<eng::BoxCollider>().setSize({10, 10});
-    auto& b = w.create("B");
-    b.add<Recorder>("B", &log, 0, true);
-    b.add<eng::BoxCollider>().setSize({10, 10});
-    w.tick();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:A:B"), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:B:A"), 1);
+    // Alone, and among far boxes so that the pair is swept four at a time.
+    for (int others : {0, 6}) {
+        Log log;
+        eng::World w;
+        auto& a = w.create("A");
+        a.add<Recorder>("A", &log, 0, true);
+        a.add<eng::BoxCollider>().setSize({10, 10});
+        auto& b = w.create("B");
+        b.add<Recorder>("B", &log, 0, true);
+        b.add<eng::BoxCollider>().setSize({10, 10});
+        for (int i = 0; i < others; ++i) w.create("F").add<eng::BoxCollider>().setOffset({0, 100});
+        w.tick();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:A:B"), 1) << others;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:B:A"), 1) << others;
+    }
 }
 
 TEST(Contacts, AllEntersOfOnePassAreDeliveredEvenIfTheFirstDisablesTheCollider) {
