@@ -78,7 +78,7 @@ void BM_DesktopRun(benchmark::State& state) {
         t.add<Drifter>();
         t.add<eng::SpriteRenderer>().sprite = game::sprite("shot");
         t.get<eng::SpriteRenderer>()->color = eng::Color::rgb(255, 255, 255);
-        t.add<eng::BoxCollider>().size = {8, 8};
+        t.add<eng::BoxCollider>().setSize({8, 8});
         std::minstd_rand rng(12345);
         auto u = [&] { return float(double(rng()) / 2147483647.0); };
         for (int i = 0; i < n; ++i) {

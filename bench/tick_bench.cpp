@@ -108,7 +108,7 @@ RunResult engineRun(int n) {
     eng::GameObject& t = w.createTemplate("bullet");
     t.add<BenchBullet>();
     auto& box = t.add<eng::BoxCollider>();
-    box.size = {16, 16};
+    box.setSize({16, 16});
     work.tmpl = &t;
     for (int i = 0; i < n; ++i) work.spawn();
     for (int i = 0; i < kWarmTicks; ++i) w.tick();

@@ -79,29 +79,29 @@ bool overlap(const Shape& a, const Shape& b) {
 float BoxCollider::localReachSq() const { return reachSq(); }
 
 float CircleCollider::localReachSq() const {
-    float r = offset.length() + std::fabs(radius);
+    float r = offset_.length() + std::fabs(radius);
     return r * r;
 }
 
 float PolygonCollider::localReachSq() const {
     float r = 0;
-    for (size_t i = 0; i < points.size() && i < 8; ++i) r = std::max(r, (points[i] + offset).dot(points[i] + offset));
+    for (size_t i = 0; i < points.size() && i < 8; ++i) r = std::max(r, (points[i] + offset_).dot(points[i] + offset_));
     return r;
 }
 
 void BoxCollider::worldShape(const Affine& m, Shape& out) const {
-    float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    float hx = size_.x * 0.5f, hy = size_.y * 0.5f;
     out.count = 4;
-    out.pts[0] = m.apply({offset.x - hx, offset.y - hy});
-    out.pts[1] = m.apply({offset.x + hx, offset.y - hy});
-    out.pts[2] = m.apply({offset.x + hx, offset.y + hy});
-    out.pts[3] = m.apply({offset.x - hx, offset.y + hy});
+    out.pts[0] = m.apply({offset_.x - hx, offset_.y - hy});
+    out.pts[1] = m.apply({offset_.x + hx, offset_.y - hy});
+    out.pts[2] = m.apply({offset_.x + hx, offset_.y + hy});
+    out.pts[3] = m.apply({offset_.x - hx, offset_.y + hy});
     out.computeBounds();
 }
 
 void CircleCollider::worldShape(const Affine& m, Shape& out) const {
     out.count = 0;
-    out.center = m.apply(offset);
+    out.center = m.apply(offset_);
     // Uniformly scaled circles stay circles; take the larger axis otherwise.
     float sx = std::sqrt(m.a * m.a + m.c * m.c), sy = std::sqrt(m.b * m.b + m.d * m.d);
     out.radius = radius * std::max(sx, sy);
@@ -110,9 +110,9 @@ void CircleCollider::worldShape(const Affine& m, Shape& out) const {
 
 void PolygonCollider::worldShape(const Affine& m, Shape& out) const {
     out.count = int(std::min<size_t>(points.size(), 8));
-    for (int i = 0; i < out.count; ++i) out.pts[i] = m.apply(points[size_t(i)] + offset);
+    for (int i = 0; i < out.count; ++i) out.pts[i] = m.apply(points[size_t(i)] + offset_);
     if (out.count < 3) {  // degenerate: treat as a point circle
-        out.center = out.count ? out.pts[0] : m.apply(offset);
+        out.center = out.count ? out.pts[0] : m.apply(offset_);
         out.count = 0;
         out.radius = 0;
     }

@@ -41,7 +41,13 @@ protected:
 
 public:
     bool isTrigger = true;
-    Vec2 offset{};
+    // Where the shape sits on its object. A box's offset and size are set
+    // through calls, so the contact pass can keep their reach beside its list.
+    Vec2 offset() const { return offset_; }
+    void setOffset(Vec2 o) {
+        offset_ = o;
+        reshaped();
+    }
     virtual void worldShape(const Affine& m, Shape& out) const = 0;
     // The square of how far the shape reaches from the object's origin, before the transform.
     virtual float localReachSq() const = 0;
@@ -49,15 +55,27 @@ public:
     float reachSq() const;
     bool isBox() const { return box_; }
     void Start() override {}
+
+protected:
+    Vec2 offset_{};
+    // Tells the running world that the reach changed.
+    void reshaped();
 };
 
 class BoxCollider : public ComponentT<BoxCollider, Collider> {
 public:
     BoxCollider() { box_ = true; }
     BoxCollider(const BoxCollider&) = default;
-    Vec2 size{1, 1};
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 s) {
+        size_ = s;
+        reshaped();
+    }
     void worldShape(const Affine& m, Shape& out) const override;
     float localReachSq() const override;
+
+private:
+    Vec2 size_{1, 1};
 };
 
 class CircleCollider : public ComponentT<CircleCollider, Collider> {
@@ -76,9 +94,9 @@ public:
 
 inline float Collider::reachSq() const {
     if (!box_) return localReachSq();
-    const auto& b = static_cast<const BoxCollider&>(*this);
-    float x = std::fabs(offset.x) + std::fabs(b.size.x) * 0.5f;
-    float y = std::fabs(offset.y) + std::fabs(b.size.y) * 0.5f;
+    const Vec2 size = static_cast<const BoxCollider&>(*this).size();
+    float x = std::fabs(offset_.x) + std::fabs(size.x) * 0.5f;
+    float y = std::fabs(offset_.y) + std::fabs(size.y) * 0.5f;
     return x * x + y * y;
 }
 

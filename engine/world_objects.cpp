@@ -223,7 +223,7 @@ void WorldState::registerComponent(Component& c) {
     if (roles & detail::kColliderRole) {
         auto* col = static_cast<Collider*>(&c);
         col->physIndex_ = int(colliders.size());
-        colliders.push_back({col, c.owner_});
+        colliders.push_back(physEntryOf(*col));
         if (c.owner_->listens_) listening.push_back(col);
     }
     if (roles & detail::kUiRole) uiComponents.push_back(&c);

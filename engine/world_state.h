@@ -185,10 +185,12 @@ struct WorldState {
     void clearRoutines();
 
     // ---- contacts (world_contacts.cpp)
-    // Every live collider beside its object, so the contact pass reads both at once.
+    // Every live collider beside its object and what the contact pass's cheap
+    // sweep needs of the collider, so that sweep reads only the object.
     struct PhysEntry {
         Collider* c;
         GameObject* o;
+        float boxReachSq;  // a box's reachSq(), kept up to date by its setters; -1 for other shapes
     };
     std::vector<PhysEntry> colliders;
     std::vector<Collider*> listening;  // colliders whose object wants contacts, in registration order
@@ -200,6 +202,11 @@ struct WorldState {
 
     void runPhysics();
     void startListening(GameObject& o);
+    static PhysEntry physEntryOf(Collider& c);
+    // The eight bytes from the parent handle's generation on: then come the
+    // active-in-hierarchy, ending and listening flags (checked in world_contacts.cpp).
+    static const void* parentAndFlags(const GameObject& o) { return &o.parent_.gen; }
+    void reshaped(Collider& c);
 
     // ---- UI focus (world_ui.cpp)
     std::vector<Component*> uiComponents;

@@ -165,7 +165,7 @@ void buildStoryField(eng::World& w, StoryBuild& b) {
         eng::GameObject& zone = w.create(z.name, &field);
         zone.transform.localPosition = {(z.from + z.to) / 2 - kFieldCentre.x, 0, 0};
         auto& c = zone.add<eng::BoxCollider>();
-        c.size = {z.to - z.from, 150};
+        c.setSize({z.to - z.from, 150});
         c.isTrigger = true;
     }
     field.setActive(false);
@@ -175,7 +175,7 @@ void buildStoryField(eng::World& w, StoryBuild& b) {
     barSr.sprite = sprite(look.barSprite);
     barSr.sortingOrder = 75;
     auto& barCol = bar.add<eng::BoxCollider>();
-    barCol.size = look.barCollider;
+    barCol.setSize(look.barCollider);
     barCol.isTrigger = true;
     bar.add<eng::Animator>().define("IsPress", eng::Animator::Effect::Blink);
     auto& dc = bar.add<DmgCherta>();

@@ -299,7 +299,7 @@ TEST(TimedSpawner, NotesFallFromAboveTheCentreAlongTheirAngle) {
         expectNear(n->transform.position().xy(), {c.x, c.y + 155});
         EXPECT_EQ(n->tag, "Low");
         EXPECT_EQ(n->get<eng::SpriteRenderer>()->sprite, s.ar->Nt);
-        EXPECT_EQ(n->get<eng::BoxCollider>()->size, (eng::Vec2{0.16f, 0.16f}));
+        EXPECT_EQ(n->get<eng::BoxCollider>()->size(), (eng::Vec2{0.16f, 0.16f}));
         EXPECT_EQ(n->get<game::Moving>()->speed, 85);
         EXPECT_TRUE(n->transform.rotation().mirrored());
         float a = float(s.ar->i) * eng::kDeg2Rad;

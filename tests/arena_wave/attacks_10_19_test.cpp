@@ -93,8 +93,8 @@ TEST(WavePoluFork, HalfAForkAndHeronsThatDropBread) {
     EXPECT_EQ(a->ZRot, 35);
     EXPECT_FALSE(s.w.find("New Sprite (2)"));  // the second prong is off
     auto* col = a->Fog->get<eng::BoxCollider>();
-    EXPECT_FLOAT_EQ(col->size.x, 9.61f);
-    EXPECT_FLOAT_EQ(col->size.y, 0.39f);
+    EXPECT_FLOAT_EQ(col->size().x, 9.61f);
+    EXPECT_FLOAT_EQ(col->size().y, 0.39f);
     s.run(1.52);
     auto herons = s.copies("Caplya");
     ASSERT_EQ(herons.size(), 1u);

@@ -166,7 +166,7 @@ TEST(WavePlaneAndVurdals, TheBlowCoversTheBox) {
     auto* c = strike->get<eng::BoxCollider>();
     eng::Vec3 o = strike->transform.position();
     eng::Vec3 sc = strike->transform.localScale;
-    float cx = o.x + c->offset.x * sc.x, hw = c->size.x * sc.x / 2, hh = c->size.y * sc.y / 2;
+    float cx = o.x + c->offset().x * sc.x, hw = c->size().x * sc.x / 2, hh = c->size().y * sc.y / 2;
     EXPECT_LE(cx - hw, walls[1]);
     EXPECT_GE(cx + hw, walls[3]);
     EXPECT_LE(o.y - hh, walls[2]);

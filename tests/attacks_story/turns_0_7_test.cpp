@@ -444,7 +444,7 @@ TEST(Attack6, SingsWhileNotesFallInTheirBand) {
                 EXPECT_EQ(m->dir, 2);
                 EXPECT_EQ(m->speed, 85);
                 EXPECT_EQ(n->get<eng::SpriteRenderer>()->sprite, a.Nt);
-                EXPECT_EQ(n->get<eng::BoxCollider>()->size, (eng::Vec2{0.16f, 0.16f}));
+                EXPECT_EQ(n->get<eng::BoxCollider>()->size(), (eng::Vec2{0.16f, 0.16f}));
                 EXPECT_EQ(n->tag, "Low");
             }
         }

@@ -316,9 +316,9 @@ TEST(Attack8, SlabsOfTheControllersColoursFallOverTheNarrowBox) {
             EXPECT_EQ(look(b).color, b->tag == "BlueAttack" ? s.story->Cyan : s.story->Orange);
             // What hurts is over the box, not where the copy was put.
             auto* box = b->get<eng::BoxCollider>();
-            eng::Vec2 hit = b->transform.transformPoint(box->offset);
+            eng::Vec2 hit = b->transform.transformPoint(box->offset());
             EXPECT_NEAR(hit.x, kCx, 0.01);
-            EXPECT_GT(box->size.x * 120, 5.0f * 10);  // wider than the box: no stepping aside
+            EXPECT_GT(box->size().x * 120, 5.0f * 10);  // wider than the box: no stepping aside
         }
     }
     EXPECT_EQ(seen.size(), 11u);  // from 2 s every 1.75 s
@@ -393,7 +393,7 @@ TEST(Attack11, EveryLaneCrossesTheWholeBox) {
         for (eng::GameObject* o : fresh(s, "Caply(Clone)", seen)) {
             herons[o->serial()] = o->ref();
             auto* box = o->get<eng::BoxCollider>();
-            eng::Vec2 hit = o->transform.transformPoint(box->offset);
+            eng::Vec2 hit = o->transform.transformPoint(box->offset());
             EXPECT_NEAR(hit.y - pos(o).y, 15, 0.01) << "what hurts sits above the lane, as drawn";
         }
     }

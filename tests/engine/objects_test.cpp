@@ -229,15 +229,15 @@ TEST(Templates, CopiesAfterDestructionsHoldOnlyTheirOwnComponents) {
     for (int i = 0; i < 3; ++i) {
         auto& o = w.create("Big");
         for (int k = 0; k < 5; ++k) o.add<Recorder>("Big", &log);
-        o.add<eng::BoxCollider>().size = {4, 4};
+        o.add<eng::BoxCollider>().setSize({4, 4});
         big.push_back(&o);
     }
     auto& heart = w.create("Heart");
-    heart.add<eng::BoxCollider>().size = {4, 4};
+    heart.add<eng::BoxCollider>().setSize({4, 4});
     heart.add<Recorder>("Heart", &log, 0, true);
     auto& tpl = w.createTemplate("T");
     tpl.add<Recorder>("T", &log);
-    tpl.add<eng::BoxCollider>().size = {4, 4};
+    tpl.add<eng::BoxCollider>().setSize({4, 4});
     w.tick();
     for (eng::GameObject* o : big) w.destroy(*o);
     w.tick();

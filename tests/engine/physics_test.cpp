@@ -71,7 +71,7 @@ eng::Collider& build(eng::World& w, const Body& b) {
     switch (b.kind) {
     case Body::Box: {
         auto& x = o.add<eng::BoxCollider>();
-        x.size = b.size;
+        x.setSize(b.size);
         c = &x;
         break;
     }
@@ -88,7 +88,7 @@ eng::Collider& build(eng::World& w, const Body& b) {
         break;
     }
     }
-    c->offset = b.offset;
+    c->setOffset(b.offset);
     return *c;
 }
 
@@ -165,8 +165,8 @@ struct Scene {
     eng::BoxCollider& lcol = listener.add<eng::BoxCollider>();
     eng::BoxCollider& pcol = plain.add<eng::BoxCollider>();
     Scene() {
-        lcol.size = {10, 10};
-        pcol.size = {10, 10};
+        lcol.setSize({10, 10});
+        pcol.setSize({10, 10});
         apart();
         w.tick();
         log.clear();
@@ -226,11 +226,43 @@ TEST(Contacts, DestroyingEndsContacts) {
     EXPECT_EQ(s.step(), Log{}) << "no exit from a destroyed collider";
     // Something new in the same place (likely in the freed slot) is a new contact.
     auto& again = s.w.create("Q");
-    again.add<eng::BoxCollider>().size = {1, 1};
+    again.add<eng::BoxCollider>().setSize({1, 1});
     EXPECT_EQ(s.step(), (Log{"Enter:L:Q"}));
     s.w.destroy(s.listener);
     EXPECT_EQ(s.step(), Log{});
     EXPECT_EQ(s.step(), Log{});
+}
+
+// A box made larger or moved on its object reaches the listener in the very
+// next pass, whether it is tested alone or four at a time beside others.
+TEST(Contacts, ABoxResizedOrShiftedIsSeenAtOnce) {
+    struct Case {
+        const char* name;
+        void (*reshape)(Scene&);
+    };
+    const Case cases[] = {
+        {"wider", [](Scene& s) { s.pcol.setSize({100, 10}); }},
+        {"shifted", [](Scene& s) { s.pcol.setOffset({-45, 0}); }},
+        {"listener wider", [](Scene& s) { s.lcol.setSize({100, 10}); }},
+    };
+    for (int others : {0, 6}) {
+        for (const Case& c : cases) {
+            Scene s;
+            for (int i = 0; i < others; ++i) {
+                auto& far = s.w.create("F" + std::to_string(i));
+                far.transform.localPosition = {0, 100.f + float(i)};
+                far.add<eng::BoxCollider>();
+            }
+            EXPECT_EQ(s.step(), Log{}) << c.name << " " << others;
+            c.reshape(s);
+            EXPECT_EQ(s.step(), (Log{"Enter:L:P", "Enter:P:L"})) << c.name << " " << others;
+            // And back: the old shape no longer reaches.
+            s.pcol.setSize({10, 10});
+            s.pcol.setOffset({});
+            s.lcol.setSize({10, 10});
+            EXPECT_EQ(s.step(), (Log{"Exit:L:P", "Exit:P:L"})) << c.name << " " << others;
+        }
+    }
 }
 
 TEST(Contacts, OnlyPairsWithAListenerAreReported) {
@@ -238,7 +270,7 @@ TEST(Contacts, OnlyPairsWithAListenerAreReported) {
     eng::World w;
     auto& a = w.create("A");
     a.add<Recorder>("A", &log);
-    a.add<eng::BoxCollider>().size = {10, 10};
+    a.add<eng::BoxCollider>().setSize({10, 10});
     auto& b = w.create("B");
     b.add<Recorder>("B", &log);
     b.add<eng::CircleCollider>().radius = 5;
@@ -247,17 +279,21 @@ TEST(Contacts, OnlyPairsWithAListenerAreReported) {
 }
 
 TEST(Contacts, TwoListenersGetOneEnterEach) {
-    Log log;
-    eng::World w;
-    auto& a = w.create("A");
-    a.add<Recorder>("A", &log, 0, true);
-    a.add<eng::BoxCollider>().size = {10, 10};
-    auto& b = w.create("B");
-    b.add<Recorder>("B", &log, 0, true);
-    b.add<eng::BoxCollider>().size = {10, 10};
-    w.tick();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:A:B"), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:B:A"), 1);
+    // Alone, and among far boxes so that the pair is swept four at a time.
+    for (int others : {0, 6}) {
+        Log log;
+        eng::World w;
+        auto& a = w.create("A");
+        a.add<Recorder>("A", &log, 0, true);
+        a.add<eng::BoxCollider>().setSize({10, 10});
+        auto& b = w.create("B");
+        b.add<Recorder>("B", &log, 0, true);
+        b.add<eng::BoxCollider>().setSize({10, 10});
+        for (int i = 0; i < others; ++i) w.create("F").add<eng::BoxCollider>().setOffset({0, 100});
+        w.tick();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:A:B"), 1) << others;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:B:A"), 1) << others;
+    }
 }
 
 TEST(Contacts, AllEntersOfOnePassAreDeliveredEvenIfTheFirstDisablesTheCollider) {
@@ -294,11 +330,11 @@ TEST(Contacts, SolidPairsCollideTriggersEnter) {
         auto& l = w.create("L");
         l.add<Recorder>("L", &log, 0, true);
         auto& lc = l.add<eng::BoxCollider>();
-        lc.size = {4, 4};
+        lc.setSize({4, 4});
         lc.isTrigger = c.listenerTrigger;
         auto& o = w.create("O");
         auto& oc = o.add<eng::BoxCollider>();
-        oc.size = {4, 4};
+        oc.setSize({4, 4});
         oc.isTrigger = c.otherTrigger;
         w.tick();
         Log contacts;
@@ -321,7 +357,7 @@ TEST(Contacts, ChildColliderMovesAndScalesWithItsParent) {
     p.transform.localScale = {3, 3, 1};
     auto& c = w.create("C", &p);
     c.transform.localPosition = {-6, 0};      // world x 2
-    c.add<eng::BoxCollider>().size = {2, 2};  // world half size 3: reaches x -1
+    c.add<eng::BoxCollider>().setSize({2, 2});  // world half size 3: reaches x -1
     w.tick();
     EXPECT_TRUE(contains(log, "Enter:L:C"));
     log.clear();
@@ -335,10 +371,10 @@ TEST(Contacts, TemplatesTakeNoPartButTheirCopiesDo) {
     eng::World w;
     auto& tpl = w.createTemplate("T");
     tpl.add<Recorder>("T", &log, 0, true);
-    tpl.add<eng::BoxCollider>().size = {4, 4};
+    tpl.add<eng::BoxCollider>().setSize({4, 4});
     auto& l = w.create("L");
     l.add<Recorder>("L", &log, 0, true);
-    l.add<eng::BoxCollider>().size = {4, 4};
+    l.add<eng::BoxCollider>().setSize({4, 4});
     w.ticks(2);
     EXPECT_EQ(log, (Log{"Start:L", "Update:L", "Update:L"}));
     log.clear();
@@ -353,15 +389,15 @@ TEST(Contacts, CallbacksMaySpawnAndDestroyFreely) {
     eng::World w;
     auto& l = w.create("L");
     auto& lrec = l.add<Recorder>("L", &log, 0, true);
-    l.add<eng::BoxCollider>().size = {10, 10};
+    l.add<eng::BoxCollider>().setSize({10, 10});
     for (int i = 0; i < 3; ++i) {
         auto& shot = w.create("S" + std::to_string(i));
-        shot.add<eng::BoxCollider>().size = {2, 2};
+        shot.add<eng::BoxCollider>().setSize({2, 2});
     }
     lrec.onEnter = [&](Recorder&, eng::ObjRef other) {
         w.destroy(*other);
         auto& spawned = w.create("N");
-        spawned.add<eng::BoxCollider>().size = {2, 2};
+        spawned.add<eng::BoxCollider>().setSize({2, 2});
     };
     w.tick();
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("Enter:L:S", 0) == 0; }),

@@ -48,10 +48,10 @@ TEST(TickOrder, OneTickRunsItsStepsInContractOrder) {
     w.scenes().add(0, "Next", [&](eng::World&) { log.push_back("SceneLoad"); });
 
     auto& a = w.create("A");
-    a.add<eng::BoxCollider>().size = {10, 10};
+    a.add<eng::BoxCollider>().setSize({10, 10});
     auto& ra = a.add<Stepper>("A", &log, 0, true);
     auto& b = w.create("B");
-    b.add<eng::BoxCollider>().size = {10, 10};
+    b.add<eng::BoxCollider>().setSize({10, 10});
     b.transform.localPosition = {100, 0};
     auto& d = w.create("D");
     d.add<Tracer>(&log, "D");
@@ -245,9 +245,9 @@ TEST_P(AppearsNextTick, StartsAndUpdatesFromTheFollowingTick) {
     auto& hostObj = w.create("host");
     auto& host = hostObj.add<Host>("H", &log, 0, where == Where::Physics);
     host.act = act;
-    if (where == Where::Physics) hostObj.add<eng::BoxCollider>().size = {10, 10};
+    if (where == Where::Physics) hostObj.add<eng::BoxCollider>().setSize({10, 10});
     auto& probe = w.create("probe");
-    probe.add<eng::BoxCollider>().size = {10, 10};
+    probe.add<eng::BoxCollider>().setSize({10, 10});
     probe.transform.localPosition = {100, 0};
     auto& button = w.create("button");
     button.add<eng::UIRect>().size = {20, 20};

@@ -61,7 +61,7 @@ struct HeartScene {
         eng::GameObject& p = w.create("shot");
         p.tag = tag;
         p.transform.localPosition = {at.x, at.y, 0};
-        p.add<eng::BoxCollider>().size = {6, 6};
+        p.add<eng::BoxCollider>().setSize({6, 6});
         return p;
     }
 

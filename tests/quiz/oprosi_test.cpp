@@ -58,7 +58,7 @@ bool heartInZone(Boss2Scene& s, int k) {
     eng::GameObject* z = zone(s, k);
     if (!z) return false;
     eng::Vec3 h = s.heart->transform.position(), c = z->transform.position();
-    eng::Vec2 half = z->get<eng::BoxCollider>()->size * 0.5f;
+    eng::Vec2 half = z->get<eng::BoxCollider>()->size() * 0.5f;
     const float heart = 3.5f;
     return std::abs(h.x - c.x) < half.x + heart && std::abs(h.y - c.y) < half.y + heart;
 }

@@ -28,7 +28,7 @@ struct ZoneScene {
             eng::GameObject& z = w.create("Zone" + std::to_string(n));
             z.transform.localPosition = {100.0f + 100 * n, 100, 0};
             auto& c = z.add<eng::BoxCollider>();
-            c.size = {40, 40};
+            c.setSize({40, 40});
             c.isTrigger = true;
             auto& zone = z.add<game::AnswerZone>();
             zone.AnswerNum = n == 0 ? 3 : 1;
@@ -37,7 +37,7 @@ struct ZoneScene {
         heart = &w.create("heart");
         heart->tag = "Player";
         heart->transform.localPosition = {0, 0, 0};
-        heart->add<eng::BoxCollider>().size = {6, 6};
+        heart->add<eng::BoxCollider>().setSize({6, 6});
         w.tick();
     }
     void moveTo(eng::Vec2 p, int ticks = 1) {

@@ -36,7 +36,7 @@ void fitCollider(eng::GameObject& o, float fraction) {
     auto* r = o.get<eng::SpriteRenderer>();
     auto* c = o.get<eng::BoxCollider>();
     const eng::SpriteAsset* a = r ? eng::assets().sprite(r->sprite) : nullptr;
-    if (c && a) c->size = eng::Vec2{a->w / a->ppu, a->h / a->ppu} * fraction;
+    if (c && a) c->setSize(eng::Vec2{a->w / a->ppu, a->h / a->ppu} * fraction);
 }
 
 }  // namespace

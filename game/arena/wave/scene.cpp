@@ -44,7 +44,7 @@ eng::GameObject& bonusTemplate(eng::World& w, const char* name, const char* spr,
     r.sprite = sprite(spr);
     r.sortingOrder = 40;
     auto& c = t.add<eng::BoxCollider>();
-    c.size = {12, 12};
+    c.setSize({12, 12});
     c.isTrigger = false;
     t.tag = "Bonus";
     auto& b = t.add<Bonus>();

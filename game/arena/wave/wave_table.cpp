@@ -266,7 +266,7 @@ Attack& quizRound(WaveKit& k, const WaveRow&) {
         zr.sprite = sprite("quiz_zone");
         zr.sortingOrder = 8;
         auto& zc = zone.add<eng::BoxCollider>();
-        zc.size = {44, 26};
+        zc.setSize({44, 26});
         zc.isTrigger = true;
         auto& help = zone.add<AnswerZone>();
         help.AnswerNum = i + 1;

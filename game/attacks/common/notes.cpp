@@ -25,7 +25,7 @@ void dressAsNote(eng::GameObject& n, int angle, eng::SpriteId picture) {
         m->speed = 85;
     }
     if (auto* r = n.get<eng::SpriteRenderer>()) r->sprite = picture;
-    if (auto* box = n.get<eng::BoxCollider>()) box->size = {0.16f, 0.16f};
+    if (auto* box = n.get<eng::BoxCollider>()) box->setSize({0.16f, 0.16f});
     n.tag = "Low";
 }
 

@@ -17,7 +17,7 @@ void dress(eng::GameObject& o, const std::string& spriteName, float fraction, in
     if (const eng::SpriteAsset* a = eng::assets().sprite(r.sprite)) size = {a->w / a->ppu, a->h / a->ppu};
     else r.size = size;
     auto& c = o.add<eng::BoxCollider>();
-    c.size = size * fraction;
+    c.setSize(size * fraction);
     c.isTrigger = true;
     o.tag = "enemy";
 }
@@ -47,8 +47,8 @@ void fit(eng::GameObject& o, eng::SpriteId spriteId, eng::Vec2 fraction) {
     const eng::SpriteAsset* a = eng::assets().sprite(spriteId);
     if (!a) return;
     eng::Vec2 size{float(a->w) / a->ppu, float(a->h) / a->ppu};
-    c->size = {size.x * fraction.x, size.y * fraction.y};
-    c->offset = {size.x * (0.5f - a->pivot.x), size.y * (0.5f - a->pivot.y)};
+    c->setSize({size.x * fraction.x, size.y * fraction.y});
+    c->setOffset({size.x * (0.5f - a->pivot.x), size.y * (0.5f - a->pivot.y)});
 }
 
 namespace {

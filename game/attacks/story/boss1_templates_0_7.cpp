@@ -43,8 +43,8 @@ eng::GameObject& strikingFigure(eng::World& w) {
     t.transform.localScale = {scale, scale, 1};
     auto& c = t.add<eng::BoxCollider>();
     // A little more than the widest box the blow is used in (90 x 90).
-    c.size = eng::Vec2{92, 92} / scale;
-    c.offset = {kFigureShift / scale, 0};
+    c.setSize(eng::Vec2{92, 92} / scale);
+    c.setOffset({kFigureShift / scale, 0});
     c.isTrigger = true;
     t.tag = "enemy";
     return t;

@@ -170,7 +170,7 @@ Oprosi& addBoss2Quiz(eng::World& w, eng::GameObject& host, eng::Vec2 box) {
         zr.size = zone;
         zr.sortingOrder = 8;
         auto& zc = z.add<eng::BoxCollider>();
-        zc.size = zone;
+        zc.setSize(zone);
         zc.isTrigger = true;
         auto& a = z.add<AnswerZone>();
         a.AnswerNum = k;

@@ -43,7 +43,7 @@ void proriv_exit::Update() {
     if (!box || (hc && hc->enabled)) return;
     eng::Vec3 d = h->transform.position() - transform().position();
     eng::Vec3 sc = transform().lossyScale();
-    if (std::fabs(d.x) <= box->size.x * std::fabs(sc.x) / 2 && std::fabs(d.y) <= box->size.y * std::fabs(sc.y) / 2)
+    if (std::fabs(d.x) <= box->size().x * std::fabs(sc.x) / 2 && std::fabs(d.y) <= box->size().y * std::fabs(sc.y) / 2)
         reached();
 }
 

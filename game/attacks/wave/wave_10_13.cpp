@@ -124,7 +124,7 @@ void PoluFork::StartAttack() {
     Fog = refOf(fog);
     if (eng::GameObject* part = W().find(kForkPart)) part->setActive(false);
     if (fog)
-        if (auto* col = fog->get<eng::BoxCollider>()) col->size = {9.61f, 0.39f};
+        if (auto* col = fog->get<eng::BoxCollider>()) col->setSize({9.61f, 0.39f});
     ZRot = 35;
     startRoutine("Gadit", Gadit());
 }

@@ -22,7 +22,7 @@ eng::GameObject& reachingBeam(eng::World& w) {
     eng::GameObject& t = w.createTemplate("Beam");
     templates::dress(t, "wave_beam", 1.0f, 29);
     // The picture starts at the origin: so does the part that hurts.
-    if (auto* c = t.get<eng::BoxCollider>()) c->offset = {c->size.x / 2, 0};
+    if (auto* c = t.get<eng::BoxCollider>()) c->setOffset({c->size().x / 2, 0});
     t.transform.localScale = {105, 40, 1};
     t.add<Destroyer>();
     calmBeam(t);
