@@ -308,9 +308,9 @@ struct Updater {
 }  // namespace detail
 
 namespace detail {
-// Walks over fewer entries than this find their objects in the second-level
+// Walks over fewer entries than this find their objects in the first-level
 // cache: asking ahead would only cost instructions.
-constexpr size_t kNearFrom = 4096;
+constexpr size_t kNearFrom = 256;
 
 // The update pass over one run of class D, asking for the objects ahead when
 // the list is long (Near) and, when it is too long for the second-level cache,
