@@ -45,7 +45,9 @@ bool separatedOn(const Shape& a, const Shape& b, Vec2 axis) {
 
 bool edgesSeparate(const Shape& p, const Shape& a, const Shape& b) {
     for (int i = 0; i < p.count; ++i) {
-        Vec2 e = p.pts[(i + 1) % p.count] - p.pts[i];
+        // The next corner without a division: this runs for every near pair.
+        const int next = i + 1 < p.count ? i + 1 : 0;
+        Vec2 e = p.pts[next] - p.pts[i];
         if (separatedOn(a, b, {-e.y, e.x})) return true;
     }
     return false;
@@ -53,14 +55,38 @@ bool edgesSeparate(const Shape& p, const Shape& a, const Shape& b) {
 
 }  // namespace
 
+void ShapeAxes::prepare(const Shape& s) {
+    count = s.count;
+    for (int i = 0; i < s.count; ++i) {
+        const int next = i + 1 < s.count ? i + 1 : 0;
+        const Vec2 e = s.pts[next] - s.pts[i];
+        axis[i] = {-e.y, e.x};
+        project(s, axis[i], lo[i], hi[i]);
+    }
+}
+
 bool overlap(const Shape& a, const Shape& b) {
+    ShapeAxes ax;
+    ax.prepare(a);
+    return overlap(a, ax, b);
+}
+
+bool overlap(const Shape& a, const ShapeAxes& ax, const Shape& b) {
     if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return false;
     if (a.count == 0 && b.count == 0) {
         Vec2 d = a.center - b.center;
         float r = a.radius + b.radius;
         return d.dot(d) <= r * r;
     }
-    if (edgesSeparate(a, a, b) || edgesSeparate(b, a, b)) return false;
+    // a's own edges, with a's extent along each worked out beforehand.
+    for (int i = 0; i < ax.count; ++i) {
+        const Vec2 axis = ax.axis[i];
+        if (axis.x == 0 && axis.y == 0) continue;
+        float blo, bhi;
+        project(b, axis, blo, bhi);
+        if (ax.lo[i] > bhi || ax.hi[i] < blo) return false;  // touching counts as overlap
+    }
+    if (edgesSeparate(b, a, b)) return false;
     // Circle against polygon: also the axis towards the nearest vertex.
     const Shape* c = a.count == 0 ? &a : (b.count == 0 ? &b : nullptr);
     if (c) {

@@ -20,7 +20,18 @@ struct Shape {
     void computeBounds();
 };
 
+// A shape's own edge normals and its extent along each: the same for every
+// shape it is tested against, so a listener works them out once per tick.
+struct ShapeAxes {
+    Vec2 axis[8];
+    float lo[8], hi[8];
+    int count = 0;
+    void prepare(const Shape& s);
+};
+
 bool overlap(const Shape& a, const Shape& b);
+// The same, with a's axes prepared beforehand.
+bool overlap(const Shape& a, const ShapeAxes& aAxes, const Shape& b);
 // False only when a shape within sqrt(reachSq) of `origin` cannot touch the
 // bounds [minX, maxX] x [minY, maxY] (a cheap test before the separating-axis one; it keeps a margin
 // for rounding that grows with the distance from the world's origin).

@@ -120,9 +120,11 @@ void WorldState::runPhysics() {
     // In the order of the collider list, as a scan of it would find them.
     std::sort(listeners.begin(), listeners.end(), [](Collider* a, Collider* b) { return a->physIndex_ < b->physIndex_; });
     Shape sl, sc;
+    ShapeAxes slAxes;
     for (Collider* l : listeners) {
         const GameObject* lo = l->owner_;
         l->worldShape(lo->transform.localToWorld(), sl);
+        slAxes.prepare(sl);
         const size_t nc = colliders.size();
         const PhysEntry* cols = colliders.data();
         const uint64_t lserial = lo->serial_;
@@ -203,7 +205,7 @@ void WorldState::runPhysics() {
             const Affine m = cols[near[ni]].o->transform.localToWorld();
             if (!mayReach(c->reachSq(), m)) continue;
             c->worldShape(m, sc);
-            if (!overlap(sl, sc)) continue;
+            if (!overlap(sl, slAxes, sc)) continue;
             ObjId a = l->owner_->id_, b = c->owner_->id_;
             detail::ContactKey key{a, b, l->index_, c->index_};
             auto it = contacts.find(key);
