@@ -159,8 +159,8 @@ struct Sweep {
 };
 
 // Colliders and their objects lie all over memory: ask for the objects of the
-// block `width` colliders long that comes 16 blocks of four after `ci`, and
-// for a list too long for the second-level cache, into that one further ahead too.
+// `width` colliders 16 on from `ci`, and, for a list too long for the
+// second-level cache, for those 64 on into that cache too.
 template <size_t width>
 __attribute__((always_inline)) inline void prefetchAhead(const Sweep& s, size_t ci, bool far) {
     if (far && ci + 64 + width <= s.nc)
