@@ -84,6 +84,11 @@ public:
     void tick(const InputFrame& in);
     void tick() { tick(InputFrame{}); }
     void ticks(int n) { for (int i = 0; i < n; ++i) tick(); }
+    // Whether the contact pass may sweep with the wider vectors this processor
+    // has (on by default). Off, every world sweeps four colliders at a time; the
+    // contacts must be the same (tests compare the two). Not to be changed
+    // during a tick.
+    static void allowWideVectors(bool on);
 
     // Time.
     uint64_t tickCount() const { return tick_; }

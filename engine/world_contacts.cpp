@@ -6,6 +6,9 @@
 #include <xmmintrin.h>
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <type_traits>
 
@@ -73,10 +76,182 @@ inline __attribute__((always_inline)) unsigned nearBoxes(const WorldState::PhysE
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HB_WIDE_SWEEP 1
+// Where the processor has 256-bit vectors, the sweep takes eight colliders at
+// a time: each lane goes through the operations nearBoxes applies to it, in
+// the same order, so every collider is kept or dropped exactly as there.
+const bool kHasWideSweep = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool wideSweepOn = kHasWideSweep;
+
+// nearBoxes for the eight colliders from `e`; bit k of both masks is collider k.
+__attribute__((target("avx2"), always_inline)) inline unsigned nearBoxes8(const WorldState::PhysEntry* e, float minX,
+                                                                          float minY, float maxX, float maxY,
+                                                                          unsigned& plain) {
+    const GameObject* o[8];
+    for (int k = 0; k < 8; ++k) o[k] = e[k].o;
+    // Two objects' parent generation and flags in each half: 0 1, 2 3, 4 5, 6 7.
+    __m128i pairs[4];
+    for (int j = 0; j < 4; ++j)
+        pairs[j] = _mm_unpacklo_epi64(_mm_loadl_epi64(static_cast<const __m128i*>(WorldState::parentAndFlags(*o[2 * j]))),
+                                      _mm_loadl_epi64(static_cast<const __m128i*>(WorldState::parentAndFlags(*o[2 * j + 1]))));
+    const __m256i mask = _mm256_setr_epi32(-1, 0x00ffffff, -1, 0x00ffffff, -1, 0x00ffffff, -1, 0x00ffffff);
+    const __m256i want = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+    // Objects 0 1 | 4 5 and 2 3 | 6 7, so that the shuffles below put them in order.
+    const __m256 fA = _mm256_castsi256_ps(_mm256_cmpeq_epi32(
+        _mm256_and_si256(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs[0]), pairs[2], 1), mask), want));
+    const __m256 fB = _mm256_castsi256_ps(_mm256_cmpeq_epi32(
+        _mm256_and_si256(_mm256_inserti128_si256(_mm256_castsi128_si256(pairs[1]), pairs[3], 1), mask), want));
+    const __m256 local = _mm256_setr_ps(e[0].boxReachSq, e[1].boxReachSq, e[2].boxReachSq, e[3].boxReachSq,
+                                        e[4].boxReachSq, e[5].boxReachSq, e[6].boxReachSq, e[7].boxReachSq);
+    const __m256 plainV = _mm256_and_ps(_mm256_and_ps(_mm256_shuffle_ps(fA, fB, _MM_SHUFFLE(2, 0, 2, 0)),
+                                                      _mm256_shuffle_ps(fA, fB, _MM_SHUFFLE(3, 1, 3, 1))),
+                                        _mm256_cmp_ps(local, _mm256_setzero_ps(), _CMP_GE_OQ));
+    plain = unsigned(_mm256_movemask_ps(plainV));
+    // Transform k in the low half of row k and transform k + 4 in its high half,
+    // then each half turned as nearBoxes turns its four.
+    const float* t[8];
+    for (int k = 0; k < 8; ++k) t[k] = &o[k]->transform.localPosition.x;
+    __m256 a[4], b[4];
+    for (int k = 0; k < 4; ++k) {
+        a[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(t[k])), _mm_loadu_ps(t[k + 4]), 1);
+        b[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(t[k] + 4)), _mm_loadu_ps(t[k + 4] + 4), 1);
+    }
+    const __m256 syv = _mm256_setr_ps(t[0][8], t[1][8], t[2][8], t[3][8], t[4][8], t[5][8], t[6][8], t[7][8]);
+    const __m256 a01 = _mm256_unpacklo_ps(a[0], a[1]), a23 = _mm256_unpacklo_ps(a[2], a[3]);
+    const __m256 a01h = _mm256_unpackhi_ps(a[0], a[1]), a23h = _mm256_unpackhi_ps(a[2], a[3]);
+    const __m256 b01 = _mm256_unpacklo_ps(b[0], b[1]), b23 = _mm256_unpacklo_ps(b[2], b[3]);
+    const __m256 b01h = _mm256_unpackhi_ps(b[0], b[1]), b23h = _mm256_unpackhi_ps(b[2], b[3]);
+    const __m256 px = _mm256_shuffle_ps(a01, a23, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 py = _mm256_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 m00 = _mm256_shuffle_ps(a01h, a23h, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 m01 = _mm256_shuffle_ps(b01, b23, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 m10 = _mm256_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 m11 = _mm256_shuffle_ps(b01h, b23h, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 sx = _mm256_shuffle_ps(b01h, b23h, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 ma = _mm256_mul_ps(m00, sx), mb = _mm256_mul_ps(m01, syv), mc = _mm256_mul_ps(m10, sx),
+                 md = _mm256_mul_ps(m11, syv);
+    const __m256 stretchSq = _mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(ma, ma), _mm256_mul_ps(mb, mb)), _mm256_mul_ps(mc, mc)),
+        _mm256_mul_ps(md, md));
+    const __m256 reachSq = _mm256_mul_ps(local, stretchSq);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 dx = _mm256_max_ps(
+        _mm256_max_ps(_mm256_sub_ps(px, _mm256_set1_ps(maxX)), _mm256_sub_ps(_mm256_set1_ps(minX), px)), zero);
+    const __m256 dy = _mm256_max_ps(
+        _mm256_max_ps(_mm256_sub_ps(py, _mm256_set1_ps(maxY)), _mm256_sub_ps(_mm256_set1_ps(minY), py)), zero);
+    const __m256 slack = _mm256_add_ps(
+        _mm256_set1_ps(1), _mm256_mul_ps(_mm256_set1_ps(1e-9f), _mm256_add_ps(_mm256_mul_ps(px, px), _mm256_mul_ps(py, py))));
+    const __m256 bound = _mm256_add_ps(_mm256_mul_ps(reachSq, _mm256_set1_ps(1.002f)), slack);
+    const __m256 near =
+        _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), bound, _CMP_LE_OQ);
+    return unsigned(_mm256_movemask_ps(_mm256_and_ps(near, plainV)));
+}
+#endif
+
+// What the cheap sweep against one listener reads and where it puts the
+// colliders that go on to the full test.
+struct Sweep {
+    const WorldState::PhysEntry* cols;
+    size_t nc;
+    float minX, minY, maxX, maxY;
+    uint32_t* near;
+};
+
+// Colliders and their objects lie all over memory: ask for the objects of the
+// `width` colliders 16 on from `ci`, and, for a list too long for the
+// second-level cache, for those 64 on into that cache too.
+template <size_t width>
+__attribute__((always_inline)) inline void prefetchAhead(const Sweep& s, size_t ci, bool far) {
+    if (far && ci + 64 + width <= s.nc)
+        for (size_t k = 64; k < 64 + width; ++k) __builtin_prefetch(s.cols[ci + k].o, 0, 1);
+    if (ci + 16 + width <= s.nc)
+        for (size_t k = 16; k < 16 + width; ++k) __builtin_prefetch(s.cols[ci + k].o);
+}
+
+// Puts down a block's colliders from `ci` that go on: the plain boxes kept by
+// the reach test, and the others that take part, each told by kindOf.
+template <unsigned width, class KindOf>
+__attribute__((always_inline)) inline size_t keepBlock(const Sweep& s, size_t ci, size_t count, unsigned keep,
+                                                      unsigned plain, KindOf& kindOf) {
+    if (plain != (1u << width) - 1) {
+        for (unsigned k = 0; k < width; ++k)
+            if (!(plain >> k & 1u) && kindOf(ci + k) != 0) keep |= 1u << k;
+    }
+    for (; keep; keep &= keep - 1) s.near[count++] = uint32_t(ci + unsigned(__builtin_ctz(keep)));
+    return count;
+}
+
+// The sweep from collider `ci` on, `count` already put down: four at a time,
+// then one by one. Returns how many go on.
+template <bool prefetching, class KindOf, class MayReach>
+__attribute__((always_inline)) inline size_t sweepFrom(const Sweep& s, size_t ci, size_t count, KindOf& kindOf,
+                                                      MayReach& mayReach) {
+#if defined(__SSE2__)
+    const bool far = s.nc > detail::kFarFrom;
+    for (; ci + 4 <= s.nc; ci += 4) {
+        if constexpr (prefetching) prefetchAhead<4>(s, ci, far);
+        unsigned plain;
+        const unsigned keep = nearBoxes(s.cols + ci, s.minX, s.minY, s.maxX, s.maxY, plain);
+        count = keepBlock<4>(s, ci, count, keep, plain, kindOf);
+    }
+#endif
+    for (; ci < s.nc; ++ci) {
+        if constexpr (prefetching) {
+            if (ci + 16 < s.nc) __builtin_prefetch(s.cols[ci + 16].o);
+        }
+        const int kind = kindOf(ci);
+        if (kind == 0) continue;
+        if (kind == 1 && !mayReach(s.cols[ci].boxReachSq, s.cols[ci].o->transform.localToWorld())) continue;
+        s.near[count++] = uint32_t(ci);
+    }
+    return count;
+}
+
+template <bool prefetching, class KindOf, class MayReach>
+size_t sweepNarrow(const Sweep& s, KindOf& kindOf, MayReach& mayReach) {
+    return sweepFrom<prefetching>(s, 0, 0, kindOf, mayReach);
+}
+
+#if defined(HB_WIDE_SWEEP)
+// Eight at a time while eight are left, then on as sweepNarrow goes.
+template <bool prefetching, class KindOf, class MayReach>
+__attribute__((target("avx2"))) size_t sweepWide(const Sweep& s, KindOf& kindOf, MayReach& mayReach) {
+    const bool far = s.nc > detail::kFarFrom;
+    size_t ci = 0, count = 0;
+    for (; ci + 8 <= s.nc; ci += 8) {
+        if constexpr (prefetching) prefetchAhead<8>(s, ci, far);
+        unsigned plain;
+        const unsigned keep = nearBoxes8(s.cols + ci, s.minX, s.minY, s.maxX, s.maxY, plain);
+        count = keepBlock<8>(s, ci, count, keep, plain, kindOf);
+    }
+    return sweepFrom<prefetching>(s, ci, count, kindOf, mayReach);
+}
+#endif
+
+// The colliders of `s` that go on to the full test, in list order, into s.near.
+template <class KindOf, class MayReach>
+size_t sweep(const Sweep& s, KindOf& kindOf, MayReach& mayReach) {
+    // A list that fits the first-level cache gains nothing from prefetching.
+    const bool prefetching = s.nc > 256;
+#if defined(HB_WIDE_SWEEP)
+    if (wideSweepOn)
+        return prefetching ? sweepWide<true>(s, kindOf, mayReach) : sweepWide<false>(s, kindOf, mayReach);
+#endif
+    return prefetching ? sweepNarrow<true>(s, kindOf, mayReach) : sweepNarrow<false>(s, kindOf, mayReach);
+}
+
 bool colliderLive(const Collider* c) {
     return c->enabled && c->gameObject().activeInHierarchy() && !c->gameObject().isDestroying();
 }
 }  // namespace
+
+void World::allowWideVectors(bool on) {
+#if defined(HB_WIDE_SWEEP)
+    wideSweepOn = on && kHasWideSweep;
+#endif
+    (void)on;
+}
 
 WorldState::PhysEntry WorldState::physEntryOf(Collider& c) {
     return {&c, c.owner_, c.isBox() ? c.reachSq() : -1.f};
@@ -130,7 +305,6 @@ void WorldState::runPhysics() {
         const uint64_t lserial = lo->serial_;
         if (nearBuf.size() < nc) nearBuf.resize(nc);
         uint32_t* near = nearBuf.data();
-        size_t nearCount = 0;
         // First a tight pass without calls: unparented boxes far from the listener
         // drop out here; everything else goes on to the full test, in list order.
         const float lminX = sl.minX, lminY = sl.minY, lmaxX = sl.maxX, lmaxY = sl.maxY;
@@ -148,48 +322,7 @@ void WorldState::runPhysics() {
             const float stretchSq = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
             return mayTouch({m.tx, m.ty}, localReachSq * stretchSq, lminX, lminY, lmaxX, lmaxY);
         };
-        // Colliders and their objects lie all over memory: ask for them well ahead.
-        auto prefetch = [&](size_t ci) {
-            __builtin_prefetch(cols[ci].o);
-        };
-        auto cheapPass = [&](auto prefetching) {
-            size_t ci = 0;
-#if defined(__SSE2__)
-            // A list too long for the second-level cache: into that one further ahead too.
-            const bool far = nc > detail::kFarFrom;
-            auto prefetchFar = [&](size_t k) {
-                __builtin_prefetch(cols[k].o, 0, 1);
-            };
-            // Four colliders at a time: plain boxes in one go, the others lane by lane.
-            for (; ci + 4 <= nc; ci += 4) {
-                if constexpr (decltype(prefetching)::value) {
-                    if (far && ci + 68 <= nc)
-                        for (size_t k = 64; k < 68; ++k) prefetchFar(ci + k);
-                    if (ci + 20 <= nc)
-                        for (size_t k = 16; k < 20; ++k) prefetch(ci + k);
-                }
-                unsigned plain;
-                unsigned keep = nearBoxes(cols + ci, lminX, lminY, lmaxX, lmaxY, plain);
-                if (plain != 0xfu) {
-                    for (unsigned k = 0; k < 4; ++k)
-                        if (!(plain >> k & 1u) && kindOf(ci + k) != 0) keep |= 1u << k;
-                }
-                for (; keep; keep &= keep - 1) near[nearCount++] = uint32_t(ci + unsigned(__builtin_ctz(keep)));
-            }
-#endif
-            for (; ci < nc; ++ci) {
-                if constexpr (decltype(prefetching)::value) {
-                    if (ci + 16 < nc) prefetch(ci + 16);
-                }
-                const int kind = kindOf(ci);
-                if (kind == 0) continue;
-                if (kind == 1 && !mayReach(cols[ci].boxReachSq, cols[ci].o->transform.localToWorld())) continue;
-                near[nearCount++] = uint32_t(ci);
-            }
-        };
-        // A list that fits the first-level cache gains nothing from prefetching.
-        if (nc > 256) cheapPass(std::true_type{});
-        else cheapPass(std::false_type{});
+        const size_t nearCount = sweep(Sweep{cols, nc, lminX, lminY, lmaxX, lmaxY, near}, kindOf, mayReach);
         // The sweep read no collider, and its objects may have left the cache
         // since: ask for both, a few near ones ahead.
         constexpr size_t kNearAhead = 6;

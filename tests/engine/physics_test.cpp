@@ -415,6 +415,22 @@ namespace {
 
 // ---- a crowd: the contact pass against the shapes themselves ------------------
 
+// Crowd member i around `at`: mostly boxes, some circles and triangles, in a
+// ring 0 to 40 units out with a few far away; some scaled (some of those
+// mirrored), some shifted off their object.
+template <class Unit>
+Body crowdMember(int i, Unit& u, Vec2 at) {
+    const float a = 6.2831853f * u(), r = i % 17 == 0 ? 400 * u() : 40 * u();
+    Body b;
+    const int kind = i % 9;
+    if (kind < 6) b = box({1 + 20 * u(), 1 + 20 * u()}, {at.x + r * std::cos(a), at.y + r * std::sin(a)}, 360 * u());
+    else if (kind < 8) b = circle(0.5f + 10 * u(), {at.x + r * std::cos(a), at.y + r * std::sin(a)});
+    else b = poly({{-5, -3}, {6, -2}, {1, 7}}, {at.x + r * std::cos(a), at.y + r * std::sin(a)}, i % 2 == 0);
+    if (i % 5 == 0) b.scale = {0.2f + 3 * u(), (i % 10 == 0 ? -1.f : 1.f) * (0.2f + 3 * u()), 1};
+    if (i % 7 == 0) b = shifted(b, {12 * u() - 6, 12 * u() - 6});
+    return b;
+}
+
 // Many colliders of every kind and state around one listener, most near its
 // edge: the pass sorts far ones out cheaply (boxes four at a time), and what it
 // reports must be exactly the live colliders whose shapes overlap the listener's.
@@ -437,16 +453,7 @@ TEST(Contacts, ACrowdReportsExactlyTheOverlappingColliders) {
     parent->transform.localPosition = {300, 170};
     parent->transform.localScale = {1.5f, 0.5f, 1};
     for (int i = 0; i < 403; ++i) {
-        // A ring 0 to 40 units out from the listener's centre, with a few far away.
-        const float a = 6.2831853f * u(), r = i % 17 == 0 ? 400 * u() : 40 * u();
-        Body b;
-        const int kind = i % 9;
-        if (kind < 6) b = box({1 + 20 * u(), 1 + 20 * u()}, {320 + r * std::cos(a), 180 + r * std::sin(a)}, 360 * u());
-        else if (kind < 8) b = circle(0.5f + 10 * u(), {320 + r * std::cos(a), 180 + r * std::sin(a)});
-        else b = poly({{-5, -3}, {6, -2}, {1, 7}}, {320 + r * std::cos(a), 180 + r * std::sin(a)}, i % 2 == 0);
-        if (i % 5 == 0) b.scale = {0.2f + 3 * u(), (i % 10 == 0 ? -1.f : 1.f) * (0.2f + 3 * u()), 1};
-        if (i % 7 == 0) b = shifted(b, {12 * u() - 6, 12 * u() - 6});
-        eng::Collider& c = build(w, b);
+        eng::Collider& c = build(w, crowdMember(i, u, {320, 180}));
         eng::GameObject& o = c.gameObject();
         o.setName("C" + std::to_string(i));
         if (i % 11 == 0) c.enabled = false;
@@ -476,6 +483,93 @@ TEST(Contacts, ACrowdReportsExactlyTheOverlappingColliders) {
     EXPECT_EQ(missing, Log{});
     EXPECT_EQ(extra, Log{});
     EXPECT_EQ(entered, expected) << "in the colliders' order";
+}
+
+// Where the processor has the vectors for it, the pass sweeps eight colliders
+// at a time; the four-wide sweep must find exactly the same contacts, in the
+// same order, tick after tick. A crowd drifts past two listeners (the second
+// made among the crowd), its members switched off and on, made inactive,
+// parented, destroyed and replaced, one at a place that is not a number: every
+// state falls in every lane of a block, in lists short and long and not a
+// whole number of blocks.
+TEST(Contacts, TheWideSweepFindsWhatTheNarrowOneDoes) {
+    struct Restore {
+        ~Restore() { eng::World::allowWideVectors(true); }
+    } restore;
+    auto run = [](int count, bool wide) {
+        eng::World::allowWideVectors(wide);
+        eng::World w;
+        Log log;
+        auto& first = w.create("L");
+        first.transform.localPosition = {320, 180};
+        auto& hex = first.add<eng::PolygonCollider>();
+        for (int k = 0; k < 6; ++k)
+            hex.points.push_back({8 * std::cos(float(k) * 1.0471976f), 8 * std::sin(float(k) * 1.0471976f)});
+        first.add<Recorder>("L", &log, 0, true);
+        eng::GameObject* parent = &w.create("parent");
+        parent->transform.localPosition = {300, 170};
+        parent->transform.localScale = {1.5f, 0.5f, 1};
+        uint32_t seed = 7;
+        auto u = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / float(1u << 24);
+        };
+        struct Member {
+            eng::Collider* c;
+            Vec2 v;
+        };
+        std::vector<Member> crowd;
+        auto add = [&](int i) {
+            eng::Collider& c = build(w, crowdMember(i, u, {320, 180}));
+            c.gameObject().setName("C" + std::to_string(i));
+            crowd.push_back({&c, {3 * u() - 1.5f, 3 * u() - 1.5f}});
+        };
+        for (int i = 0; i < count; ++i) {
+            add(i);
+            if (i == count / 3) {
+                auto& second = w.create("M");
+                second.transform.localPosition = {330, 185};
+                second.transform.localRotation = Orient::fromDegrees(20);
+                second.add<eng::BoxCollider>().setSize({14, 9});
+                second.add<Recorder>("M", &log, 0, true);
+            }
+        }
+        crowd[size_t(count / 2)].c->transform().localPosition.x = std::nanf("");
+        Log seen;
+        for (int t = 0; t < 40; ++t) {
+            for (size_t i = 0; i < crowd.size(); ++i) {
+                eng::Collider& c = *crowd[i].c;
+                eng::GameObject& o = c.gameObject();
+                o.transform.localPosition.x += crowd[i].v.x;
+                o.transform.localPosition.y += crowd[i].v.y;
+                const size_t turn = i * 7 + size_t(t);
+                if (turn % 23 == 0) c.enabled = !c.enabled;
+                if (turn % 29 == 0) o.setActive(!o.activeSelf());
+                if (turn % 31 == 0) o.transform.setParent(o.transform.parent() ? nullptr : parent, false);
+            }
+            parent->transform.localPosition.x += t % 2 ? 1.f : -0.5f;
+            // A few end each tick (still in the list, ending, at the next pass) and new ones join.
+            for (size_t i = size_t(t) % 37; i < crowd.size(); i += 37) {
+                w.destroy(crowd[i].c->gameObject());
+                crowd.erase(crowd.begin() + std::ptrdiff_t(i));
+                add(count + t * 100 + int(i));
+            }
+            for (const auto& e : tickLog(w, log))
+                if (e.rfind("Update:", 0) != 0) seen.push_back(std::to_string(t) + " " + e);
+        }
+        return seen;
+    };
+    for (int count : {45, 403}) {
+        const Log wide = run(count, true), narrow = run(count, false);
+        const auto lines = [&](const char* kind) {
+            return std::count_if(narrow.begin(), narrow.end(),
+                                 [&](const std::string& e) { return e.find(kind) != std::string::npos; });
+        };
+        ASSERT_GT(lines(" Enter:L:"), count / 4) << count;
+        ASSERT_GT(lines(" Enter:M:"), count / 8) << count;
+        ASSERT_GT(lines(" Exit:"), count / 8) << count;
+        EXPECT_EQ(wide, narrow) << count;
+    }
 }
 
 }  // namespace
