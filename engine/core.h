@@ -34,7 +34,7 @@ struct Updater;
 // Runs the update pass from entry i over the entries that share its runner
 // and returns the index after them (always at least i + 1).
 using UpdateRun = size_t (*)(const std::vector<Updater>& ups, size_t i, size_t n, uint64_t tick);
-// Walks over more entries than this also prefetch far ahead (see Component::runUpdates).
+// Walks over more entries than this also ask for objects far ahead (see walkUpdates).
 constexpr size_t kFarFrom = 32768;
 }  // namespace detail
 

@@ -43,13 +43,16 @@ bool separatedOn(const Shape& a, const Shape& b, Vec2 axis) {
     return alo > bhi || ahi < blo;  // touching counts as overlap
 }
 
+// The normal of the polygon's edge from corner i to the next (the next corner
+// found without a division: this runs for every near pair).
+Vec2 edgeNormal(const Shape& p, int i) {
+    const Vec2 e = p.pts[i + 1 < p.count ? i + 1 : 0] - p.pts[i];
+    return {-e.y, e.x};
+}
+
 bool edgesSeparate(const Shape& p, const Shape& a, const Shape& b) {
-    for (int i = 0; i < p.count; ++i) {
-        // The next corner without a division: this runs for every near pair.
-        const int next = i + 1 < p.count ? i + 1 : 0;
-        Vec2 e = p.pts[next] - p.pts[i];
-        if (separatedOn(a, b, {-e.y, e.x})) return true;
-    }
+    for (int i = 0; i < p.count; ++i)
+        if (separatedOn(a, b, edgeNormal(p, i))) return true;
     return false;
 }
 
@@ -58,9 +61,7 @@ bool edgesSeparate(const Shape& p, const Shape& a, const Shape& b) {
 void ShapeAxes::prepare(const Shape& s) {
     count = s.count;
     for (int i = 0; i < s.count; ++i) {
-        const int next = i + 1 < s.count ? i + 1 : 0;
-        const Vec2 e = s.pts[next] - s.pts[i];
-        axis[i] = {-e.y, e.x};
+        axis[i] = edgeNormal(s, i);
         project(s, axis[i], lo[i], hi[i]);
     }
 }

@@ -208,12 +208,12 @@ void WorldState::nameChanged(GameObject& o, const std::string& oldName) {
 }
 
 void WorldState::componentEnabled(Component& c) {
-    if (!c.started_) pendingStart.push_back({c.owner_->id_, c.index_, &c});
+    if (!c.started_) pendingStart.push_back({c.owner_->id_, &c});
 }
 
 void WorldState::objectActivated(GameObject& o) {
     for (auto& c : o.components_)
-        if (c->enabled && !c->started_) pendingStart.push_back({o.id_, c->index_, c.get()});
+        if (c->enabled && !c->started_) pendingStart.push_back({o.id_, c.get()});
     for (ObjId cid : o.children_)
         if (GameObject* ch = resolveObject(cid); ch && ch->active_) objectActivated(*ch);
 }
@@ -356,7 +356,7 @@ void WorldState::runStarts(size_t startable) {
     // Starting can destroy nothing at once, but can enable others: they wait a tick.
     std::vector<PendingStart>& ids = startIds;
     ids.clear();
-    for (Component* c : ready) ids.push_back({c->owner_->id_, c->index_, c});
+    for (Component* c : ready) ids.push_back({c->owner_->id_, c});
     for (size_t i = 0; i < ids.size(); ++i) {
         if (!resolveObject(ids[i].obj)) continue;
         Component* c = ids[i].c;

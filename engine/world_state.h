@@ -97,7 +97,6 @@ struct WorldState {
     // the pointer holds while the handle of its object resolves.
     struct PendingStart {
         ObjId obj;
-        int index;
         Component* c;
     };
     std::vector<PendingStart> pendingStart;  // components waiting for Start

@@ -258,6 +258,16 @@ void shared(Boss2Kit& k) {
     if (!k.fighter.get()) k.fighter = fighter(k.w).ref();
 }
 
+// The turns that fly the shared fighter round the heart, each at its own radius.
+template <class A>
+Attack& withFighter(Boss2Kit& k, int radius) {
+    shared(k);
+    auto& a = k.host.add<A>();
+    a.Samolt = k.fighter;
+    a.radius = radius;
+    return a;
+}
+
 }  // namespace
 
 Attack& buildTo_ugol(Boss2Kit& k, const Boss2Row&) {
@@ -270,13 +280,7 @@ Attack& buildTo_ugol(Boss2Kit& k, const Boss2Row&) {
     return a;
 }
 
-Attack& buildSamolyoti(Boss2Kit& k, const Boss2Row&) {
-    shared(k);
-    auto& a = k.host.add<Samolyoti>();
-    a.Samolt = k.fighter;
-    a.radius = 100;
-    return a;
-}
+Attack& buildSamolyoti(Boss2Kit& k, const Boss2Row&) { return withFighter<Samolyoti>(k, 100); }
 
 Attack& buildPlane3(Boss2Kit& k, const Boss2Row&) {
     shared(k);
@@ -286,21 +290,9 @@ Attack& buildPlane3(Boss2Kit& k, const Boss2Row&) {
     return a;
 }
 
-Attack& buildPlane2(Boss2Kit& k, const Boss2Row&) {
-    shared(k);
-    auto& a = k.host.add<Plane2>();
-    a.Samolt = k.fighter;
-    a.radius = 85;
-    return a;
-}
+Attack& buildPlane2(Boss2Kit& k, const Boss2Row&) { return withFighter<Plane2>(k, 85); }
 
-Attack& buildKrestNaKrest(Boss2Kit& k, const Boss2Row&) {
-    shared(k);
-    auto& a = k.host.add<KrestNaKrest>();
-    a.Samolt = k.fighter;
-    a.radius = 70;
-    return a;
-}
+Attack& buildKrestNaKrest(Boss2Kit& k, const Boss2Row&) { return withFighter<KrestNaKrest>(k, 70); }
 
 Attack& buildShip_obstrel(Boss2Kit& k, const Boss2Row&) {
     shared(k);
